@@ -1,0 +1,154 @@
+// The binding layer against hand-written C API functions doing the same work, with the JIT on and off,
+// and the cost of registering 100 classes x 20 members.
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+#include <luajit.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "luabind/registrar.h"
+#include "luabind/stack.h"
+
+namespace {
+
+struct Point : engine::Object {
+  int32_t Get() const { return value; }
+  static int32_t Sum(int32_t a, int32_t b, int32_t c) { return a + b + c; }
+  static std::shared_ptr<Point> Make() { return std::make_shared<Point>(); }
+  int32_t value = 1;
+};
+
+struct Plain {
+  int32_t value = 1;
+};
+
+int PlainGet(lua_State* L) {
+  auto* p = static_cast<Plain*>(luaL_checkudata(L, 1, "Plain"));
+  lua_pushinteger(L, p->value);
+  return 1;
+}
+int PlainSum(lua_State* L) {
+  lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2) + luaL_checkinteger(L, 3));
+  return 1;
+}
+int PlainIndex(lua_State* L) {
+  auto* p = static_cast<Plain*>(luaL_checkudata(L, 1, "Plain"));
+  const char* key = luaL_checkstring(L, 2);
+  if (key[0] == 'v') {
+    lua_pushinteger(L, p->value);
+    return 1;
+  }
+  luaL_getmetatable(L, "Plain");
+  lua_getfield(L, -1, "methods");
+  lua_getfield(L, -1, key);
+  return 1;
+}
+int PlainNew(lua_State* L) {
+  new (lua_newuserdata(L, sizeof(Plain))) Plain();
+  luaL_getmetatable(L, "Plain");
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+std::unique_ptr<luabind::LuaState> MakeState(bool jit) {
+  auto state = std::make_unique<luabind::LuaState>();
+  state->FinishOnMainThread();
+  state->Start();
+  luaJIT_setmode(state->L(), 0, LUAJIT_MODE_ENGINE | (jit ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+  luabind::Registrar r(*state);
+  r.BeginModule("");
+  r.BeginClass<Point>("Point")
+      .Function<&Point::Get>("Get")
+      .Function<&Point::Sum>("Sum")
+      .Function<&Point::Make>("Make")
+      .Variable<&Point::value>("value")
+      .EndClass();
+  r.EndModule();
+  lua_State* L = state->L();
+  luaL_newmetatable(L, "Plain");
+  lua_pushcfunction(L, PlainIndex);
+  lua_setfield(L, -2, "__index");
+  lua_newtable(L);
+  lua_pushcfunction(L, PlainGet);
+  lua_setfield(L, -2, "Get");
+  lua_setfield(L, -2, "methods");
+  lua_pop(L, 1);
+  lua_register(L, "PlainSum", PlainSum);
+  lua_register(L, "PlainNew", PlainNew);
+  luabind::Stack<std::shared_ptr<Point>>::Push(L, std::make_shared<Point>());
+  lua_setglobal(L, "p");
+  PlainNew(L);
+  lua_setglobal(L, "q");
+  return state;
+}
+
+const char* kBodies[] = {
+    "local s = 0 for i = 1, n do s = s + p:Get() end",       "local s = 0 for i = 1, n do s = s + q:Get() end",
+    "local s = 0 for i = 1, n do s = s + Point.Sum(i, 2, 3) end", "local s = 0 for i = 1, n do s = s + PlainSum(i, 2, 3) end",
+    "local s = 0 for i = 1, n do s = s + p.value end",       "local s = 0 for i = 1, n do s = s + q.value end",
+    "for i = 1, n do local o = Point.Make() end",            "for i = 1, n do local o = PlainNew() end",
+};
+
+void RunLoop(benchmark::State& st, int body, bool jit) {
+  auto state = MakeState(jit);
+  lua_State* L = state->L();
+  const std::string chunk = std::string("local n = ...\n") + kBodies[body];
+  luaL_loadstring(L, chunk.c_str());
+  const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+  constexpr int kCalls = 1000;
+  for (auto _ : st) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    lua_pushinteger(L, kCalls);
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+      st.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    state->StepCollect();
+  }
+  st.SetItemsProcessed(st.iterations() * kCalls);
+}
+
+void BM_Call(benchmark::State& st) { RunLoop(st, static_cast<int>(st.range(0)), st.range(1) != 0); }
+BENCHMARK(BM_Call)
+    ->ArgNames({"case", "jit"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}});
+
+template <int N>
+struct Dummy : engine::Object {
+  int32_t f = 0;
+  int32_t Get() const { return f; }
+};
+
+template <int N>
+void RegisterOne(luabind::Registrar& r) {
+  r.BeginClass<Dummy<N>>("C" + std::to_string(N));
+  for (int m = 0; m < 10; ++m) r.Function<&Dummy<N>::Get>("F" + std::to_string(m));
+  for (int m = 0; m < 10; ++m) r.template Variable<&Dummy<N>::f>("V" + std::to_string(m));
+  r.EndClass();
+}
+
+template <int... N>
+void RegisterAll(luabind::Registrar& r, std::integer_sequence<int, N...>) {
+  (RegisterOne<N>(r), ...);
+}
+
+void BM_Register100x20(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto state = std::make_unique<luabind::LuaState>();
+    state->FinishOnMainThread();
+    st.ResumeTiming();
+    luabind::Registrar r(*state);
+    r.BeginModule("Bench");
+    RegisterAll(r, std::make_integer_sequence<int, 100>{});
+    r.EndModule();
+  }
+}
+BENCHMARK(BM_Register100x20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#pragma once
+// The channel-based token id and the scene helper to empty an object of its children.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+class Common {
+ public:
+  static constexpr uint32_t kTokeIdNotRequested = 4294967295u;
+  static inline uint32_t tokeId = kTokeIdNotRequested;
+
+  // Takes the channel id of the channel configuration (the entry passes ChannelBridge's ChannelID).
+  static void RequestTokeId(uint32_t channelID) { tokeId = channelID; }
+  static bool IsTokeIdInit() { return tokeId != kTokeIdNotRequested; }
+  // Throws std::runtime_error "GetTokeId ----- is not inited yet!!!" before RequestTokeId.
+  static uint32_t GetTokeId();
+
+  // Destroys every child (at the end of the frame) and detaches them all at once, so the object has
+  // no children right away. Nothing for an absent object.
+  static void ClearChildren(const std::shared_ptr<engine::SceneObject>& obj);
+  static void ClearChildren(const std::shared_ptr<engine::Transform>& transform);
+
+  static void ResetStatics() { tokeId = kTokeIdNotRequested; }
+};
+
+class CurrencyMax {
+ public:
+  static constexpr int64_t MAX_GOLD = 999999999;
+  static constexpr int64_t MAX_LOTTERY = 999999999;
+};

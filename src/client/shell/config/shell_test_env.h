@@ -1,0 +1,87 @@
+#pragma once
+// Test-only: a fresh world on a temporary root, the test build settings loaded, every shell static
+// reset before and after each case.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/shell/config/base_config.h"
+#include "client/shell/config/build_settings.h"
+#include "client/shell/config/common.h"
+#include "client/shell/config/common_variable.h"
+#include "client/shell/config/platform.h"
+#include "client/shell/log/log_manager.h"
+#include "client/shell/prefs/cust_player_prefs.h"
+#include "client/shell/prefs/language_manager.h"
+#include "client/shell/prefs/view_visibility_manager.h"
+#include "client/shell/versions/commons.h"
+#include "engine/app/application.h"
+#include "engine/core/world.h"
+#include "engine/log/engine_log.h"
+
+namespace hx::testing {
+
+inline std::filesystem::path TestSettingsFile() {
+  return std::filesystem::path(__FILE__).parent_path() / "testdata" / "build_settings.json";
+}
+
+inline void ResetShellStatics() {
+  Commons::ResetStatics();
+  BuildSettings::ResetStatics();
+  CommonVariable::ResetStatics();
+  BaseConfig::ResetStatics();
+  Common::ResetStatics();
+  Platform::ResetStatics();
+  CustPlayerPrefs::ResetStatics();
+  LanguageManager::ResetStatics();
+  ViewVisibilityManager::ResetStatics();
+  TemplatePlugins::Log::LogManager::ResetStatics();
+  engine::EngineLog::Reset();
+}
+
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline bool Logged(const std::string& fragment) {
+  for (const auto& m : engine::EngineLog::Recent()) {
+    if (m.condition.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShellStatics();
+    BuildSettings::Load(TestSettingsFile());
+    CommonVariable::ResetStatics();
+    world_ = std::make_unique<engine::World>();
+  }
+  void TearDown() override {
+    ResetShellStatics();
+    world_.reset();
+  }
+
+  engine::World& world() { return *world_; }
+  engine::Application& app() { return world_->application(); }
+  // The data folder (created, owner-only) of the default Linux player.
+  std::filesystem::path Data() { return CommonVariable::PersistentDataPath(); }
+
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace hx::testing

@@ -1,0 +1,20 @@
+#pragma once
+// Version texts "major.minor.patch[.build]" and their comparison.
+
+#include <cstdint>
+#include <string>
+
+class CommonVariableVersions {
+ public:
+  // Sets all four to 0, then parses; false for an empty text, fewer than three "."-separated parts, or
+  // a part among the first four that is no decimal integer (blanks inside a part are removed first).
+  // Parts after the fourth are ignored. Never throws.
+  static bool GetVersion(const std::string& version, int32_t& v1, int32_t& v2, int32_t& v3, int32_t& v4);
+
+  // True when tarVersion's comparison key is at least curVersion's; false when either does not parse.
+  static bool CheckVersion(const std::string& curVersion, const std::string& tarVersion);
+
+  // major × 1000 + minor × 10 + patch, the form servers compare by (a minor of 10 or more overlaps
+  // the next major on purpose: kept as the servers expect). Widened so huge parts cannot overflow.
+  static int64_t ComparisonKey(int32_t major, int32_t minor, int32_t patch);
+};

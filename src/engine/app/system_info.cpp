@@ -1,0 +1,129 @@
+#include "engine/app/system_info.h"
+
+#include <sys/random.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/log/engine_log.h"
+#include "engine/prefs/atomic_file.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kIdBytes = 16;
+
+std::string NewDeviceId() {
+  std::array<unsigned char, kIdBytes> bytes{};
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "getrandom");
+    }
+    filled += static_cast<size_t>(got);
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string id;
+  id.reserve(kIdBytes * 2);
+  for (const unsigned char byte : bytes) {
+    id.push_back(kDigits[byte >> 4]);
+    id.push_back(kDigits[byte & 0x0f]);
+  }
+  return id;
+}
+
+bool IsDeviceId(const std::string& text) {
+  if (text.size() != kIdBytes * 2) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// The stored id, or nothing when the file is missing or does not hold one.
+std::optional<std::string> ReadDeviceId(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  text.resize(kIdBytes * 2 + 1);  // one more, so a longer file is not mistaken for an id
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (!IsDeviceId(text)) return std::nullopt;
+  return text;
+}
+
+std::string UnameText(bool forModel) {
+  utsname names{};
+  if (::uname(&names) != 0) return forModel ? "PC" : "Linux";
+  if (forModel) return std::string("PC (") + names.machine + ")";
+  return std::string(names.sysname) + " " + names.release + " " + names.machine;
+}
+
+}  // namespace
+
+int32_t ReadSystemMemoryMegabytes() {
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    long long kilobytes = 0;
+    if (fields >> key >> kilobytes && key == "MemTotal:" && kilobytes > 0) {
+      return static_cast<int32_t>(std::min<long long>(kilobytes / 1024, INT32_MAX));
+    }
+  }
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<int32_t>(std::min<long long>(static_cast<long long>(pages) * pageSize / (1024 * 1024), INT32_MAX));
+}
+
+SystemInfo::SystemInfo(std::filesystem::path persistentFolder)
+    : persistentFolder_(std::move(persistentFolder)),
+      deviceModel_(UnameText(true)),
+      systemMemorySize_(ReadSystemMemoryMegabytes()),
+      operatingSystem_(UnameText(false)) {}
+
+std::string SystemInfo::deviceUniqueIdentifier() const {
+  std::lock_guard lock(idMutex_);
+  if (deviceId_) return *deviceId_;
+
+  const std::filesystem::path file = persistentFolder_ / kDeviceIdFileName;
+  if (auto stored = ReadDeviceId(file)) {
+    deviceId_ = std::move(*stored);
+    return *deviceId_;
+  }
+
+  std::string id = NewDeviceId();
+  try {
+    AtomicFileWriter writer(file);
+    writer.Write(id);
+    if (!writer.CommitIfAbsent()) {
+      // Either another instance published its id since we looked (then that one is the id), or the
+      // stored file is damaged and this id replaces it.
+      if (auto stored = ReadDeviceId(file)) {
+        id = std::move(*stored);
+      } else {
+        EngineLog::Warning("SystemInfo: the stored device id was unreadable; a new one replaces it");
+        AtomicFileWriter replacement(file);
+        replacement.Write(id);
+        replacement.CommitReplace();
+      }
+    }
+  } catch (const std::exception& e) {
+    EngineLog::Error(std::string("SystemInfo: cannot store the device id, it holds for this run only: ") + e.what());
+  }
+  deviceId_ = id;
+  return id;
+}
+
+}  // namespace engine

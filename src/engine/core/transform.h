@@ -1,0 +1,57 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent; the hierarchy itself is the scene
+// object's, and the transform offers it under the engine's usual names.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  const char* TypeName() const override { return "Transform"; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void set_localPosition(Vector3 value) { localPosition_ = value; }
+  Quaternion localRotation() const { return localRotation_; }
+  void set_localRotation(Quaternion value) { localRotation_ = value; }
+  Vector3 localScale() const { return localScale_; }
+  void set_localScale(Vector3 value) { localScale_ = value; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void set_localEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+
+  Vector3 position() const;
+  void set_position(Vector3 world);
+  Quaternion rotation() const;
+  void set_rotation(Quaternion world);
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+  // Hierarchy.
+  std::shared_ptr<Transform> parent() const;
+  void SetParent(const std::shared_ptr<Transform>& parent, bool worldPositionStays = true);
+  int32_t childCount() const;
+  std::shared_ptr<Transform> GetChild(int32_t index) const;  // null outside 0..childCount-1
+  std::shared_ptr<Transform> Find(std::string_view path) const;  // "a/b" below this transform
+  int32_t GetSiblingIndex() const;
+  void SetSiblingIndex(int32_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  std::shared_ptr<Transform> root() const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+  void CopyFrom(const Component& source, const ObjectRemap& remap) override;
+
+ private:
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Resumes the world's frame-stepped tasks: once per frame after Update, and the end-of-frame waiters after
+// LateUpdate.
+
+#include <memory>
+#include <vector>
+
+#include "engine/tasks/task.h"
+
+namespace engine {
+
+class World;
+class WenkBehaviour;
+
+class TaskScheduler {
+ public:
+  explicit TaskScheduler(World& world) : world_(world) {}
+  ~TaskScheduler();
+  TaskScheduler(const TaskScheduler&) = delete;
+  TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+  // Runs the task's first step at once, then keeps it until it ends or is stopped.
+  std::shared_ptr<Coroutine> Start(const std::shared_ptr<WenkBehaviour>& host, Task task);
+
+  void ResumeDue();         // the frame's task step
+  void ResumeEndOfFrame();  // after LateUpdate
+  void StopAll();
+  size_t runningCount() const;
+
+  World& world() const { return world_; }
+
+ private:
+  void Resume(bool endOfFrame);
+  void Compact();
+
+  World& world_;
+  std::vector<std::shared_ptr<Coroutine>> running_;
+};
+
+}  // namespace engine

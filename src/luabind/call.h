@@ -1,0 +1,232 @@
+#pragma once
+// Generated lua_CFunctions for C++ functions, members and fields.
+// Every wrapper converts C++ exceptions into Lua errors carrying what(), and raises that error only after
+// every C++ frame of the call has unwound (the body returns -1 with the message pushed).
+// A non-const lvalue reference parameter is an out parameter: the script passes a placeholder at its
+// position and receives its value as an extra result, after the return value, in declaration order.
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "luabind/stack.h"
+
+namespace luabind {
+
+template <typename F>
+struct Signature;
+
+template <typename R, typename... A>
+struct Signature<R (*)(A...)> {
+  using Ret = R;
+  using Class = void;
+  using Args = std::tuple<A...>;
+  static constexpr bool kMember = false;
+};
+template <typename R, typename... A>
+struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
+template <typename R, typename C, typename... A>
+struct Signature<R (C::*)(A...)> {
+  using Ret = R;
+  using Class = C;
+  using Args = std::tuple<A...>;
+  static constexpr bool kMember = true;
+};
+template <typename R, typename C, typename... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+template <typename R, typename C, typename... A>
+struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
+template <typename R, typename C, typename... A>
+struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {};
+
+template <typename A>
+struct Arg {
+  using Store = std::remove_cv_t<std::remove_reference_t<A>>;
+  static constexpr bool kOut = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+
+  static Store Read(lua_State* L, int idx, int argNo) {
+    if constexpr (kOut) return Store{};
+    else return Stack<Store>::Check(L, idx, argNo);
+  }
+  static bool Is(lua_State* L, int idx, bool strict) {
+    if constexpr (kOut) return true;
+    else return Stack<Store>::Is(L, idx, strict);
+  }
+  static decltype(auto) Pass(Store& value) {
+    if constexpr (std::is_lvalue_reference_v<A>) return (value);
+    else return std::move(value);
+  }
+  static int PushOut(lua_State* L, const Store& value) {
+    if constexpr (kOut) {
+      Stack<Store>::Push(L, value);
+      return 1;
+    } else {
+      return 0;
+    }
+  }
+};
+
+// self of a member call: the object at index 1 as C*; wrong or destroyed objects are errors.
+template <typename C>
+C* CheckSelf(lua_State* L) {
+  C* self = ObjectStack<C>::ToPointer(L, 1);
+  if (self == nullptr) ThrowTypeError(L, 1, 0, ObjectStack<C>::Expected(L));
+  return self;
+}
+
+template <typename T>
+void PushResult(lua_State* L, T&& value) {
+  Stack<std::remove_cv_t<std::remove_reference_t<T>>>::Push(L, value);
+}
+
+template <auto F, typename S, typename... A, size_t... I>
+int CallWith(lua_State* L, std::tuple<A...>*, std::index_sequence<I...>) {
+  constexpr int first = S::kMember ? 2 : 1;
+  using R = typename S::Ret;
+  typename S::Class* self = nullptr;
+  if constexpr (S::kMember) self = CheckSelf<typename S::Class>(L);
+  // Braced initialisation reads the arguments left to right.
+  std::tuple<typename Arg<A>::Store...> args{Arg<A>::Read(L, first + static_cast<int>(I), static_cast<int>(I) + 1)...};
+  int results = 0;
+  if constexpr (std::is_void_v<R>) {
+    if constexpr (S::kMember) (self->*F)(Arg<A>::Pass(std::get<I>(args))...);
+    else F(Arg<A>::Pass(std::get<I>(args))...);
+  } else {
+    if constexpr (S::kMember) PushResult(L, (self->*F)(Arg<A>::Pass(std::get<I>(args))...));
+    else PushResult(L, F(Arg<A>::Pass(std::get<I>(args))...));
+    results = 1;
+  }
+  ((results += Arg<A>::PushOut(L, std::get<I>(args))), ...);
+  (void)self;
+  return results;
+}
+
+template <auto F, typename S, typename... A, size_t... I>
+bool MatchWith(lua_State* L, bool strict, std::tuple<A...>*, std::index_sequence<I...>) {
+  constexpr int first = S::kMember ? 2 : 1;
+  (void)strict;
+  if (lua_gettop(L) != first - 1 + static_cast<int>(sizeof...(A))) return false;
+  if constexpr (S::kMember) {
+    if (ObjectTranslator::ToBox(L, 1) == nullptr || !ObjectStack<typename S::Class>::Is(L, 1, strict)) return false;
+  }
+  return (Arg<A>::Is(L, first + static_cast<int>(I), strict) && ...);
+}
+
+// The body of every wrapper: nresults, or -1 with the error message pushed.
+template <typename Body>
+int Guarded(lua_State* L, Body body) {
+  try {
+    return body(L);
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  }
+  return -1;
+}
+
+template <auto F>
+int FunctionBody(lua_State* L) {
+  using S = Signature<decltype(F)>;
+  using Args = typename S::Args;
+  return CallWith<F, S>(L, static_cast<Args*>(nullptr), std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
+template <auto F>
+int FunctionWrapper(lua_State* L) {
+  const int results = Guarded(L, FunctionBody<F>);
+  return results < 0 ? lua_error(L) : results;
+}
+
+template <auto F>
+bool FunctionMatches(lua_State* L, bool strict) {
+  using S = Signature<decltype(F)>;
+  using Args = typename S::Args;
+  return MatchWith<F, S>(L, strict, static_cast<Args*>(nullptr), std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
+template <typename T, typename... A, size_t... I>
+int ConstructWith(lua_State* L, std::index_sequence<I...>) {
+  std::tuple<typename Arg<A>::Store...> args{Arg<A>::Read(L, 1 + static_cast<int>(I), static_cast<int>(I) + 1)...};
+  auto object = std::make_shared<T>(Arg<A>::Pass(std::get<I>(args))...);
+  Stack<std::shared_ptr<T>>::Push(L, object);
+  return 1;
+}
+
+template <typename T, typename... A>
+int ConstructorBody(lua_State* L) {
+  return ConstructWith<T, A...>(L, std::index_sequence_for<A...>{});
+}
+
+template <typename T, typename... A>
+int ConstructorWrapper(lua_State* L) {
+  const int results = Guarded(L, ConstructorBody<T, A...>);
+  return results < 0 ? lua_error(L) : results;
+}
+
+template <typename... A, size_t... I>
+bool ConstructorMatchWith(lua_State* L, bool strict, std::index_sequence<I...>) {
+  (void)strict;
+  if (lua_gettop(L) != static_cast<int>(sizeof...(A))) return false;
+  return (Arg<A>::Is(L, 1 + static_cast<int>(I), strict) && ...);
+}
+
+template <typename T, typename... A>
+bool ConstructorMatches(lua_State* L, bool strict) {
+  return ConstructorMatchWith<A...>(L, strict, std::index_sequence_for<A...>{});
+}
+
+template <typename M>
+struct FieldTraits;
+template <typename V, typename C>
+struct FieldTraits<V C::*> {
+  using Value = V;
+  using Class = C;
+};
+
+// Instance fields: getter (self) -> value, setter (self, value).
+template <auto M>
+int FieldGetter(lua_State* L) {
+  using Tr = FieldTraits<decltype(M)>;
+  const int results = Guarded(L, [](lua_State* S) {
+    PushResult(S, CheckSelf<typename Tr::Class>(S)->*M);
+    return 1;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
+template <auto M>
+int FieldSetter(lua_State* L) {
+  using Tr = FieldTraits<decltype(M)>;
+  const int results = Guarded(L, [](lua_State* S) {
+    auto* self = CheckSelf<typename Tr::Class>(S);
+    self->*M = Stack<std::remove_cv_t<typename Tr::Value>>::Check(S, 2, 1);
+    return 0;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
+// Static variables (a pointer to the variable): getter () -> value, setter (value).
+template <auto P>
+int StaticGetter(lua_State* L) {
+  const int results = Guarded(L, [](lua_State* S) {
+    PushResult(S, *P);
+    return 1;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
+template <auto P>
+int StaticSetter(lua_State* L) {
+  using V = std::remove_cv_t<std::remove_pointer_t<decltype(P)>>;
+  const int results = Guarded(L, [](lua_State* S) {
+    *P = Stack<V>::Check(S, 1, 1);
+    return 0;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
+}  // namespace luabind

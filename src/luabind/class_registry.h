@@ -1,0 +1,98 @@
+#pragma once
+// The classes and enums one state knows: what the object translator and the registration DSL share.
+// Each registered C++ type gets a small dense slot number so a wrapper finds its class without hashing.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+struct lua_State;
+
+namespace luabind {
+
+class LuaState;
+
+// Dense per-process number of a C++ type (immutable once handed out; not state to reset).
+size_t NextTypeSlot();
+template <typename T>
+size_t TypeSlot() {
+  static const size_t slot = NextTypeSlot();
+  return slot;
+}
+
+struct ClassInfo {
+  LuaState* state = nullptr;
+  std::string name;  // simple name ("DownloadInGame")
+  std::string path;  // script path ("CS.DownloadInGame")
+  std::optional<std::type_index> type;      // absent for static libraries
+  std::optional<std::type_index> baseType;  // the registered base, linked once it is registered
+  ClassInfo* base = nullptr;
+  void* (*toBase)(void*) = nullptr;         // derived pointer -> base pointer
+  bool isEngineObject = false;
+  int tableRef = -2;          // class table, also the metatable of its instances
+  int gettersRef = -2;        // instance variables
+  int settersRef = -2;
+  int staticGettersRef = -2;  // static variables
+  int staticSettersRef = -2;
+};
+
+struct EnumInfo {
+  std::string path;
+  int tableRef = -2;   // the enum table
+  int metaRef = -2;    // metatable of the cached value userdata
+  int cacheRef = -2;   // number -> cached userdata
+  std::unordered_map<int64_t, std::string> names;
+};
+
+struct Overload {
+  int (*fn)(lua_State*);
+  bool (*matches)(lua_State*, bool strict);
+};
+
+// The overloads of one name; the error text names the script path.
+struct OverloadSet {
+  std::string errorText;
+  std::vector<Overload> overloads;
+};
+
+class ClassRegistry {
+ public:
+  ClassInfo* Find(size_t slot) const { return slot < bySlot_.size() ? bySlot_[slot] : nullptr; }
+  ClassInfo* Find(std::type_index type) const;
+  // Finds or makes the record of a class.
+  ClassInfo& Declare(size_t slot, std::type_index type);
+  // Links every class that waited for `type` as its base (called once the base's table exists).
+  void LinkWaitingSubclasses(std::type_index type);
+  ClassInfo& DeclareStatic(const std::string& path);
+  // Links cls to its base when the base is registered, or keeps it waiting.
+  void LinkBase(ClassInfo& cls);
+
+  EnumInfo* FindEnum(std::type_index type) const;
+  EnumInfo& DeclareEnum(std::type_index type);
+
+  // Lazily bound types: the opener that registers a type on first push.
+  void SetLazyOpener(std::type_index type, int (*opener)(lua_State*)) { lazy_.emplace(type, opener); }
+  int (*LazyOpener(std::type_index type) const)(lua_State*);
+
+  OverloadSet& Overloads(const std::string& fullName) {
+    auto& entry = overloads_[fullName];
+    if (!entry) entry = std::make_unique<OverloadSet>();
+    return *entry;
+  }
+
+ private:
+  std::vector<ClassInfo*> bySlot_;
+  std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> byType_;
+  std::vector<std::unique_ptr<ClassInfo>> statics_;
+  std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+  std::unordered_map<std::type_index, int (*)(lua_State*)> lazy_;
+  std::unordered_map<std::string, std::unique_ptr<OverloadSet>> overloads_;
+};
+
+}  // namespace luabind

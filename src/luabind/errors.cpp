@@ -1,0 +1,24 @@
+#include "luabind/errors.h"
+
+#include <lua.hpp>
+
+namespace luabind {
+
+const char* TypeNameAt(lua_State* L, int idx) {
+  if (lua_type(L, idx) == LUA_TNONE) return "no value";
+  return luaL_typename(L, idx);
+}
+
+const char* CurrentFunctionName(lua_State* L) {
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
+  return name != nullptr ? name : "?";
+}
+
+void ThrowTypeError(lua_State* L, int idx, int argNo, const char* expected) {
+  std::string got = TypeNameAt(L, idx);
+  std::string detail = std::string("(") + expected + " expected, got " + got + ")";
+  if (argNo == 0) throw ArgError(std::string("calling '") + CurrentFunctionName(L) + "' on bad self " + detail);
+  throw ArgError("bad argument #" + std::to_string(argNo) + " to '" + CurrentFunctionName(L) + "' " + detail);
+}
+
+}  // namespace luabind

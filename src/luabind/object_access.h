@@ -1,0 +1,38 @@
+#pragma once
+// Non-template helpers behind the object and enum conversions of stack.h.
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+
+#include "luabind/class_registry.h"
+#include "luabind/object_translator.h"
+
+struct lua_State;
+
+namespace luabind {
+
+// The class to push an object with: the registered class of its dynamic type, else of its static type,
+// binding a lazily loaded type first. exact tells whether the dynamic type's class was found.
+// Throws when neither is registered nor lazily loadable.
+ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, bool& exact);
+
+// The object in box as a pointer to target's type, or null when it is no instance of target.
+void* CastBox(const ObjectBox& box, const ClassInfo* target);
+
+// Throws the error of a member access on a destroyed engine object.
+[[noreturn]] void ThrowDestroyed(const ClassInfo& cls);
+
+// The owner of the object behind a box, for building a shared_ptr that keeps it alive.
+const std::shared_ptr<void>& BoxHolder(lua_State* L, const ObjectBox& box);
+
+// Enums: cached userdata per value.
+void PushEnum(lua_State* L, EnumInfo& info, int64_t value);
+// Reads a number or an enum userdata of info; false when the value is neither.
+bool ToEnum(lua_State* L, int idx, const EnumInfo* info, int64_t& value);
+// Metamethods of enum values (used when an enum's value metatable is built).
+int EnumIndex(lua_State* L);
+int EnumToInt(lua_State* L);
+int EnumToString(lua_State* L);
+
+}  // namespace luabind

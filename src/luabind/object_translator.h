@@ -1,0 +1,70 @@
+#pragma once
+// The one object translator of a state: native objects cross into Lua as full userdata, one userdata per
+// object (same object -> same userdata while the script holds it). The translator keeps each pushed object
+// alive until the script drops every userdata of it; the collected ones are released step by step so a
+// late frame never pays for a whole collection at once.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct lua_State;
+
+namespace engine {
+class Object;
+}
+
+namespace luabind {
+
+struct ClassInfo;
+
+inline constexpr uint32_t kObjectBoxMagic = 0x4F424A58;  // "OBJX"
+
+// The payload of an object userdata: all a wrapper needs without touching the translator.
+struct ObjectBox {
+  uint32_t magic;
+  int32_t slot;
+  void* ptr;                     // the object as a pointer to cls's type
+  ClassInfo* cls;
+  const engine::Object* object;  // set for engine objects, for the destroyed check
+};
+
+class ObjectTranslator {
+ public:
+  explicit ObjectTranslator(lua_State* L);
+
+  // Pushes the userdata of the object (making it on first push). cls must have its class table.
+  void Push(lua_State* L, std::shared_ptr<void> holder, void* ptr, const engine::Object* object, ClassInfo& cls);
+
+  // The box at idx, or null when the value is no object userdata.
+  static ObjectBox* ToBox(lua_State* L, int idx);
+
+  // __gc of every object userdata.
+  static int CollectUserdata(lua_State* L);
+
+  // Releases up to maxCount objects whose userdata were all collected; returns how many it released.
+  size_t StepRelease(size_t maxCount);
+
+  const std::shared_ptr<void>& Holder(int32_t slot) const { return slots_[static_cast<size_t>(slot - 1)].holder; }
+
+  size_t LiveCount() const { return index_.size(); }
+  size_t PendingCount() const { return pending_.size(); }
+
+ private:
+  struct Slot {
+    std::shared_ptr<void> holder;
+    const void* key = nullptr;
+    int userdataCount = 0;
+  };
+
+  void OnCollected(int32_t slot);
+
+  int weakRef_;  // slot number -> userdata, weak values
+  std::vector<Slot> slots_;
+  std::vector<int32_t> freeSlots_;
+  std::unordered_map<const void*, int32_t> index_;
+  std::vector<int32_t> pending_;
+};
+
+}  // namespace luabind

@@ -1,0 +1,440 @@
+#include "luabind/registrar.h"
+
+#include <cstdio>
+
+#include "luabind/object_access.h"
+#include "luabind/object_translator.h"
+
+namespace luabind {
+namespace {
+
+using CFn = lua_CFunction;
+
+void* ToVoid(CFn fn) { return reinterpret_cast<void*>(fn); }
+CFn ToCFn(void* p) { return reinterpret_cast<CFn>(p); }
+
+ClassInfo* UpvalueClass(lua_State* L) { return static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1))); }
+
+// Stops on a destroyed engine object before any member is reached.
+void CheckAlive(lua_State* L, const ClassInfo* cls) {
+  ObjectBox* box = ObjectTranslator::ToBox(L, 1);
+  if (box != nullptr && box->object != nullptr && box->object->destroyed()) {
+    lua_pushfstring(L, "attempt to access a destroyed %s object", cls->path.c_str());
+    lua_error(L);
+  }
+}
+
+// Instance __index: the class tables up the base chain, then their getters. No C++ locals with
+// destructors live here, so errors raised by getters pass through cleanly.
+int InstanceIndex(lua_State* L) {
+  const ClassInfo* cls = UpvalueClass(L);
+  CheckAlive(L, cls);
+  for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->tableRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->gettersRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_islightuserdata(L, -1)) {
+      CFn getter = ToCFn(lua_touserdata(L, -1));
+      lua_settop(L, 1);
+      return getter(L);
+    }
+    if (lua_isboolean(L, -1)) {
+      lua_pushfstring(L, "%s.%s is write-only", c->path.c_str(), lua_tostring(L, 2));
+      return lua_error(L);
+    }
+    lua_pop(L, 2);
+  }
+  return 0;
+}
+
+int InstanceNewIndex(lua_State* L) {
+  const ClassInfo* cls = UpvalueClass(L);
+  CheckAlive(L, cls);
+  for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->settersRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_islightuserdata(L, -1)) {
+      CFn setter = ToCFn(lua_touserdata(L, -1));
+      lua_settop(L, 3);
+      lua_remove(L, 2);
+      return setter(L);
+    }
+    if (lua_isboolean(L, -1)) {
+      lua_pushfstring(L, "%s.%s is read-only", c->path.c_str(), lua_tostring(L, 2));
+      return lua_error(L);
+    }
+    lua_pop(L, 2);
+  }
+  lua_pushfstring(L, "field or property %s does not exist in %s", lua_tostring(L, 2), cls->path.c_str());
+  return lua_error(L);
+}
+
+// Static __index of a class table: its static getters, then the base classes' tables and getters.
+int StaticIndex(lua_State* L) {
+  const ClassInfo* cls = UpvalueClass(L);
+  for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
+    if (c != cls) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, c->tableRef);
+      lua_pushvalue(L, 2);
+      lua_rawget(L, -2);
+      if (!lua_isnil(L, -1)) return 1;
+      lua_pop(L, 2);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->staticGettersRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_islightuserdata(L, -1)) {
+      CFn getter = ToCFn(lua_touserdata(L, -1));
+      lua_settop(L, 0);
+      return getter(L);
+    }
+    if (lua_isboolean(L, -1)) {
+      lua_pushfstring(L, "%s.%s is write-only", c->path.c_str(), lua_tostring(L, 2));
+      return lua_error(L);
+    }
+    lua_pop(L, 2);
+  }
+  return 0;
+}
+
+int StaticNewIndex(lua_State* L) {
+  const ClassInfo* cls = UpvalueClass(L);
+  for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->staticSettersRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_islightuserdata(L, -1)) {
+      CFn setter = ToCFn(lua_touserdata(L, -1));
+      lua_settop(L, 3);
+      lua_remove(L, 1);
+      lua_remove(L, 1);
+      return setter(L);
+    }
+    if (lua_isboolean(L, -1)) {
+      lua_pushfstring(L, "%s.%s is read-only", c->path.c_str(), lua_tostring(L, 2));
+      return lua_error(L);
+    }
+    lua_pop(L, 2);
+  }
+  lua_settop(L, 3);
+  lua_rawset(L, 1);
+  return 0;
+}
+
+int DefaultToString(lua_State* L) {
+  const ClassInfo* cls = UpvalueClass(L);
+  ObjectBox* box = ObjectTranslator::ToBox(L, 1);
+  if (box == nullptr) {
+    lua_pushstring(L, cls->path.c_str());
+    return 1;
+  }
+  if (box->object != nullptr) {
+    if (box->object->destroyed()) lua_pushstring(L, "null");
+    else lua_pushfstring(L, "%s (%s)", box->object->name().c_str(), box->cls->path.c_str());
+    return 1;
+  }
+  lua_pushfstring(L, "%s: %p", box->cls->path.c_str(), box->ptr);
+  return 1;
+}
+
+int DefaultEquals(lua_State* L) {
+  ObjectBox* a = ObjectTranslator::ToBox(L, 1);
+  ObjectBox* b = ObjectTranslator::ToBox(L, 2);
+  const bool same = a != nullptr && b != nullptr &&
+                    (a->object != nullptr ? a->object == b->object : a->ptr == b->ptr);
+  lua_pushboolean(L, same ? 1 : 0);
+  return 1;
+}
+
+int Dispatch(lua_State* L) {
+  const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)));
+  // Strict first, so a text overload wins over a byte-array one for a Lua string.
+  for (bool strict : {true, false}) {
+    for (const Overload& overload : set->overloads) {
+      if (overload.matches(L, strict)) return overload.fn(L);
+    }
+  }
+  lua_pushstring(L, set->errorText.c_str());
+  return lua_error(L);
+}
+
+int ReadOnlyTable(lua_State* L) {
+  lua_pushfstring(L, "%s is read-only", lua_tostring(L, 2));
+  return lua_error(L);
+}
+
+int IntToEnum(lua_State* L) {
+  auto* info = static_cast<EnumInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const double number = luaL_checknumber(L, 1);
+  PushEnum(L, *info, number != number ? 0 : static_cast<int64_t>(number));
+  return 1;
+}
+
+int NewRef(lua_State* L) {
+  lua_newtable(L);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+Registrar::Registrar(LuaState& state) : L_(state.L()), baseTop_(lua_gettop(state.L())) {}
+
+Registrar::~Registrar() { lua_settop(L_, baseTop_); }
+
+Registrar::Scope& Registrar::Current() {
+  if (scopes_.empty()) BeginModule("");
+  return scopes_.back();
+}
+
+const std::string& Registrar::path() const {
+  static const std::string kRoot;
+  return scopes_.empty() ? kRoot : scopes_.back().path;
+}
+
+std::string Registrar::PathOf(const std::string& name) const {
+  const std::string& base = path();
+  return base.empty() ? name : base + "." + name;
+}
+
+void Registrar::PushScopeTable(const std::string& name) {
+  const int parent = Current().table;
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_rawget(L_, parent);
+  if (lua_istable(L_, -1)) return;
+  lua_pop(L_, 1);
+  lua_newtable(L_);
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushvalue(L_, -2);
+  lua_rawset(L_, parent);
+}
+
+Registrar& Registrar::BeginModule(std::string_view name) {
+  if (name.empty()) {
+    lua_pushvalue(L_, LUA_GLOBALSINDEX);
+    scopes_.push_back(Scope{lua_gettop(L_), std::string()});
+    return *this;
+  }
+  if (scopes_.empty()) BeginModule("");
+  size_t start = 0;
+  // A dotted name is one scope: EndModule closes all its parts at once.
+  const size_t before = scopes_.size();
+  while (start <= name.size()) {
+    size_t dot = name.find('.', start);
+    if (dot == std::string_view::npos) dot = name.size();
+    std::string part(name.substr(start, dot - start));
+    PushScopeTable(part);
+    std::string fullPath = PathOf(part);
+    scopes_.push_back(Scope{lua_gettop(L_), fullPath});
+    start = dot + 1;
+  }
+  Scope merged = scopes_.back();
+  scopes_.resize(before);
+  scopes_.push_back(merged);
+  return *this;
+}
+
+Registrar& Registrar::EndModule() {
+  if (!scopes_.empty()) {
+    lua_settop(L_, scopes_.back().table - 1);
+    scopes_.pop_back();
+  }
+  return *this;
+}
+
+Registrar& Registrar::BeginStaticClass(const std::string& name) {
+  ClassInfo& cls = LuaState::From(L_)->Classes().DeclareStatic(PathOf(name));
+  return OpenClass(cls, name, false);
+}
+
+Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool instances) {
+  cls.state = LuaState::From(L_);
+  cls.name = name;
+  cls.path = PathOf(name);
+  if (cls.tableRef >= 0) {
+    // Filled again (a lazy type opened twice): same table, and it stays in its module.
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.tableRef);
+    lua_pushlstring(L_, name.data(), name.size());
+    lua_pushvalue(L_, -2);
+    lua_rawset(L_, Current().table);
+  } else {
+    PushScopeTable(name);
+    lua_pushvalue(L_, -1);
+    cls.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    cls.gettersRef = NewRef(L_);
+    cls.settersRef = NewRef(L_);
+    cls.staticGettersRef = NewRef(L_);
+    cls.staticSettersRef = NewRef(L_);
+    const int table = lua_gettop(L_);
+    auto setClosure = [&](const char* key, CFn fn) {
+      lua_pushlightuserdata(L_, &cls);
+      lua_pushcclosure(L_, fn, 1);
+      lua_setfield(L_, table, key);
+    };
+    lua_pushlightuserdata(L_, &cls);
+    lua_setfield(L_, table, "__class");
+    if (instances) {
+      setClosure("__index", InstanceIndex);
+      setClosure("__newindex", InstanceNewIndex);
+      setClosure("__tostring", DefaultToString);
+      lua_pushcfunction(L_, ObjectTranslator::CollectUserdata);
+      lua_setfield(L_, table, "__gc");
+      if (cls.isEngineObject) {
+        lua_pushcfunction(L_, DefaultEquals);
+        lua_setfield(L_, table, "__eq");
+      }
+    }
+    lua_newtable(L_);
+    lua_pushlightuserdata(L_, &cls);
+    lua_pushcclosure(L_, StaticIndex, 1);
+    lua_setfield(L_, -2, "__index");
+    lua_pushlightuserdata(L_, &cls);
+    lua_pushcclosure(L_, StaticNewIndex, 1);
+    lua_setfield(L_, -2, "__newindex");
+    lua_setmetatable(L_, table);
+  }
+  ClassRegistry& classes = cls.state->Classes();
+  classes.LinkBase(cls);
+  if (cls.type) classes.LinkWaitingSubclasses(*cls.type);
+  scopes_.push_back(Scope{lua_gettop(L_), cls.path, &cls});
+  return *this;
+}
+
+Registrar& Registrar::EndClass() { return EndModule(); }
+
+Registrar& Registrar::RawFunction(const std::string& name, lua_CFunction fn) {
+  Scope& scope = Current();
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushcclosure(L_, fn, 1);
+  lua_rawset(L_, scope.table);
+  return *this;
+}
+
+Registrar& Registrar::AddFunction(const std::string& name, Overload overload, bool ctor) {
+  Scope& scope = Current();
+  OverloadSet& set = LuaState::From(L_)->Classes().Overloads(scope.path + "\n" + name);
+  set.errorText = ctor ? "invalid arguments to ctor method: " + scope.path + ".New"
+                       : "invalid arguments to method: " + PathOf(name);
+  bool known = false;
+  for (const Overload& existing : set.overloads) known = known || existing.fn == overload.fn;
+  if (!known) set.overloads.push_back(overload);
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushlstring(L_, name.data(), name.size());
+  if (set.overloads.size() == 1) {
+    lua_pushcclosure(L_, set.overloads.front().fn, 1);
+  } else {
+    lua_pushlightuserdata(L_, &set);
+    lua_pushcclosure(L_, Dispatch, 2);
+  }
+  lua_rawset(L_, scope.table);
+  return *this;
+}
+
+Registrar& Registrar::AddVariable(const std::string& name, lua_CFunction getter, lua_CFunction setter,
+                                  bool isStatic) {
+  Scope& scope = Current();
+  ClassInfo* cls = scope.cls;
+  if (cls == nullptr) throw std::logic_error("variable " + name + " outside a class");
+  auto store = [&](int ref, lua_CFunction fn) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref);
+    lua_pushlstring(L_, name.data(), name.size());
+    if (fn != nullptr) lua_pushlightuserdata(L_, ToVoid(fn));
+    else lua_pushboolean(L_, 0);  // the marker of a one-way variable
+    lua_rawset(L_, -3);
+    lua_pop(L_, 1);
+  };
+  store(isStatic ? cls->staticGettersRef : cls->gettersRef, getter);
+  store(isStatic ? cls->staticSettersRef : cls->settersRef, setter);
+  return *this;
+}
+
+Registrar& Registrar::Constant(const std::string& name, double value) {
+  Scope& scope = Current();
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushnumber(L_, value);
+  lua_rawset(L_, scope.table);
+  return *this;
+}
+
+Registrar& Registrar::OpenEnum(const std::string& name, EnumInfo& info) {
+  info.path = PathOf(name);
+  PushScopeTable(name);
+  const int table = lua_gettop(L_);
+  if (info.tableRef < 0) {
+    lua_newtable(L_);  // values, behind __index so scripts cannot overwrite them
+    lua_pushvalue(L_, -1);
+    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L_, &info);
+    lua_pushcclosure(L_, IntToEnum, 1);
+    lua_setfield(L_, -2, "IntToEnum");
+    lua_newtable(L_);
+    lua_pushvalue(L_, -2);
+    lua_setfield(L_, -2, "__index");
+    lua_pushcfunction(L_, ReadOnlyTable);
+    lua_setfield(L_, -2, "__newindex");
+    lua_setmetatable(L_, table);
+    lua_pop(L_, 1);
+    info.cacheRef = NewRef(L_);
+    lua_newtable(L_);
+    lua_pushcfunction(L_, EnumToInt);
+    lua_pushcclosure(L_, EnumIndex, 1);
+    lua_setfield(L_, -2, "__index");
+    lua_pushcfunction(L_, EnumToString);
+    lua_setfield(L_, -2, "__tostring");
+    info.metaRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, info.tableRef);
+  scopes_.push_back(Scope{table, info.path, nullptr, &info, lua_gettop(L_)});
+  return *this;
+}
+
+Registrar& Registrar::AddEnumValue(const std::string& name, int64_t value) {
+  Scope& scope = Current();
+  if (scope.enumInfo == nullptr) throw std::logic_error("enum value " + name + " outside an enum");
+  scope.enumInfo->names[value] = name;
+  lua_pushlstring(L_, name.data(), name.size());
+  PushEnum(L_, *scope.enumInfo, value);
+  lua_rawset(L_, scope.valuesTable);
+  return *this;
+}
+
+Registrar& Registrar::EndEnum() { return EndModule(); }
+
+Registrar& Registrar::AddPreload(const std::string& dottedName, lua_CFunction opener) {
+  LuaState::From(L_)->AddPreload(dottedName, opener);
+  return *this;
+}
+
+namespace {
+
+int OpenLazyBody(lua_State* L, std::string_view parent, std::string_view name, void (*registration)(Registrar&)) {
+  const int top = lua_gettop(L);
+  int tableRef = LUA_NOREF;
+  {
+    Registrar r(*LuaState::From(L));
+    r.BeginModule("");
+    if (!parent.empty()) r.BeginModule(parent);
+    registration(r);
+    r.PushMember(std::string(name));
+    tableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_settop(L, top);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
+  luaL_unref(L, LUA_REGISTRYINDEX, tableRef);
+  return 1;
+}
+
+}  // namespace
+
+int OpenLazyType(lua_State* L, std::string_view parent, std::string_view name, void (*registration)(Registrar&)) {
+  const int results = Guarded(L, [&](lua_State* S) { return OpenLazyBody(S, parent, name, registration); });
+  return results < 0 ? lua_error(L) : results;
+}
+
+}  // namespace luabind

@@ -1,0 +1,237 @@
+#pragma once
+// The registration DSL: modules, classes, static libraries, enums, delegate factories and lazy types.
+//
+//   Registrar r(state);
+//   r.BeginModule("CS");
+//   r.BeginClass<DownloadInGame, Base>("DownloadInGame")     // Base may be registered later
+//     .Constructor<DownloadInGame, int>()                   // New; several make an overload set
+//     .Function<&DownloadInGame::Initial>("Initial")        // member or static, one list
+//     .Variable<&DownloadInGame::url>("url")                // field, or getter + setter pair
+//     .ReadOnly<&DownloadInGame::Size>("Size").WriteOnly<&DownloadInGame::set_Url>("Url")
+//     .Constant("Max", 3)
+//     .EndClass();
+//   r.EndModule();
+//
+// Opening a name that already exists reuses its table (a module or a class table), so a later
+// registration can add to a class. Registering a name twice adds an overload chosen by argument count
+// and kind; when none fits, the call fails with "invalid arguments to method: <path>.<name>" (or
+// "invalid arguments to ctor method: <path>.New").
+
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "luabind/call.h"
+#include "luabind/delegate_box.h"
+#include "luabind/lua_state.h"
+
+namespace luabind {
+
+class Registrar {
+ public:
+  explicit Registrar(LuaState& state);
+  ~Registrar();
+  Registrar(const Registrar&) = delete;
+  Registrar& operator=(const Registrar&) = delete;
+
+  // An empty name opens the global table; a dotted name opens each part in turn.
+  Registrar& BeginModule(std::string_view name);
+  Registrar& EndModule();
+
+  template <typename T, typename Base = void>
+  Registrar& BeginClass(const std::string& name);
+  Registrar& BeginStaticClass(const std::string& name);
+  Registrar& EndClass();
+
+  template <auto F>
+  Registrar& Function(const std::string& name) {
+    return AddFunction(name, Overload{FunctionWrapper<F>, FunctionMatches<F>}, false);
+  }
+  Registrar& RawFunction(const std::string& name, lua_CFunction fn);
+  template <typename T, typename... A>
+  Registrar& Constructor() {
+    return AddFunction("New", Overload{ConstructorWrapper<T, A...>, ConstructorMatches<T, A...>}, true);
+  }
+
+  // Variables: a field (instance or static), or a getter/setter (member or static functions).
+  template <auto G, auto S = G>
+  Registrar& Variable(const std::string& name) {
+    return AddVariable(name, GetterOf<G>(), SetterOf<S>(), IsStaticAccess<G>());
+  }
+  template <auto G>
+  Registrar& ReadOnly(const std::string& name) {
+    return AddVariable(name, GetterOf<G>(), nullptr, IsStaticAccess<G>());
+  }
+  template <auto S>
+  Registrar& WriteOnly(const std::string& name) {
+    return AddVariable(name, nullptr, SetterOf<S>(), IsStaticAccess<S>());
+  }
+  Registrar& Constant(const std::string& name, double value);
+
+  template <typename E>
+  Registrar& BeginEnum(const std::string& name) {
+    return OpenEnum(name, LuaState::From(L_)->Classes().DeclareEnum(typeid(E)));
+  }
+  template <typename E>
+  Registrar& EnumValue(const std::string& name, E value) {
+    return AddEnumValue(name, static_cast<int64_t>(value));
+  }
+  Registrar& EndEnum();
+
+  // A factory taking (func[, self]) and returning a call-back object of signature Sig.
+  template <typename Sig>
+  Registrar& DelegateFactory(const std::string& name) {
+    return RawFunction(name, FactoryWrapper<Sig>);
+  }
+
+  // An event member (Add/Remove of std::function) as a read-only variable with :Add/:Remove.
+  template <auto M>
+  Registrar& Event(const std::string& name) {
+    return AddVariable(name, EventGetter<M>, nullptr, false);
+  }
+
+  // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
+  template <typename T>
+  Registrar& Preload(const std::string& dottedName, lua_CFunction opener) {
+    LuaState::From(L_)->Classes().SetLazyOpener(typeid(T), opener);
+    return AddPreload(dottedName, opener);
+  }
+
+  lua_State* L() const { return L_; }
+  // Pushes the entry name of the scope being registered (a table is made when it is missing).
+  void PushMember(const std::string& name) { PushScopeTable(name); }
+  // Script path of the scope being registered ("" for the global table).
+  const std::string& path() const;
+
+ private:
+  struct Scope {
+    int table;  // absolute stack index
+    std::string path;
+    ClassInfo* cls = nullptr;
+    EnumInfo* enumInfo = nullptr;
+    int valuesTable = 0;
+  };
+
+  template <auto G>
+  static constexpr bool IsStaticAccess() {
+    using G_t = decltype(G);
+    return !std::is_member_pointer_v<G_t>;
+  }
+  template <auto G>
+  static lua_CFunction GetterOf() {
+    using G_t = decltype(G);
+    if constexpr (std::is_member_object_pointer_v<G_t>) return FieldGetter<G>;
+    else if constexpr (std::is_pointer_v<G_t> && std::is_object_v<std::remove_pointer_t<G_t>>) return StaticGetter<G>;
+    else return FunctionWrapper<G>;
+  }
+  template <auto S>
+  static lua_CFunction SetterOf() {
+    using S_t = decltype(S);
+    if constexpr (std::is_member_object_pointer_v<S_t>) return FieldSetter<S>;
+    else if constexpr (std::is_pointer_v<S_t> && std::is_object_v<std::remove_pointer_t<S_t>>) return StaticSetter<S>;
+    else return FunctionWrapper<S>;
+  }
+
+  template <typename Sig>
+  static int FactoryBody(lua_State* L);
+  template <typename Sig>
+  static int FactoryWrapper(lua_State* L) {
+    const int results = Guarded(L, FactoryBody<Sig>);
+    return results < 0 ? lua_error(L) : results;
+  }
+  template <auto M>
+  static int EventGetter(lua_State* L);
+  template <auto M, bool Add>
+  static int EventChange(lua_State* L);
+
+  Registrar& AddFunction(const std::string& name, Overload overload, bool ctor);
+  Registrar& AddVariable(const std::string& name, lua_CFunction getter, lua_CFunction setter, bool isStatic);
+  Registrar& OpenClass(ClassInfo& cls, const std::string& name, bool instances);
+  Registrar& OpenEnum(const std::string& name, EnumInfo& info);
+  Registrar& AddEnumValue(const std::string& name, int64_t value);
+  Registrar& AddPreload(const std::string& dottedName, lua_CFunction opener);
+  void PushScopeTable(const std::string& name);  // finds or makes scope.name, leaves it on the stack
+  Scope& Current();
+  std::string PathOf(const std::string& name) const;
+
+  lua_State* L_;
+  int baseTop_;
+  std::vector<Scope> scopes_;
+};
+
+// For a lazily bound type's opener: opens parent (creating missing parts), runs registration and
+// leaves the class table as the one result. Failures become a Lua error in the require or push.
+int OpenLazyType(lua_State* L, std::string_view parent, std::string_view name, void (*registration)(Registrar&));
+
+template <typename T, typename Base>
+Registrar& Registrar::BeginClass(const std::string& name) {
+  ClassInfo& cls = LuaState::From(L_)->Classes().Declare(TypeSlot<T>(), typeid(T));
+  cls.isEngineObject = std::is_base_of_v<engine::Object, T>;
+  if constexpr (!std::is_void_v<Base>) {
+    static_assert(std::is_base_of_v<Base, T>, "the registered base must be a base class");
+    cls.baseType = std::type_index(typeid(Base));
+    cls.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
+  }
+  return OpenClass(cls, name, true);
+}
+
+template <typename Sig>
+int Registrar::FactoryBody(lua_State* L) {
+  const int count = lua_gettop(L);
+  if (!lua_isnoneornil(L, 1) && !lua_isfunction(L, 1)) ThrowTypeError(L, 1, 1, "function");
+  LuaFunction fn = lua_isfunction(L, 1) ? LuaFunction(L, 1) : LuaFunction();
+  LuaTable self;
+  if (count >= 2) {
+    if (!lua_istable(L, 2)) ThrowTypeError(L, 2, 2, "table");
+    self = LuaTable(L, 2);
+  }
+  PushDelegate(L, std::make_shared<DelegateHolder<Sig>>(std::function<Sig>(LuaCallback<Sig>(fn, self))));
+  return 1;
+}
+
+template <typename Ev>
+struct EventTraits {
+  using AddSig = Signature<decltype(&Ev::Add)>;
+  using Callback = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<0, typename AddSig::Args>>>;
+};
+
+template <typename F>
+struct CallbackOf;
+template <typename Sig>
+struct CallbackOf<std::function<Sig>> {
+  using Type = LuaCallback<Sig>;
+};
+
+template <auto M, bool Add>
+int Registrar::EventChange(lua_State* L) {
+  const int results = Guarded(L, [](lua_State* S) {
+    using Tr = FieldTraits<decltype(M)>;
+    using Callback = typename EventTraits<typename Tr::Value>::Callback;
+    auto* owner = ObjectStack<typename Tr::Class>::ToPointer(S, lua_upvalueindex(1));
+    if (owner == nullptr) throw std::runtime_error("the event's object is gone");
+    if (!lua_isfunction(S, 2)) ThrowTypeError(S, 2, 1, "function");
+    LuaTable self = lua_istable(S, 3) ? LuaTable(S, 3) : LuaTable();
+    Callback callback = typename CallbackOf<Callback>::Type(LuaFunction(S, 2), self);
+    if constexpr (Add) (owner->*M).Add(callback);
+    else (owner->*M).Remove(callback);
+    return 0;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
+template <auto M>
+int Registrar::EventGetter(lua_State* L) {
+  lua_createtable(L, 0, 2);
+  lua_pushvalue(L, 1);
+  lua_pushcclosure(L, EventChange<M, true>, 1);
+  lua_setfield(L, -2, "Add");
+  lua_pushvalue(L, 1);
+  lua_pushcclosure(L, EventChange<M, false>, 1);
+  lua_setfield(L, -2, "Remove");
+  return 1;
+}
+
+}  // namespace luabind

@@ -1,0 +1,289 @@
+#include "luabind/registrar.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+
+#include "luabind/stack.h"
+
+namespace {
+
+class Widget : public engine::Object {
+ public:
+  using engine::Object::Object;
+  const char* TypeName() const override { return "Widget"; }
+  int32_t Width() const { return width_; }
+  void set_Width(int32_t w) { width_ = w; }
+  void set_Secret(std::string s) { secret = std::move(s); }
+  std::string Describe(const std::string& prefix) const { return prefix + name(); }
+  int32_t depth = 3;
+  std::string secret;
+
+ private:
+  int32_t width_ = 10;
+};
+
+class Button : public Widget {
+ public:
+  using Widget::Widget;
+  const char* TypeName() const override { return "Button"; }
+  int32_t Clicks() const { return clicks; }
+  int32_t clicks = 0;
+};
+
+class Lazy : public engine::Object {
+ public:
+  using engine::Object::Object;
+  int32_t value = 5;
+};
+
+enum class Mode : int32_t { Off = 0, On = 1, Auto = 7 };
+
+// An event as the system declares them: Add/Remove of std::function, removal by script identity.
+struct IntEvent {
+  using Fn = std::function<void(int32_t)>;
+  void Add(const Fn& fn) { list.push_back(fn); }
+  void Remove(const Fn& fn) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const Fn& f) { return luabind::CallbackEquals(f, fn); });
+    if (it != list.end()) list.erase(it);
+  }
+  void Raise(int32_t v) {
+    for (auto& f : std::vector<Fn>(list)) f(v);
+  }
+  std::vector<Fn> list;
+};
+
+struct Tools {
+  static inline int32_t counter = 0;
+  static inline std::string label = "L";
+  static int32_t Add3(int32_t a, int32_t b, int32_t c) { return a + b + c; }
+  static std::string Kind(int32_t) { return "int"; }
+  static std::string KindText(const std::string&) { return "text"; }
+  static std::string KindTwo(int32_t, int32_t) { return "two"; }
+  static std::string Md5Text(const std::string&) { return "text"; }
+  static std::string Md5Bytes(luabind::SharedBytes) { return "bytes"; }
+  static int32_t GetPosition(int32_t id, float& x, float& y, std::string& name) {
+    x = 1.5f;
+    y = -2.0f;
+    name = "n" + std::to_string(id);
+    return 1;
+  }
+  static void Fail() { throw std::runtime_error("native failure text"); }
+  static std::shared_ptr<Widget> Make(const std::string& name) { return std::make_shared<Button>(name); }
+  static Mode Flip(Mode m) { return m == Mode::On ? Mode::Off : Mode::On; }
+  static inline std::function<std::string(int32_t)> stored;
+  static void Store(std::function<std::string(int32_t)> fn) { stored = std::move(fn); }
+  static inline std::shared_ptr<Lazy> lazyObject;
+  static std::shared_ptr<Lazy> GetLazy() { return lazyObject; }
+  static inline IntEvent event;
+};
+
+struct EventOwner : engine::Object {
+  IntEvent changed;
+};
+
+void RegisterLazy(luabind::Registrar& r) {
+  r.BeginClass<Lazy>("Lazy").Variable<&Lazy::value>("value").EndClass();
+}
+
+int OpenLazy(lua_State* L) { return luabind::OpenLazyType(L, "CS", "Lazy", &RegisterLazy); }
+
+class RegistrarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.FinishOnMainThread();
+    state.Start();
+    luabind::Registrar r(state);
+    r.BeginModule("");
+    r.BeginModule("CS");
+    // Button first: its base Widget is registered later and linked then.
+    r.BeginClass<Button, Widget>("Button")
+        .Constructor<Button, std::string>()
+        .ReadOnly<&Button::Clicks>("Clicks")
+        .EndClass();
+    r.BeginClass<Widget>("Widget")
+        .Constructor<Widget>()
+        .Constructor<Widget, std::string>()
+        .Function<&Widget::Describe>("Describe")
+        .Variable<&Widget::Width, &Widget::set_Width>("width")
+        .Variable<&Widget::depth>("depth")
+        .WriteOnly<&Widget::set_Secret>("Secret")
+        .Constant("MaxDepth", 99)
+        .EndClass();
+    r.BeginStaticClass("Tools")
+        .Function<&Tools::Add3>("Add3")
+        .Function<&Tools::Kind>("Kind")
+        .Function<&Tools::KindText>("Kind")
+        .Function<&Tools::KindTwo>("Kind")
+        .Function<&Tools::Md5Text>("GetMD5")
+        .Function<&Tools::Md5Bytes>("GetMD5")
+        .Function<&Tools::Md5Bytes>("OnlyBytes")
+        .Function<&Tools::GetPosition>("GetPosition")
+        .Function<&Tools::Fail>("Fail")
+        .Function<&Tools::Make>("Make")
+        .Function<&Tools::Flip>("Flip")
+        .Function<&Tools::Store>("Store")
+        .Function<&Tools::GetLazy>("GetLazy")
+        .Variable<&Tools::counter>("counter")
+        .ReadOnly<&Tools::label>("label")
+        .DelegateFactory<void(bool, std::string)>("finishCall")
+        .EndClass();
+    r.BeginEnum<Mode>("Mode").EnumValue("Off", Mode::Off).EnumValue("On", Mode::On).EnumValue("Auto", Mode::Auto).EndEnum();
+    r.BeginClass<EventOwner>("EventOwner").Event<&EventOwner::changed>("changed").EndClass();
+    r.Preload<Lazy>("CS.Lazy", OpenLazy);
+    r.EndModule();
+    Tools::counter = 0;
+    Tools::stored = nullptr;
+    Tools::lazyObject = nullptr;
+  }
+
+  std::string Eval(const std::string& expr) {
+    state.DoString("__r = tostring(" + expr + ")");
+    lua_getglobal(state.L(), "__r");
+    std::string value = lua_tostring(state.L(), -1);
+    lua_pop(state.L(), 1);
+    return value;
+  }
+  std::string ErrorOf(const std::string& chunk) {
+    try {
+      state.DoString(chunk);
+    } catch (const luabind::LuaError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+  void SetGlobal(const char* name, const auto& value) {
+    luabind::Stack<std::decay_t<decltype(value)>>::Push(state.L(), value);
+    lua_setglobal(state.L(), name);
+  }
+
+  luabind::LuaState state;
+};
+
+TEST_F(RegistrarTest, ClassesThroughTheModuleTreeWithALateBase) {
+  EXPECT_EQ(Eval("CS.Widget.New('w'):Describe('name=')"), "name=w");
+  // Members of the late base reach the subclass: functions, variables, constants.
+  state.DoString("b = CS.Button.New('ok') b.width = 25 b.depth = 4");
+  EXPECT_EQ(Eval("b:Describe('') .. b.width .. b.depth .. b.Clicks .. b.MaxDepth"), "ok254099");
+  EXPECT_EQ(Eval("CS.Button.MaxDepth"), "99");
+  EXPECT_EQ(Eval("typeof(b).FullName .. ' ' .. typeof(CS.Widget).Name"), "CS.Button Widget");
+  // Identity: the same object is the same userdata, and native gets the object back.
+  auto made = std::make_shared<Button>("same");
+  SetGlobal("x1", std::static_pointer_cast<Widget>(made));
+  SetGlobal("x2", made);
+  EXPECT_EQ(Eval("rawequal(x1, x2)"), "true");
+  lua_getglobal(state.L(), "x1");
+  EXPECT_EQ(luabind::Stack<std::shared_ptr<Button>>::Check(state.L(), -1, 1), made);
+  lua_pop(state.L(), 1);
+  EXPECT_EQ(Eval("CS.Tools.Make('m').Clicks"), "0");  // pushed as its dynamic class
+}
+
+TEST_F(RegistrarTest, OverloadsChooseByCountAndKindWithExactErrors) {
+  EXPECT_EQ(Eval("CS.Tools.Kind(1) .. CS.Tools.Kind('s') .. CS.Tools.Kind(1, 2)"), "inttexttwo");
+  EXPECT_EQ(ErrorOf("CS.Tools.Kind(true)"), "invalid arguments to method: CS.Tools.Kind");
+  EXPECT_EQ(ErrorOf("CS.Widget.New(1, 2)"), "invalid arguments to ctor method: CS.Widget.New");
+  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 'x', 3)"), "bad argument #2 to 'Add3' (number expected, got string)");
+  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, {}, 3)"), "bad argument #2 to 'Add3' (number expected, got table)");
+  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 2)"), "bad argument #3 to 'Add3' (number expected, got no value)");
+  EXPECT_EQ(ErrorOf("CS.Widget.New('w').Describe(5, 'x')"),
+            "calling 'Describe' on bad self (CS.Widget expected, got number)");
+  // Text and byte array stay apart; a string stands for bytes where no text overload exists.
+  auto bytes = std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{1, 2});
+  SetGlobal("arr", bytes);
+  EXPECT_EQ(Eval("CS.Tools.GetMD5('abc') .. CS.Tools.GetMD5(arr) .. CS.Tools.OnlyBytes('abc')"), "textbytesbytes");
+}
+
+TEST_F(RegistrarTest, OutParametersVariablesAndErrors) {
+  EXPECT_EQ(Eval("table.concat({CS.Tools.GetPosition(7, 0, 0, nil)}, ',')"), "1,1.5,-2,n7");
+  state.DoString("w = CS.Widget.New('v') w.Secret = 'hidden' CS.Tools.counter = 12");
+  EXPECT_EQ(Tools::counter, 12);
+  EXPECT_EQ(Eval("CS.Tools.counter .. CS.Tools.label"), "12L");
+  EXPECT_EQ(ErrorOf("CS.Tools.label = 'x'"), "CS.Tools.label is read-only");
+  EXPECT_EQ(ErrorOf("local c = CS.Button.New('b') c.Clicks = 3"), "CS.Button.Clicks is read-only");
+  EXPECT_EQ(ErrorOf("local s = w.Secret"), "CS.Widget.Secret is write-only");
+  EXPECT_EQ(ErrorOf("w.width = 'wide'"), "bad argument #1 to '?' (number expected, got string)");
+  EXPECT_EQ(ErrorOf("CS.Tools.Fail()"), "native failure text");
+  EXPECT_EQ(Eval("select(2, pcall(CS.Tools.Fail))"), "native failure text");
+}
+
+TEST_F(RegistrarTest, DestroyedObjectRaisesALuaError) {
+  auto widget = std::make_shared<Widget>("gone");
+  SetGlobal("w", widget);
+  EXPECT_EQ(Eval("w.depth"), "3");
+  engine::MarkDestroyed(*widget);
+  EXPECT_EQ(ErrorOf("local d = w.depth"), "attempt to access a destroyed CS.Widget object");
+  EXPECT_EQ(ErrorOf("CS.Widget.Describe(w, '')"), "attempt to access a destroyed CS.Widget object");
+  EXPECT_EQ(Eval("w"), "null");
+}
+
+TEST_F(RegistrarTest, EnumsAreCachedUserdataWithIntToEnum) {
+  EXPECT_EQ(Eval("CS.Mode.On == CS.Mode.IntToEnum(1)"), "true");
+  EXPECT_EQ(Eval("rawequal(CS.Tools.Flip(CS.Mode.Off), CS.Mode.On)"), "true");
+  EXPECT_EQ(Eval("CS.Mode.Auto.value .. tostring(CS.Mode.Auto) .. CS.Mode.On:ToInt()"), "7Auto1");
+  EXPECT_EQ(Eval("CS.Tools.Flip(1) == CS.Mode.Off"), "true");
+  EXPECT_NE(ErrorOf("CS.Mode.On = 5"), "no error");
+}
+
+TEST_F(RegistrarTest, DelegatesFactoriesAndEvents) {
+  // Automatic wrapping of a delegate parameter.
+  state.DoString("CS.Tools.Store(function(n) return 'got' .. n end)");
+  ASSERT_TRUE(Tools::stored);
+  EXPECT_EQ(Tools::stored(4), "got4");
+  state.DoString("CS.Tools.Store(nil)");
+  EXPECT_EQ(Tools::stored(4), "");
+  // A factory with self; its call-back object passes through a delegate parameter of its signature.
+  state.DoString("view = {tag = 'V'} cb = CS.Tools.finishCall(function(self, e, m) view.seen = self.tag .. tostring(e) .. m end, view)");
+  lua_getglobal(state.L(), "cb");
+  auto callback = luabind::Stack<std::function<void(bool, std::string)>>::Check(state.L(), -1, 1);
+  lua_pop(state.L(), 1);
+  callback(true, "msg");
+  EXPECT_EQ(Eval("view.seen"), "Vtruemsg");
+  EXPECT_EQ(ErrorOf("CS.Tools.finishCall(5)"), "bad argument #1 to 'finishCall' (function expected, got number)");
+  EXPECT_EQ(ErrorOf("CS.Tools.finishCall(function() end, 7)"),
+            "bad argument #2 to 'finishCall' (table expected, got number)");
+  EXPECT_EQ(Eval("CS.Tools.finishCall() ~= nil"), "true");
+  // An error inside the script function reaches the native invoker.
+  state.DoString("bad = CS.Tools.finishCall(function() error('inside', 0) end)");
+  lua_getglobal(state.L(), "bad");
+  auto failing = luabind::Stack<std::function<void(bool, std::string)>>::Check(state.L(), -1, 1);
+  lua_pop(state.L(), 1);
+  EXPECT_THROW(failing(false, ""), luabind::LuaError);
+
+  auto owner = std::make_shared<EventOwner>();
+  SetGlobal("owner", owner);
+  state.DoString(R"(
+    sum = 0
+    function onChanged(v) sum = sum + v end
+    owner.changed:Add(onChanged)
+    owner.changed:Add(onChanged)
+  )");
+  owner->changed.Raise(2);
+  EXPECT_EQ(Eval("sum"), "4");
+  state.DoString("owner.changed:Remove(onChanged)");
+  owner->changed.Raise(3);
+  EXPECT_EQ(Eval("sum"), "7");
+}
+
+TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
+  Tools::lazyObject = std::make_shared<Lazy>("lz");
+  EXPECT_EQ(Eval("rawget(CS, 'Lazy')"), "nil");
+  EXPECT_EQ(Eval("CS.Tools.GetLazy().value"), "5");
+  EXPECT_EQ(Eval("rawequal(require('CS.Lazy'), CS.Lazy)"), "true");
+  EXPECT_EQ(Eval("CS.Tools.GetLazy().value"), "5");
+}
+
+TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
+  auto widget = std::make_shared<Widget>("kept");
+  SetGlobal("w", widget);
+  EXPECT_EQ(widget.use_count(), 2);
+  state.DoString("w = nil");
+  state.CollectAll();
+  EXPECT_EQ(state.Translator().PendingCount(), 1u);
+  EXPECT_EQ(widget.use_count(), 2);  // still held until the release step
+  state.StepCollect();
+  EXPECT_EQ(widget.use_count(), 1);
+  EXPECT_EQ(state.Translator().LiveCount(), 0u);
+}
+
+}  // namespace

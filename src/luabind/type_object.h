@@ -1,0 +1,25 @@
+#pragma once
+// typeof(x): the type object of a class table, of an object userdata, or of a registered path.
+// Native parameters that name a script class take a TypeObject.
+
+#include <string>
+
+struct lua_State;
+
+namespace luabind {
+
+struct ClassInfo;
+
+struct TypeObject {
+  std::string path;            // script path of the class ("CS.Fish")
+  ClassInfo* cls = nullptr;    // the class, when it is registered
+};
+
+// Installs the global typeof.
+void OpenTypeOf(lua_State* L);
+// Pushes the (cached) type object of a class.
+void PushTypeObject(lua_State* L, ClassInfo& cls);
+// Reads a type object; false when the value is none.
+bool ToTypeObject(lua_State* L, int idx, TypeObject& out);
+
+}  // namespace luabind
