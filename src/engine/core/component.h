@@ -123,6 +123,7 @@ class WenkBehaviour : public Behaviour {
   bool started_ = false;
   bool startQueued_ = false;
   bool onEnableCalled_ = false;
+  bool wantsGUI_ = false;
   std::unordered_map<std::string, MessageHandler> messages_;
   std::vector<std::weak_ptr<Coroutine>> coroutines_;
 };

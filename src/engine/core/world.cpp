@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/app/system_info.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/log/engine_log.h"
 #include "engine/prefs/preference_store.h"
@@ -261,6 +262,9 @@ void World::DestroyObjectNow(SceneObject& object) {
   }
   object.parent_.reset();
   object.children_.clear();
+  // A destroyed object lets go of its components, so none of them can keep the object alive through a
+  // reference back to it.
+  object.components_.clear();
   MarkDestroyed(object);
 }
 
@@ -274,6 +278,7 @@ void World::DestroyComponentNow(Component& component, bool detach) {
   if (auto* behaviour = dynamic_cast<WenkBehaviour*>(&component)) {
     auto owner = component.gameObject();
     if (owner && owner->inScene()) behaviour->DoDestroy();
+    behaviourDestroyed_ = true;
   }
   MarkDestroyed(component);
   if (detach) {
@@ -289,7 +294,11 @@ void World::RemoveRoot(const SceneObject* object) {
 
 // --- Behaviours.
 
-void World::RegisterBehaviour(const std::shared_ptr<WenkBehaviour>& behaviour) { behaviours_.push_back(behaviour); }
+void World::RegisterBehaviour(const std::shared_ptr<WenkBehaviour>& behaviour) {
+  behaviour->wantsGUI_ = behaviour->WantsGUI();
+  if (behaviour->wantsGUI_) ++guiBehaviours_;
+  behaviours_.push_back(behaviour);
+}
 
 void World::QueueStart(const std::shared_ptr<WenkBehaviour>& behaviour) { pendingStarts_.push_back(behaviour); }
 
@@ -335,8 +344,17 @@ void World::RunFixedSteps() {
 }
 
 void World::RunGUIPass() {
-  ForEachBehaviour([](WenkBehaviour& b) {
-    if (b.WantsGUI()) b.OnGUI();
+  if (guiBehaviours_ == 0) return;
+  GUI::SetScreenSize(static_cast<float>(screen_->width()), static_cast<float>(screen_->height()));
+  if (input_->GetMouseButtonDown(0)) {
+    // The GUI counts from the top of the screen, the pointer from the bottom.
+    const Vector3 pointer = input_->mousePosition();
+    GUI::SetPendingClick({pointer.x, static_cast<float>(screen_->height()) - pointer.y});
+  }
+  GUI::RunFrame([this] {
+    ForEachBehaviour([](WenkBehaviour& b) {
+      if (b.wantsGUI_) b.OnGUI();
+    });
   });
 }
 
@@ -393,7 +411,14 @@ void World::RunDeferredDestruction() {
     });
     for (auto& object : due) DestroyImmediate(object);
   }
-  std::erase_if(behaviours_, [](const auto& b) { return b->destroyed(); });
+  if (behaviourDestroyed_) {
+    behaviourDestroyed_ = false;
+    std::erase_if(behaviours_, [this](const auto& b) {
+      if (!b->destroyed()) return false;
+      if (b->wantsGUI_) --guiBehaviours_;
+      return true;
+    });
+  }
 }
 
 // --- Frames.

@@ -181,6 +181,8 @@ class World {
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::shared_ptr<WenkBehaviour>> behaviours_;
   std::vector<std::weak_ptr<WenkBehaviour>> pendingStarts_;
+  size_t guiBehaviours_ = 0;
+  bool behaviourDestroyed_ = false;
   std::vector<PendingInvoke> invokes_;
   std::vector<PendingDestroy> destroys_;
   World* previous_ = nullptr;
