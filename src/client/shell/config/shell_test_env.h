@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/process_state.h"
 #include "client/shell/config/base_config.h"
 #include "client/shell/config/build_settings.h"
 #include "client/shell/config/common.h"
@@ -31,19 +32,8 @@ inline std::filesystem::path TestSettingsFile() {
   return std::filesystem::path(__FILE__).parent_path() / "testdata" / "build_settings.json";
 }
 
-inline void ResetShellStatics() {
-  Commons::ResetStatics();
-  BuildSettings::ResetStatics();
-  CommonVariable::ResetStatics();
-  BaseConfig::ResetStatics();
-  Common::ResetStatics();
-  Platform::ResetStatics();
-  CustPlayerPrefs::ResetStatics();
-  LanguageManager::ResetStatics();
-  ViewVisibilityManager::ResetStatics();
-  TemplatePlugins::Log::LogManager::ResetStatics();
-  engine::EngineLog::Reset();
-}
+// Every static of the system, not only the shell's: a case must not see what the one before it left.
+inline void ResetShellStatics() { hx::ResetProcessState(); }
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/files/safe_path.h"  // hx::UnsafePathError
+
 using ByteBuffer = std::shared_ptr<std::vector<uint8_t>>;
 
 class CommonVariableFiles {

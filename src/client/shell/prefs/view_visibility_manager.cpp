@@ -1,5 +1,7 @@
 #include "client/shell/prefs/view_visibility_manager.h"
 
+#include "client/scripting/records/data_for_lua.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -70,7 +72,16 @@ bool ViewVisibilityManager::IsVisible(int32_t pos, int32_t type) const {
   return (static_cast<uint64_t>(personalVisibilityBit[i].load(std::memory_order_acquire)) & mask) != 0;
 }
 
+bool ViewVisibilityManager::IsGiftPackageVisible(int32_t giftID) const {
+  return DataForLua::hideGiftPackageVisible->count(giftID) == 0;
+}
+
+bool ViewVisibilityManager::IsHideCannonVisible(const std::string& cannonkey) const {
+  return DataForLua::hideCannonVisible->count(cannonkey) != 0;
+}
+
 void ViewVisibilityManager::InitGiftPackageVisible(const std::string& content) {
+  auto& hideGiftPackageVisible = *DataForLua::hideGiftPackageVisible;
   hideGiftPackageVisible.clear();
   if (content.empty()) return;
   // Parsed whole first, so a bad part leaves the set empty rather than half filled.
@@ -80,6 +91,7 @@ void ViewVisibilityManager::InitGiftPackageVisible(const std::string& content) {
 }
 
 void ViewVisibilityManager::InitHideCannoneVisible(const std::string& content) {
+  auto& hideCannonVisible = *DataForLua::hideCannonVisible;
   hideCannonVisible.clear();
   if (content.empty()) return;
   for (std::string_view part : SplitComma(content)) hideCannonVisible[std::string(part)] = true;
@@ -87,13 +99,13 @@ void ViewVisibilityManager::InitHideCannoneVisible(const std::string& content) {
 
 std::vector<int32_t> ViewVisibilityManager::GetGiftPackageVisible() const {
   std::vector<int32_t> ids;
-  for (const auto& [id, hidden] : hideGiftPackageVisible) ids.push_back(id);
+  for (const auto& [id, hidden] : *DataForLua::hideGiftPackageVisible) ids.push_back(id);
   return ids;
 }
 
 std::vector<std::string> ViewVisibilityManager::GetHideCannonVisible() const {
   std::vector<std::string> keys;
-  for (const auto& [key, hidden] : hideCannonVisible) keys.push_back(key);
+  for (const auto& [key, hidden] : *DataForLua::hideCannonVisible) keys.push_back(key);
   return keys;
 }
 

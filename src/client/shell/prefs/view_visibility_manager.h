@@ -25,9 +25,7 @@ class ViewVisibilityManager {
 
   Words visibilityBit;
   Words personalVisibilityBit;
-  // Gift-package id -> true and cannon key -> true (handed to the scripts' shared record).
-  std::unordered_map<int32_t, bool> hideGiftPackageVisible;
-  std::unordered_map<std::string, bool> hideCannonVisible;
+  // The hidden sets live in the record shared with the scripts (DataForLua), which read them too.
 
   // pos 0..9; another position throws std::out_of_range.
   void InitDataFromHttp(int32_t pos, int64_t value);
@@ -43,8 +41,8 @@ class ViewVisibilityManager {
   // ","-separated decimal ids; a part that is no number throws std::invalid_argument.
   void InitGiftPackageVisible(const std::string& content);
   void InitHideCannoneVisible(const std::string& content);
-  bool IsGiftPackageVisible(int32_t giftID) const { return hideGiftPackageVisible.count(giftID) == 0; }
-  bool IsHideCannonVisible(const std::string& cannonkey) const { return hideCannonVisible.count(cannonkey) != 0; }
+  bool IsGiftPackageVisible(int32_t giftID) const;
+  bool IsHideCannonVisible(const std::string& cannonkey) const;
   std::vector<int32_t> GetGiftPackageVisible() const;
   std::vector<std::string> GetHideCannonVisible() const;
 
