@@ -17,8 +17,11 @@
 #include "client/shell/scheduler/invoker.h"
 #include "client/shell/scheduler/update_manager.h"
 #include "client/shell/scheduler/update_time_state.h"
+#include "client/shell/startup/init_game_progress_manager.h"
 #include "client/shell/versions/commons.h"
+#include "engine/bundles/loaded_bundles.h"
 #include "engine/gui/gui.h"
+#include "engine/web/tls_settings.h"
 #include "engine/log/engine_log.h"
 
 namespace hx {
@@ -30,6 +33,7 @@ void ResetProcessState() {
   UpdateTimeState::ResetStatics();
   Invoker::ResetStatics();
   Commons::ResetStatics();
+  InitGameProgressManager::ResetStatics();
   DataForLua::ResetStatics();
   DataForKesp::ResetStatics();
   BuildSettings::ResetStatics();
@@ -44,6 +48,8 @@ void ResetProcessState() {
   SecretRedactor::ResetStatics();
   TemplatePlugins::Log::LogManager::ResetStatics();
   engine::GUI::ResetStatics();
+  engine::LoadedBundles::Reset();
+  engine::Web::Reset();
   engine::EngineLog::Reset();
 }
 

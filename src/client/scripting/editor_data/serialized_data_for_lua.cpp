@@ -1,0 +1,84 @@
+#include "client/scripting/editor_data/serialized_data_for_lua.h"
+
+#include "engine/core/type_registry.h"
+
+namespace {
+
+// A later record with the same key replaces an earlier one.
+template <typename V, typename M>
+void Index(const std::vector<SerializedData<V>>& records, M& map) {
+  map.clear();
+  for (const auto& record : records) map[record.dataKey] = record.value;
+}
+
+template <typename M>
+auto Lookup(const M& map, const std::string& key) -> std::optional<typename M::mapped_type> {
+  auto it = map.find(key);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
+template <typename List, typename M>
+std::shared_ptr<List> LookupList(const M& map, const std::string& key) {
+  auto found = Lookup(map, key);
+  return found && *found ? *found : std::make_shared<List>();
+}
+
+}  // namespace
+
+void SerializedDataForLua::Awake() {
+  Index(data_double, dataSets_double);
+  Index(data_string, dataSets_string);
+  Index(data_object, dataSets_object);
+  Index(data_double_list, dataSets_double_list);
+  Index(data_string_list, dataSets_string_list);
+  Index(data_object_list, dataSets_object_list);
+}
+
+double SerializedDataForLua::GetNumber(const std::string& key) const { return Lookup(dataSets_double, key).value_or(0.0); }
+
+std::optional<std::string> SerializedDataForLua::GetString(const std::string& key) const {
+  return Lookup(dataSets_string, key);
+}
+
+std::shared_ptr<engine::Object> SerializedDataForLua::GetObject(const std::string& key) const {
+  return Lookup(dataSets_object, key).value_or(nullptr);
+}
+
+std::shared_ptr<std::vector<double>> SerializedDataForLua::GetNumberList(const std::string& key) const {
+  return LookupList<std::vector<double>>(dataSets_double_list, key);
+}
+
+std::shared_ptr<std::vector<std::string>> SerializedDataForLua::GetStringList(const std::string& key) const {
+  return LookupList<std::vector<std::string>>(dataSets_string_list, key);
+}
+
+std::shared_ptr<std::vector<std::shared_ptr<engine::Object>>> SerializedDataForLua::GetObjectList(
+    const std::string& key) const {
+  return LookupList<std::vector<std::shared_ptr<engine::Object>>>(dataSets_object_list, key);
+}
+
+void SerializedDataForLua::CopyFrom(const engine::Component& source, const engine::ObjectRemap& remap) {
+  const auto& other = static_cast<const SerializedDataForLua&>(source);
+  data_double = other.data_double;
+  data_string = other.data_string;
+  data_double_list.clear();
+  for (const auto& r : other.data_double_list) {
+    data_double_list.push_back({r.dataKey, r.value ? std::make_shared<std::vector<double>>(*r.value) : nullptr});
+  }
+  data_string_list.clear();
+  for (const auto& r : other.data_string_list) {
+    data_string_list.push_back({r.dataKey, r.value ? std::make_shared<std::vector<std::string>>(*r.value) : nullptr});
+  }
+  // Object references into the copied tree point into the copy.
+  data_object.clear();
+  for (const auto& r : other.data_object) data_object.push_back({r.dataKey, remap.Map(r.value)});
+  data_object_list.clear();
+  for (const auto& r : other.data_object_list) {
+    auto list = std::make_shared<std::vector<std::shared_ptr<engine::Object>>>();
+    if (r.value) {
+      for (const auto& o : *r.value) list->push_back(remap.Map(o));
+    }
+    data_object_list.push_back({r.dataKey, std::move(list)});
+  }
+}

@@ -1,0 +1,57 @@
+#include "engine/web/file_url.h"
+
+#include <cctype>
+#include <string>
+
+namespace engine {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = HexValue(text[i + 1]);
+      const int lo = HexValue(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> LocalPathOf(std::string_view url) {
+  constexpr std::string_view kFile = "file://";
+  if (StartsWithNoCase(url, kFile)) {
+    std::string_view rest = url.substr(kFile.size());
+    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(std::string_view("localhost").size());
+    // "file:////abs" and "file:///abs" both name /abs.
+    while (rest.size() > 1 && rest[0] == '/' && rest[1] == '/') rest.remove_prefix(1);
+    return std::filesystem::path(PercentDecode(rest));
+  }
+  if (url.find("://") != std::string_view::npos) return std::nullopt;
+  return std::filesystem::path(std::string(url));
+}
+
+}  // namespace engine

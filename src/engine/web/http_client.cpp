@@ -1,0 +1,111 @@
+#include "engine/web/http_client.h"
+
+#include "engine/web/curl_handles.h"
+#include "engine/web/web_transfer.h"
+
+namespace engine {
+namespace {
+
+struct Session {
+  const HttpGetRequest& request;
+  CURL* easy;
+  HttpResponse response;
+  bool responseReported = false;
+  bool stoppedBySink = false;
+  bool readTimedOut = false;
+  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+
+  void ReportResponse() {
+    if (responseReported) return;
+    responseReported = true;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    response.status = status;
+    response.contentLength = length;
+    if (request.onResponse) request.onResponse(status, length);
+  }
+
+  bool Cancelled() const { return request.cancel && request.cancel->load(std::memory_order_acquire); }
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* self) {
+  auto* s = static_cast<Session*>(self);
+  const size_t n = size * count;
+  s->ReportResponse();
+  s->lastByte = std::chrono::steady_clock::now();
+  s->response.bytesReceived += n;
+  if (s->Cancelled()) return 0;
+  if (s->request.sink && !s->request.sink(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n))) {
+    s->stoppedBySink = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  return n;
+}
+
+int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* s = static_cast<Session*>(self);
+  if (s->Cancelled()) return 1;
+  if (std::chrono::steady_clock::now() - s->lastByte > s->request.readTimeout) {
+    s->readTimedOut = true;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+HttpResponse HttpClient::Get(const HttpGetRequest& request) {
+  HttpResponse failed;
+  curl::EasyHandle easy;
+  try {
+    easy = curl::NewEasy();
+  } catch (const std::exception& e) {
+    failed.error = e.what();
+    return failed;
+  }
+  curl::StringList connectTo;
+  CURL* h = easy.get();
+  curl::ApplyCommonOptions(h, Web::Settings(), connectTo);
+  Session session{request, h, {}};
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &session);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &session);
+  std::string range;
+  if (request.rangeStart > 0 || request.rangeEnd) {
+    range = std::to_string(request.rangeStart) + "-" + (request.rangeEnd ? std::to_string(*request.rangeEnd) : "");
+    curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
+  }
+
+  const CURLcode code = curl_easy_perform(h);
+  if (code == CURLE_OK) session.ReportResponse();
+  HttpResponse response = session.response;
+  if (code == CURLE_OK) return response;
+  if (session.stoppedBySink || session.Cancelled()) {
+    response.cancelled = true;
+    response.error = "cancelled";
+  } else if (session.readTimedOut) {
+    response.error = "Request timeout: no data for " + std::to_string(request.readTimeout.count()) + " ms";
+  } else {
+    response.error = WebErrorText(code, errorBuffer);
+  }
+  return response;
+}
+
+HttpResponse HttpClient::Get(HttpGetRequest request, std::vector<uint8_t>& body) {
+  body.clear();
+  request.sink = [&body](std::span<const uint8_t> piece) {
+    body.insert(body.end(), piece.begin(), piece.end());
+    return true;
+  };
+  return Get(request);
+}
+
+}  // namespace engine
