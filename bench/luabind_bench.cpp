@@ -1,5 +1,6 @@
 // The binding layer against hand-written C API functions doing the same work, with the JIT on and off,
-// and the cost of registering 100 classes x 20 members.
+// and the cost of registering 100 classes x 20 members. time_per_call is the figure to compare: the
+// ratio binding / plain_c_api of one case and JIT mode.
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -76,7 +77,10 @@ std::unique_ptr<luabind::LuaState> MakeState(bool jit) {
   lua_setfield(L, -2, "Get");
   lua_setfield(L, -2, "methods");
   lua_pop(L, 1);
-  lua_register(L, "PlainSum", PlainSum);
+  lua_newtable(L);
+  lua_pushcfunction(L, PlainSum);
+  lua_setfield(L, -2, "Sum");
+  lua_setglobal(L, "Plain");
   lua_register(L, "PlainNew", PlainNew);
   luabind::Stack<std::shared_ptr<Point>>::Push(L, std::make_shared<Point>());
   lua_setglobal(L, "p");
@@ -85,17 +89,26 @@ std::unique_ptr<luabind::LuaState> MakeState(bool jit) {
   return state;
 }
 
-const char* kBodies[] = {
-    "local s = 0 for i = 1, n do s = s + p:Get() end",       "local s = 0 for i = 1, n do s = s + q:Get() end",
-    "local s = 0 for i = 1, n do s = s + Point.Sum(i, 2, 3) end", "local s = 0 for i = 1, n do s = s + PlainSum(i, 2, 3) end",
-    "local s = 0 for i = 1, n do s = s + p.value end",       "local s = 0 for i = 1, n do s = s + q.value end",
-    "for i = 1, n do local o = Point.Make() end",            "for i = 1, n do local o = PlainNew() end",
+// Each case runs the same loop through the binding layer and through the hand-written C API function.
+// Both static functions are reached through a module table (Point.Sum, Plain.Sum), as a hand-written
+// module registers them, so the comparison measures the call and not an extra field lookup.
+struct Case {
+  const char* name;
+  const char* binding;
+  const char* plain;
+};
+constexpr Case kCases[] = {
+    {"member_call", "local s = 0 for i = 1, n do s = s + p:Get() end", "local s = 0 for i = 1, n do s = s + q:Get() end"},
+    {"static_call_3_args", "local s = 0 for i = 1, n do s = s + Point.Sum(i, 2, 3) end",
+     "local s = 0 for i = 1, n do s = s + Plain.Sum(i, 2, 3) end"},
+    {"property_get", "local s = 0 for i = 1, n do s = s + p.value end", "local s = 0 for i = 1, n do s = s + q.value end"},
+    {"new_object", "for i = 1, n do local o = Point.Make() end", "for i = 1, n do local o = PlainNew() end"},
 };
 
-void RunLoop(benchmark::State& st, int body, bool jit) {
+void RunLoop(benchmark::State& st, const char* body, bool jit) {
   auto state = MakeState(jit);
   lua_State* L = state->L();
-  const std::string chunk = std::string("local n = ...\n") + kBodies[body];
+  const std::string chunk = std::string("local n = ...\n") + body;
   luaL_loadstring(L, chunk.c_str());
   const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
   constexpr int kCalls = 1000;
@@ -106,15 +119,23 @@ void RunLoop(benchmark::State& st, int body, bool jit) {
       st.SkipWithError(lua_tostring(L, -1));
       break;
     }
-    state->StepCollect();
+    state->StepCollect();  // what the host does once per late frame
   }
-  st.SetItemsProcessed(st.iterations() * kCalls);
+  st.counters["time_per_call"] =
+      benchmark::Counter(kCalls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_Call(benchmark::State& st) { RunLoop(st, static_cast<int>(st.range(0)), st.range(1) != 0); }
-BENCHMARK(BM_Call)
-    ->ArgNames({"case", "jit"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}});
+void RegisterCases() {
+  for (const Case& c : kCases) {
+    for (bool jit : {false, true}) {
+      const std::string suffix = jit ? "/jit:on" : "/jit:off";
+      benchmark::RegisterBenchmark((std::string(c.name) + "/binding" + suffix).c_str(),
+                                   [=](benchmark::State& st) { RunLoop(st, c.binding, jit); });
+      benchmark::RegisterBenchmark((std::string(c.name) + "/plain_c_api" + suffix).c_str(),
+                                   [=](benchmark::State& st) { RunLoop(st, c.plain, jit); });
+    }
+  }
+}
 
 template <int N>
 struct Dummy : engine::Object {
@@ -151,4 +172,11 @@ BENCHMARK(BM_Register100x20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterCases();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

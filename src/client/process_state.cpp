@@ -1,6 +1,23 @@
 #include "client/process_state.h"
 
+#include "client/net/game_networks.h"
+#include "client/platform/device/device_call_back_manager.h"
+#include "client/platform/device/device_interface.h"
+#include "client/platform/device/photo_handle.h"
+#include "client/platform/sdk/sdk_util_handler.h"
+#include "client/resources/fetch/resource_manager_paths.h"
+#include "client/resources/fetch/slow_download_hook.h"
+#include "client/resources/tables/csv_reader.h"
+#include "client/resources/tables/local_text_table.h"
+#include "client/resources/tables/param_table.h"
+#include "client/scripting/host/lua_manager.h"
 #include "client/scripting/object_ids/object_id_manager.h"
+#include "client/scripting/sdk/lua_sdk_util_handler.h"
+#include "client/scripting/sink/lua_client_network.h"
+#include "client/scripting/sink/ostav_callback.h"
+#include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/shell/startup/game_loading.h"
+#include "client/shell/text/float_message_sink.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/shell/config/base_config.h"
@@ -21,12 +38,24 @@
 #include "client/shell/versions/commons.h"
 #include "engine/bundles/loaded_bundles.h"
 #include "engine/gui/gui.h"
+#include "engine/java/java_registry.h"
 #include "engine/web/tls_settings.h"
 #include "engine/log/engine_log.h"
+#include "luabind/lua_state.h"
 
 namespace hx {
 
 void ResetProcessState() {
+  // The script host first: its handles belong to the state it disposes of.
+  LuaSDKUtilHandler::ResetStatics();
+  SDKUtilHandler::ResetStatics();
+  LuaClientNetWork::ResetStatics();
+  OstavCallBack::ResetStatics();
+  GameLoading::ResetStatics();
+  LuaManager::ResetStatics();
+  luabind::ResetStatics();
+  Varlin::Q9::GGameNetwork::ResetStatics();
+  Varlin::Q9::CChatServerNetwork::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).
   ObjectIDManager::ResetStatics();
   UpdateManager::ResetStatics();
@@ -36,6 +65,18 @@ void ResetProcessState() {
   InitGameProgressManager::ResetStatics();
   DataForLua::ResetStatics();
   DataForKesp::ResetStatics();
+  LocalTextTable::ResetStatics();
+  LocalTextBakTable::ResetStatics();
+  ParamTable::ResetStatics();
+  CSVReaderGetter::ResetStatics();
+  ResourceManagerPaths::ResetStatics();
+  hx::SlowDownloadHook::ResetStatics();
+  CS::DeviceInterface::ResetStatics();
+  PhotoHandle::ResetStatics();
+  DeviceCallBackManager::ResetStatics();
+  engine::java::Registry::ResetStatics();
+  TemplatePlugins::Utility::OstavEngineHelperFunc::ResetStatics();
+  hx::FloatMessageSink::ResetStatics();
   BuildSettings::ResetStatics();
   CommonVariable::ResetStatics();
   BaseConfig::ResetStatics();

@@ -209,6 +209,34 @@ int FieldSetter(lua_State* L) {
   return results < 0 ? lua_error(L) : results;
 }
 
+template <auto G>
+struct GetterClass {
+  using Type = typename Signature<decltype(G)>::Class;
+};
+template <auto G>
+  requires std::is_member_object_pointer_v<decltype(G)>
+struct GetterClass<G> {
+  using Type = typename FieldTraits<decltype(G)>::Class;
+};
+
+// Instance getters (a field or a member function without arguments) run only from the class's __index,
+// which has checked self already (an object userdata, not destroyed) and hands its box over: they only
+// cast it to their class. They push the value on top and leave the rest of the stack alone.
+using InstanceGetterFn = int (*)(lua_State*, const ObjectBox&);
+
+template <auto G>
+int InstanceGetter(lua_State* L, const ObjectBox& box) {
+  using C = typename GetterClass<G>::Type;
+  const int results = Guarded(L, [&box](lua_State* S) {
+    auto* self = static_cast<C*>(CastBox(box, ObjectStack<C>::Target(box)));
+    if (self == nullptr) ThrowTypeError(S, 1, 0, ObjectStack<C>::Expected(S));
+    if constexpr (std::is_member_object_pointer_v<decltype(G)>) PushResult(S, self->*G);
+    else PushResult(S, (self->*G)());
+    return 1;
+  });
+  return results < 0 ? lua_error(L) : results;
+}
+
 // Static variables (a pointer to the variable): getter () -> value, setter (value).
 template <auto P>
 int StaticGetter(lua_State* L) {

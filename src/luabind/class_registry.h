@@ -14,14 +14,19 @@
 
 struct lua_State;
 
+namespace engine {
+class AsyncOperation;
+}
+
 namespace luabind {
 
 class LuaState;
 
 // Dense per-process number of a C++ type (immutable once handed out; not state to reset).
 size_t NextTypeSlot();
+// Inlined: every wrapper asks for its class's slot.
 template <typename T>
-size_t TypeSlot() {
+[[gnu::always_inline]] inline size_t TypeSlot() {
   static const size_t slot = NextTypeSlot();
   return slot;
 }
@@ -35,11 +40,16 @@ struct ClassInfo {
   ClassInfo* base = nullptr;
   void* (*toBase)(void*) = nullptr;         // derived pointer -> base pointer
   bool isEngineObject = false;
+  engine::AsyncOperation* (*toOperation)(void*) = nullptr;  // set when the type is an asynchronous operation
   int tableRef = -2;          // class table, also the metatable of its instances
   int gettersRef = -2;        // instance variables
   int settersRef = -2;
   int staticGettersRef = -2;  // static variables
   int staticSettersRef = -2;
+  // Instance lookup flattened over the base chain: name -> member, getter (light userdata) or false
+  // (write-only). Rebuilt when the registry's version moved on since it was built.
+  int indexRef = -2;
+  uint64_t indexVersion = 0;
 };
 
 struct EnumInfo {
@@ -80,6 +90,10 @@ class ClassRegistry {
   void SetLazyOpener(std::type_index type, int (*opener)(lua_State*)) { lazy_.emplace(type, opener); }
   int (*LazyOpener(std::type_index type) const)(lua_State*);
 
+  // Bumped by every change to a class table or its variables, so flattened lookups get rebuilt.
+  uint64_t version() const { return version_; }
+  void Touch() { ++version_; }
+
   OverloadSet& Overloads(const std::string& fullName) {
     auto& entry = overloads_[fullName];
     if (!entry) entry = std::make_unique<OverloadSet>();
@@ -93,6 +107,7 @@ class ClassRegistry {
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::unordered_map<std::type_index, int (*)(lua_State*)> lazy_;
   std::unordered_map<std::string, std::unique_ptr<OverloadSet>> overloads_;
+  uint64_t version_ = 1;
 };
 
 }  // namespace luabind

@@ -2,19 +2,21 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/log/engine_log.h"
 #include "luabind/base_script.h"
 #include "luabind/byte_array.h"
 #include "luabind/errors.h"
+#include "luabind/script_routines.h"
 #include "luabind/type_object.h"
+#include "luabind/value_types.h"
 
 namespace luabind {
 namespace {
 
 std::atomic<uint64_t> gGeneration{0};
-char gStateKey;
 
 // Module names reach the host as paths: "NetWork.Protocol" -> "NetWork/Protocol"; "x.lua" stays.
 std::string ModulePath(std::string name) {
@@ -133,9 +135,9 @@ void ResetStatics() { gGeneration.store(0); }
 LuaState::LuaState() : generation_(gGeneration.fetch_add(1) + 1) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw std::runtime_error("cannot create a Lua state");
-  lua_pushlightuserdata(L_, &gStateKey);
-  lua_pushlightuserdata(L_, this);
-  lua_rawset(L_, LUA_REGISTRYINDEX);
+  hook_.alloc = lua_getallocf(L_, &hook_.data);
+  hook_.state = this;
+  lua_setallocf(L_, HookedAlloc, &hook_);
   link_ = std::make_shared<StateLink>(L_, generation_);
   translator_ = std::make_unique<ObjectTranslator>(L_);
   lua_pushcfunction(L_, ErrorHandler);
@@ -144,12 +146,15 @@ LuaState::LuaState() : generation_(gGeneration.fetch_add(1) + 1) {
 
 LuaState::~LuaState() { Dispose(); }
 
+void* LuaState::HookedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  const auto* hook = static_cast<const AllocatorHook*>(ud);
+  return hook->alloc(hook->data, ptr, oldSize, newSize);
+}
+
 LuaState* LuaState::From(lua_State* L) {
-  lua_pushlightuserdata(L, &gStateKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  auto* state = static_cast<LuaState*>(lua_touserdata(L, -1));
-  lua_pop(L, 1);
-  return state;
+  void* ud = nullptr;
+  if (lua_getallocf(L, &ud) != HookedAlloc) return nullptr;
+  return static_cast<AllocatorHook*>(ud)->state;
 }
 
 void LuaState::FinishOnMainThread() {
@@ -178,6 +183,7 @@ void LuaState::FinishOnMainThread() {
 void LuaState::Start() {
   DoString(BaseScript(), "luabind/base");
   CacheHandles();
+  CacheValueMetatables(L_);
 }
 
 void LuaState::CacheHandles() {
@@ -193,7 +199,11 @@ void LuaState::CacheHandles() {
 void LuaState::Dispose() {
   if (L_ == nullptr) return;
   auto lock = Lock();
+  // The routines' tasks live in the world, which may outlast the state: end them while the VM exists.
+  if (routines_) routines_->StopAll();
   link_->MarkDead();
+  // The VM's own allocator again, so closing releases its arena the way it was made.
+  lua_setallocf(L_, hook_.alloc, hook_.data);
   lua_close(L_);
   L_ = nullptr;
 }
@@ -355,7 +365,7 @@ void LuaState::ReleaseQueued() {
 
 void LuaState::StepCollect() {
   if (L_ == nullptr) return;
-  const size_t released = translator_->StepRelease(kReleaseStep);
+  const size_t released = translator_->StepRelease(std::max(kReleaseStep, translator_->PendingCount() / 4));
   if (collectLogEnabled_ && released > 0) {
     engine::EngineLog::Log("released " + std::to_string(released) + " native objects");
   }

@@ -23,6 +23,8 @@ struct lua_State;
 
 namespace luabind {
 
+class ScriptRoutines;
+
 // Resets the layer's process-wide state (the state generation counter) for tests.
 void ResetStatics();
 
@@ -36,7 +38,8 @@ class LuaState {
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
 
-  // The binding state of a VM (any of its coroutines), or null.
+  // The binding state of a VM (any of its coroutines), or null. Cheap: no table lookup, so every
+  // wrapper may ask.
   static LuaState* From(lua_State* L);
 
   lua_State* L() const { return L_; }
@@ -91,12 +94,18 @@ class LuaState {
 
   // Releases the handles dropped since the last call (main thread).
   void ReleaseQueued();
-  // Objects released per step of StepCollect.
+  // Objects released per step of StepCollect, at the least.
   static constexpr size_t kReleaseStep = 64;
-  // One step of releasing native objects the scripts no longer reference.
+  // One step of releasing native objects the scripts no longer reference: kReleaseStep, or a quarter of
+  // the backlog when that is more, so scripts that drop more objects per frame than one step releases
+  // cannot grow the backlog without bound.
   void StepCollect();
   void CollectAll();
   void CollectStep(int stepSize);
+
+  // The script routines' record, once StartScriptRoutines installed them (null before).
+  ScriptRoutines* Routines() const { return routines_.get(); }
+  void SetRoutines(std::shared_ptr<ScriptRoutines> routines) { routines_ = std::move(routines); }
 
   ObjectTranslator& Translator() { return *translator_; }
   ClassRegistry& Classes() { return classes_; }
@@ -112,11 +121,21 @@ class LuaState {
   void CacheHandles();
   int RunEvent(int ref, int nargs);
 
+  // The VM's allocator with this state riding on its user data: how From finds the state.
+  struct AllocatorHook {
+    void* (*alloc)(void*, void*, size_t, size_t);
+    void* data;
+    LuaState* state;
+  };
+  static void* HookedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
+
   lua_State* L_ = nullptr;
+  AllocatorHook hook_{};
   uint64_t generation_;
   std::shared_ptr<StateLink> link_;
   std::unique_ptr<ObjectTranslator> translator_;
   ClassRegistry classes_;
+  std::shared_ptr<ScriptRoutines> routines_;
   Loader loader_;
   std::recursive_mutex mutex_;
   bool logEnabled_ = false;

@@ -59,6 +59,16 @@ void* CastBox(const ObjectBox& box, const ClassInfo* target) {
   return nullptr;
 }
 
+engine::AsyncOperation* AsOperation(const ObjectBox& box) {
+  void* ptr = box.ptr;
+  for (const ClassInfo* cls = box.cls; cls != nullptr; cls = cls->base) {
+    if (cls->toOperation != nullptr) return cls->toOperation(ptr);
+    if (cls->base == nullptr || cls->toBase == nullptr) break;
+    ptr = cls->toBase(ptr);
+  }
+  return nullptr;
+}
+
 void ThrowDestroyed(const ClassInfo& cls) {
   throw std::runtime_error("attempt to access a destroyed " + cls.path + " object");
 }

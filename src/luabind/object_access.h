@@ -10,6 +10,10 @@
 
 struct lua_State;
 
+namespace engine {
+class AsyncOperation;
+}
+
 namespace luabind {
 
 // The class to push an object with: the registered class of its dynamic type, else of its static type,
@@ -19,6 +23,9 @@ ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_ind
 
 // The object in box as a pointer to target's type, or null when it is no instance of target.
 void* CastBox(const ObjectBox& box, const ClassInfo* target);
+
+// The object in box as an asynchronous operation (through its registered bases), or null.
+engine::AsyncOperation* AsOperation(const ObjectBox& box);
 
 // Throws the error of a member access on a destroyed engine object.
 [[noreturn]] void ThrowDestroyed(const ClassInfo& cls);

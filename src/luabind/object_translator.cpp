@@ -18,6 +18,17 @@ ObjectTranslator::ObjectTranslator(lua_State* L) {
   weakRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+bool ObjectTranslator::PushExisting(lua_State* L, const void* key) {
+  auto found = index_.find(key);
+  if (found == index_.end()) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
+  lua_rawgeti(L, -1, found->second);
+  lua_remove(L, -2);
+  if (lua_isuserdata(L, -1)) return true;
+  lua_pop(L, 1);  // collected, not yet released: Push makes a new userdata for the same slot
+  return false;
+}
+
 void ObjectTranslator::Push(lua_State* L, std::shared_ptr<void> holder, void* ptr, const engine::Object* object,
                             ClassInfo& cls) {
   const void* key = object != nullptr ? static_cast<const void*>(object) : ptr;
@@ -57,8 +68,9 @@ void ObjectTranslator::Push(lua_State* L, std::shared_ptr<void> holder, void* pt
 }
 
 ObjectBox* ObjectTranslator::ToBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(ObjectBox)) return nullptr;
+  // Two API calls: lua_touserdata is null for what is no userdata, and lua_objlen is 0 for a light one.
   auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
+  if (box == nullptr || lua_objlen(L, idx) != sizeof(ObjectBox)) return nullptr;
   return box->magic == kObjectBoxMagic ? box : nullptr;
 }
 

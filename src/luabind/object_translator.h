@@ -34,7 +34,10 @@ class ObjectTranslator {
  public:
   explicit ObjectTranslator(lua_State* L);
 
+  // Pushes the userdata the object already has in the script; false (nothing pushed) when it has none.
+  bool PushExisting(lua_State* L, const void* key);
   // Pushes the userdata of the object (making it on first push). cls must have its class table.
+  // key is the object's identity: the engine object, else ptr.
   void Push(lua_State* L, std::shared_ptr<void> holder, void* ptr, const engine::Object* object, ClassInfo& cls);
 
   // The box at idx, or null when the value is no object userdata.

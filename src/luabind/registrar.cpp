@@ -1,6 +1,7 @@
 #include "luabind/registrar.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "luabind/object_access.h"
 #include "luabind/object_translator.h"
@@ -10,7 +11,6 @@ namespace {
 
 using CFn = lua_CFunction;
 
-void* ToVoid(CFn fn) { return reinterpret_cast<void*>(fn); }
 CFn ToCFn(void* p) { return reinterpret_cast<CFn>(p); }
 
 ClassInfo* UpvalueClass(lua_State* L) { return static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1))); }
@@ -24,32 +24,103 @@ void CheckAlive(lua_State* L, const ClassInfo* cls) {
   }
 }
 
-// Instance __index: the class tables up the base chain, then their getters. No C++ locals with
-// destructors live here, so errors raised by getters pass through cleanly.
-int InstanceIndex(lua_State* L) {
-  const ClassInfo* cls = UpvalueClass(L);
-  CheckAlive(L, cls);
+// Copies the entries of the table at `from` that `into` lacks. From class tables no userdata values are
+// taken: light ones (the __class record) are no members, and full ones (objects a script stored) stay
+// behind so that every userdata in the index is a getter; lookups that miss find them by a walk.
+void MergeMissing(lua_State* L, int into, int from, bool classTable) {
+  lua_pushnil(L);
+  while (lua_next(L, from) != 0) {
+    if (!classTable || lua_touserdata(L, -1) == nullptr) {
+      lua_pushvalue(L, -2);
+      lua_rawget(L, into);
+      const bool present = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+      if (!present) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, into);
+      }
+    }
+    lua_pop(L, 1);
+  }
+}
+
+// The flattened instance lookup, in the order a walk would find members: the class table, then its
+// getters, then the same for each base. A script's rawset on a class table is seen after the next
+// registration change; assignments through the class table are seen at once (they bump the version).
+void RebuildIndex(lua_State* L, ClassInfo& cls) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.indexRef);
+  const int index = lua_gettop(L);
+  // Emptied in place: the table is an upvalue of __index. Clearing fields during a traversal is allowed.
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, index);
+  }
+  for (const ClassInfo* c = &cls; c != nullptr; c = c->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->tableRef);
+    MergeMissing(L, index, lua_gettop(L), true);
+    lua_pop(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->gettersRef);
+    MergeMissing(L, index, lua_gettop(L), false);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  cls.indexVersion = cls.state->Classes().version();
+}
+
+// Finds which class of the chain declares a write-only variable, for the error text.
+[[noreturn]] void RaiseWriteOnly(lua_State* L, const ClassInfo* cls) {
+  for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->gettersRef);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_isboolean(L, -1)) {
+      lua_pushfstring(L, "%s.%s is write-only", c->path.c_str(), lua_tostring(L, 2));
+      lua_error(L);
+    }
+    lua_pop(L, 2);
+  }
+  lua_pushfstring(L, "%s.%s is write-only", cls->path.c_str(), lua_tostring(L, 2));
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// A miss in the flattened index: a userdata value a script stored in a class table of the chain, or nil.
+int FindStoredUserdata(lua_State* L, const ClassInfo* cls) {
   for (const ClassInfo* c = cls; c != nullptr; c = c->base) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, c->tableRef);
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
-    if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 2);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, c->gettersRef);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    if (lua_islightuserdata(L, -1)) {
-      CFn getter = ToCFn(lua_touserdata(L, -1));
-      lua_settop(L, 1);
-      return getter(L);
-    }
-    if (lua_isboolean(L, -1)) {
-      lua_pushfstring(L, "%s.%s is write-only", c->path.c_str(), lua_tostring(L, 2));
-      return lua_error(L);
-    }
+    if (lua_type(L, -1) == LUA_TUSERDATA) return 1;
     lua_pop(L, 2);
   }
-  return 0;
+  lua_pushnil(L);
+  return 1;
+}
+
+// Instance __index: one lookup in the flattened table; a getter is called straight away. No C++
+// locals with destructors live here, so errors raised by getters pass through cleanly.
+int InstanceIndex(lua_State* L) {
+  ClassInfo* cls = UpvalueClass(L);
+  // The getters rely on this check of self: an object userdata, not destroyed.
+  ObjectBox* box = ObjectTranslator::ToBox(L, 1);
+  if (box == nullptr) return luaL_typerror(L, 1, cls->path.c_str());
+  if (box->object != nullptr && box->object->destroyed()) {
+    lua_pushfstring(L, "attempt to access a destroyed %s object", cls->path.c_str());
+    return lua_error(L);
+  }
+  if (cls->indexVersion != cls->state->Classes().version()) RebuildIndex(L, *cls);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (void* getter = lua_touserdata(L, -1)) return reinterpret_cast<InstanceGetterFn>(getter)(L, *box);
+  switch (lua_type(L, -1)) {
+    case LUA_TBOOLEAN: RaiseWriteOnly(L, cls);
+    case LUA_TNIL: return FindStoredUserdata(L, cls);
+    default: return 1;
+  }
 }
 
 int InstanceNewIndex(lua_State* L) {
@@ -124,6 +195,7 @@ int StaticNewIndex(lua_State* L) {
   }
   lua_settop(L, 3);
   lua_rawset(L, 1);
+  cls->state->Classes().Touch();
   return 0;
 }
 
@@ -187,6 +259,8 @@ Registrar::Registrar(LuaState& state) : L_(state.L()), baseTop_(lua_gettop(state
 
 Registrar::~Registrar() { lua_settop(L_, baseTop_); }
 
+void Registrar::Touch() { LuaState::From(L_)->Classes().Touch(); }
+
 Registrar::Scope& Registrar::Current() {
   if (scopes_.empty()) BeginModule("");
   return scopes_.back();
@@ -212,6 +286,7 @@ void Registrar::PushScopeTable(const std::string& name) {
   lua_pushlstring(L_, name.data(), name.size());
   lua_pushvalue(L_, -2);
   lua_rawset(L_, parent);
+  Touch();
 }
 
 Registrar& Registrar::BeginModule(std::string_view name) {
@@ -279,7 +354,11 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
     lua_pushlightuserdata(L_, &cls);
     lua_setfield(L_, table, "__class");
     if (instances) {
-      setClosure("__index", InstanceIndex);
+      cls.indexRef = NewRef(L_);
+      lua_pushlightuserdata(L_, &cls);
+      lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.indexRef);
+      lua_pushcclosure(L_, InstanceIndex, 2);
+      lua_setfield(L_, table, "__index");
       setClosure("__newindex", InstanceNewIndex);
       setClosure("__tostring", DefaultToString);
       lua_pushcfunction(L_, ObjectTranslator::CollectUserdata);
@@ -299,6 +378,7 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
     lua_setmetatable(L_, table);
   }
   ClassRegistry& classes = cls.state->Classes();
+  classes.Touch();
   classes.LinkBase(cls);
   if (cls.type) classes.LinkWaitingSubclasses(*cls.type);
   scopes_.push_back(Scope{lua_gettop(L_), cls.path, &cls});
@@ -313,6 +393,7 @@ Registrar& Registrar::RawFunction(const std::string& name, lua_CFunction fn) {
   lua_pushlstring(L_, name.data(), name.size());
   lua_pushcclosure(L_, fn, 1);
   lua_rawset(L_, scope.table);
+  Touch();
   return *this;
 }
 
@@ -333,24 +414,26 @@ Registrar& Registrar::AddFunction(const std::string& name, Overload overload, bo
     lua_pushcclosure(L_, Dispatch, 2);
   }
   lua_rawset(L_, scope.table);
+  Touch();
   return *this;
 }
 
-Registrar& Registrar::AddVariable(const std::string& name, lua_CFunction getter, lua_CFunction setter,
+Registrar& Registrar::AddVariable(const std::string& name, void* getter, lua_CFunction setter,
                                   bool isStatic) {
   Scope& scope = Current();
   ClassInfo* cls = scope.cls;
   if (cls == nullptr) throw std::logic_error("variable " + name + " outside a class");
-  auto store = [&](int ref, lua_CFunction fn) {
+  auto store = [&](int ref, void* fn) {
     lua_rawgeti(L_, LUA_REGISTRYINDEX, ref);
     lua_pushlstring(L_, name.data(), name.size());
-    if (fn != nullptr) lua_pushlightuserdata(L_, ToVoid(fn));
+    if (fn != nullptr) lua_pushlightuserdata(L_, fn);
     else lua_pushboolean(L_, 0);  // the marker of a one-way variable
     lua_rawset(L_, -3);
     lua_pop(L_, 1);
   };
   store(isStatic ? cls->staticGettersRef : cls->gettersRef, getter);
-  store(isStatic ? cls->staticSettersRef : cls->settersRef, setter);
+  store(isStatic ? cls->staticSettersRef : cls->settersRef, setter != nullptr ? ToVoid(setter) : nullptr);
+  Touch();
   return *this;
 }
 
@@ -359,6 +442,7 @@ Registrar& Registrar::Constant(const std::string& name, double value) {
   lua_pushlstring(L_, name.data(), name.size());
   lua_pushnumber(L_, value);
   lua_rawset(L_, scope.table);
+  Touch();
   return *this;
 }
 

@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/async_operation.h"
 #include "luabind/call.h"
 #include "luabind/delegate_box.h"
 #include "luabind/lua_state.h"
@@ -90,7 +91,7 @@ class Registrar {
   // An event member (Add/Remove of std::function) as a read-only variable with :Add/:Remove.
   template <auto M>
   Registrar& Event(const std::string& name) {
-    return AddVariable(name, EventGetter<M>, nullptr, false);
+    return AddVariable(name, ToVoid(&EventGetter<M>), nullptr, false);
   }
 
   // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
@@ -120,12 +121,24 @@ class Registrar {
     using G_t = decltype(G);
     return !std::is_member_pointer_v<G_t>;
   }
+  // Instance getters are InstanceGetterFn, static ones lua_CFunction; the table they land in tells which.
   template <auto G>
-  static lua_CFunction GetterOf() {
+  static void* GetterOf() {
     using G_t = decltype(G);
-    if constexpr (std::is_member_object_pointer_v<G_t>) return FieldGetter<G>;
-    else if constexpr (std::is_pointer_v<G_t> && std::is_object_v<std::remove_pointer_t<G_t>>) return StaticGetter<G>;
-    else return FunctionWrapper<G>;
+    if constexpr (std::is_member_object_pointer_v<G_t>) {
+      return ToVoid(&InstanceGetter<G>);
+    } else if constexpr (std::is_member_function_pointer_v<G_t>) {
+      static_assert(std::tuple_size_v<typename Signature<G_t>::Args> == 0, "a getter takes no arguments");
+      return ToVoid(&InstanceGetter<G>);
+    } else if constexpr (std::is_pointer_v<G_t> && std::is_object_v<std::remove_pointer_t<G_t>>) {
+      return ToVoid(&StaticGetter<G>);
+    } else {
+      return ToVoid(&FunctionWrapper<G>);
+    }
+  }
+  template <typename Fn>
+  static void* ToVoid(Fn fn) {
+    return reinterpret_cast<void*>(fn);
   }
   template <auto S>
   static lua_CFunction SetterOf() {
@@ -143,17 +156,18 @@ class Registrar {
     return results < 0 ? lua_error(L) : results;
   }
   template <auto M>
-  static int EventGetter(lua_State* L);
+  static int EventGetter(lua_State* L, const ObjectBox& box);
   template <auto M, bool Add>
   static int EventChange(lua_State* L);
 
   Registrar& AddFunction(const std::string& name, Overload overload, bool ctor);
-  Registrar& AddVariable(const std::string& name, lua_CFunction getter, lua_CFunction setter, bool isStatic);
+  Registrar& AddVariable(const std::string& name, void* getter, lua_CFunction setter, bool isStatic);
   Registrar& OpenClass(ClassInfo& cls, const std::string& name, bool instances);
   Registrar& OpenEnum(const std::string& name, EnumInfo& info);
   Registrar& AddEnumValue(const std::string& name, int64_t value);
   Registrar& AddPreload(const std::string& dottedName, lua_CFunction opener);
   void PushScopeTable(const std::string& name);  // finds or makes scope.name, leaves it on the stack
+  void Touch();  // a class table or its variables changed
   Scope& Current();
   std::string PathOf(const std::string& name) const;
 
@@ -170,6 +184,9 @@ template <typename T, typename Base>
 Registrar& Registrar::BeginClass(const std::string& name) {
   ClassInfo& cls = LuaState::From(L_)->Classes().Declare(TypeSlot<T>(), typeid(T));
   cls.isEngineObject = std::is_base_of_v<engine::Object, T>;
+  if constexpr (std::is_base_of_v<engine::AsyncOperation, T>) {
+    cls.toOperation = [](void* p) -> engine::AsyncOperation* { return static_cast<T*>(p); };
+  }
   if constexpr (!std::is_void_v<Base>) {
     static_assert(std::is_base_of_v<Base, T>, "the registered base must be a base class");
     cls.baseType = std::type_index(typeid(Base));
@@ -223,7 +240,7 @@ int Registrar::EventChange(lua_State* L) {
 }
 
 template <auto M>
-int Registrar::EventGetter(lua_State* L) {
+int Registrar::EventGetter(lua_State* L, const ObjectBox&) {
   lua_createtable(L, 0, 2);
   lua_pushvalue(L, 1);
   lua_pushcclosure(L, EventChange<M, true>, 1);

@@ -286,4 +286,17 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
 }
 
+TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {
+  state.DoString("b = CS.Button.New('late') first = b.width");
+  // A script method on the base's class table, an object stored there, and a native member added later.
+  state.DoString("function CS.Widget:Twice() return self.width * 2 end CS.Widget.shared = CS.Widget.New('s')");
+  {
+    luabind::Registrar r(state);
+    r.BeginModule("CS").BeginClass<Widget>("Widget").ReadOnly<&Widget::Width>("LateWidth").EndClass().EndModule();
+  }
+  EXPECT_EQ(Eval("first .. ',' .. b:Twice() .. ',' .. b.LateWidth .. ',' .. tostring(b.shared.name == nil)"),
+            "10,20,10,true");
+  EXPECT_EQ(Eval("rawequal(b.shared, CS.Widget.shared) and b.missing == nil"), "true");
+}
+
 }  // namespace

@@ -6,7 +6,8 @@
 //   Check(L, idx, argNo)   reads a T or throws the Lua 5.1 style type error for argument argNo
 //   Get(L, idx)            reads leniently (results of script calls): a mismatch gives T{}
 // Integers are cut toward zero with NaN and out-of-range values guarded; 64-bit integers travel as numbers;
-// texts are byte-exact and an absent text is nil.
+// texts are byte-exact and an absent text is nil; engine vectors, quaternions and colours are tables
+// (value_types.h); native lists and maps are live handles (native_containers.h).
 
 #include <lua.hpp>
 
@@ -31,8 +32,10 @@
 #include "luabind/errors.h"
 #include "luabind/function_handle.h"
 #include "luabind/lua_state.h"
+#include "luabind/native_containers.h"
 #include "luabind/object_access.h"
 #include "luabind/type_object.h"
+#include "luabind/value_types.h"
 
 namespace luabind {
 
@@ -55,9 +58,12 @@ struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     if constexpr (std::is_integral_v<T>) return NumberToInteger<T>(number);
     else return static_cast<T>(number);
   }
+  // One API call on the common path: lua_tonumber gives 0 for what is no number, so only then is the
+  // type asked (numeric strings convert, as in the Lua 5.1 libraries).
   static T Check(lua_State* L, int idx, int argNo) {
-    if (lua_type(L, idx) != LUA_TNUMBER && !lua_isnumber(L, idx)) ThrowTypeError(L, idx, argNo, "number");
-    return Convert(lua_tonumber(L, idx));
+    const lua_Number number = lua_tonumber(L, idx);
+    if (number == 0 && !lua_isnumber(L, idx)) ThrowTypeError(L, idx, argNo, "number");
+    return Convert(number);
   }
   static T Get(lua_State* L, int idx) { return Convert(lua_tonumber(L, idx)); }
 };
@@ -181,30 +187,34 @@ struct ObjectStack {
     ObjectBox* box = ObjectTranslator::ToBox(L, idx);
     return box != nullptr && CastBox(*box, Target(*box)) != nullptr;
   }
+  // Cheapest first: an object the script holds already is one hash lookup; a new object whose dynamic
+  // type is its static type finds its class by slot; only other dynamic types look the type up.
   static void Push(lua_State* L, const std::shared_ptr<T>& value) {
     if (!value) {
       lua_pushnil(L);
       return;
     }
-    bool exact = false;
-    if constexpr (std::is_polymorphic_v<T>) {
-      ClassInfo& cls = ClassForPush(L, typeid(*value), typeid(T), exact);
-      void* ptr = exact ? dynamic_cast<void*>(value.get()) : static_cast<void*>(value.get());
-      PushWith(L, value, ptr, cls);
-    } else {
-      ClassInfo& cls = ClassForPush(L, typeid(T), typeid(T), exact);
-      PushWith(L, value, static_cast<void*>(value.get()), cls);
-    }
-  }
-  static void PushWith(lua_State* L, const std::shared_ptr<T>& value, void* ptr, ClassInfo& cls) {
+    LuaState* state = LuaState::From(L);
     const engine::Object* object = nullptr;
     if constexpr (std::is_base_of_v<engine::Object, T>) object = value.get();
-    LuaState::From(L)->Translator().Push(L, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(value)), ptr, object, cls);
+    void* ptr = const_cast<void*>(static_cast<const void*>(value.get()));
+    if (state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr)) return;
+    ClassInfo* cls = state->Classes().Find(TypeSlot<T>());
+    bool exact = true;
+    if constexpr (std::is_polymorphic_v<T>) {
+      if (typeid(*value) != typeid(T)) {
+        cls = &ClassForPush(L, typeid(*value), typeid(T), exact);
+        if (exact) ptr = const_cast<void*>(dynamic_cast<const void*>(value.get()));
+      }
+    }
+    if (cls == nullptr || cls->tableRef < 0) cls = &ClassForPush(L, typeid(T), typeid(T), exact);
+    state->Translator().Push(L, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(value)),
+                             ptr, object, *cls);
   }
 };
 
 template <typename T>
-struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T>>> {
+struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLiveContainer<T>>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& value) { ObjectStack<T>::Push(L, value); }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<T>::Is(L, idx, strict); }
   static std::shared_ptr<T> Check(lua_State* L, int idx, int argNo) {
@@ -341,6 +351,15 @@ template <typename V>
 struct Stack<std::map<std::string, V>> : TextMapStack<std::map<std::string, V>> {};
 template <typename V>
 struct Stack<std::unordered_map<std::string, V>> : TextMapStack<std::unordered_map<std::string, V>> {};
+
+template <>
+struct Stack<engine::Vector2> : ValueTableStack<engine::Vector2> {};
+template <>
+struct Stack<engine::Vector3> : ValueTableStack<engine::Vector3> {};
+template <>
+struct Stack<engine::Quaternion> : ValueTableStack<engine::Quaternion> {};
+template <>
+struct Stack<engine::Color> : ValueTableStack<engine::Color> {};
 
 template <>
 struct Stack<TypeObject> {

@@ -48,4 +48,10 @@ bool Application::isEditor() const {
          platform_ == RuntimePlatform::LinuxEditor;
 }
 
+std::string Application::ResolvePackagePath(const std::string& path) const {
+  const std::string prefix = folders_.dataPath + "!assets/";
+  if (folders_.dataPath.empty() || path.compare(0, prefix.size(), prefix) != 0) return path;
+  return folders_.streamingAssetsPath + "/" + path.substr(prefix.size());
+}
+
 }  // namespace engine

@@ -54,6 +54,9 @@ class Application {
   const std::string& temporaryCachePath() const { return folders_.temporaryCachePath; }
   const std::string& streamingAssetsPath() const { return folders_.streamingAssetsPath; }
   const std::string& dataPath() const { return folders_.dataPath; }
+  // The package's asset folder is addressed as dataPath + "!assets/" (as inside a phone's app package);
+  // here that folder is the streaming-assets folder. Other paths come back unchanged.
+  std::string ResolvePackagePath(const std::string& path) const;
 
   const std::string& version() const { return version_; }
   void set_version(std::string version) { version_ = std::move(version); }

@@ -1,5 +1,8 @@
 #include "engine/bundles/asset_bundle.h"
 
+#include "engine/app/application.h"
+#include "engine/core/world.h"
+
 #include "engine/assets/asset_error.h"
 #include "engine/assets/asset_factory.h"
 #include "engine/bundles/loaded_bundles.h"
@@ -32,7 +35,14 @@ std::shared_ptr<AssetBundle> AssetBundle::Adopt(BundleReader reader, std::string
   return std::make_shared<AssetBundle>(Token{}, std::move(reader), std::move(pathKey));
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, uint64_t offset) {
+std::filesystem::path ResolvePackagePath(const std::filesystem::path& path) {
+  const World* world = World::TryCurrent();
+  return world != nullptr ? std::filesystem::path(const_cast<World*>(world)->application().ResolvePackagePath(path.string()))
+                          : path;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& requested, uint64_t offset) {
+  const std::filesystem::path path = ResolvePackagePath(requested);
   try {
     return Adopt(BundleReader::OpenFile(path, offset), PathKey(path));
   } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ namespace engine {
 
 class AssetBundleCreateRequest;
 
+// A package path (dataPath + "!assets/...") as a file of the current world's package folder.
+std::filesystem::path ResolvePackagePath(const std::filesystem::path& path);
+
 class AssetBundle final : public Object {
  public:
   struct Token {

@@ -34,8 +34,9 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::Start(Opener
   return request;
 }
 
-std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::filesystem::path& path,
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::filesystem::path& requested,
                                                                          uint64_t offset, AsyncLoadContext context) {
+  const std::filesystem::path path = ResolvePackagePath(requested);
   return AssetBundleCreateRequest::Start([path, offset] { return BundleReader::OpenFile(path, offset); }, PathKey(path),
                                          "'" + path.string() + "'", std::move(context));
 }

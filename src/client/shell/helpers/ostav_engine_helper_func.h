@@ -1,8 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "client/shell/files/common_variable_files.h"
+#include "client/shell/text/tick_date_time.h"
+
+class CoroutineAssetBundleRequest;
+class CoroutineParamBytes;
+namespace engine {
+class AssetBundle;
+class Task;
+}  // namespace engine
 
 namespace TemplatePlugins::Utility {
 
@@ -22,6 +35,118 @@ class OstavEngineHelperFunc {
   static std::string GetMD5UnicodeRaw(const std::string& str);
   // DESHelper's text cipher over the text in the system's default code page.
   static std::string EncryptDES(const std::string& pToEncrypt, const std::string& sKey);
+
+  // --- Local texts and parameters (ostav_engine_helper_func_text.cpp) ---
+  // A table read error is not caught here: it reaches the caller.
+
+  static std::string GetLocalString(int32_t key);
+  // sDefault when the text is missing or empty.
+  static std::string GetLocalString(int32_t key, const std::string& sDefault);
+  static float GetParam(int32_t param);
+  static std::string GetPayConfirmBtnContent() { return {}; }
+
+  // --- Number texts (ostav_engine_helper_func_text.cpp) ---
+
+  // Grouped with "," when BaseConfig::showMillesimal is set and the number is not 0.
+  static std::string Millesimal(int32_t number);
+  static std::string Millesimal(uint32_t number);
+  static std::string Millesimal(int16_t number);
+  static std::string Millesimal(uint16_t number);
+  static std::string Millesimal(int64_t number);
+  static std::string Millesimal(uint64_t number);
+  // General text (7 / 15 significant digits), never grouped.
+  static std::string Millesimal(float number);
+  static std::string Millesimal(double number);
+  static std::string Switch10Thd(int64_t value);
+  static std::string GetLotteryTxt(int64_t num);
+  static bool UseTelephoneCharge();
+  static std::string X2NumberAddBit(const std::string& x2Num, int32_t allLen);
+  static std::string GetColorByPercent(uint32_t percent);
+  // Absent for a rank other than 1 to 3 or a text that is no number.
+  static std::optional<std::string> GetRankFlowerSprite(const std::string& strRank);
+  static int32_t GetCRSkillEffectLevel(int32_t skillID);
+  // Throws std::invalid_argument / std::out_of_range for a part that is no unsigned 32-bit number.
+  static uint32_t GetVersionToUInt(const std::string& p);
+  static bool GetAndValue(bool value_0, bool value_1) { return value_0 && value_1; }
+
+  // Reused by X2NumberAddBit; empty between calls (main thread only).
+  static inline std::string sb_x2_add;
+
+  // --- Times and durations (ostav_engine_helper_func_time.cpp); "now" is the world's clock ---
+
+  // 1970-01-01 00:00:00 (no zone attached).
+  static inline const hx::TickDateTime time1970 = hx::TickDateTime(hx::TickDateTime::kUnixEpochTicks);
+
+  static void GetTime(int64_t time, int32_t& hour, int32_t& min, int32_t& sec);
+  static std::string GetTimeFormat(int32_t time);
+  static std::string GetOfflineTimeStr(int64_t leaveTimeSpanSec);
+  // "HH:mm" texts as times of today; a window across midnight moves one end by a day. Throws
+  // std::invalid_argument for a text that is no "HH:mm" time.
+  static void ConvetTimeStr(const std::string& startTimeStr, const std::string& endTimeStr, hx::TickDateTime now,
+                            bool caculFutureTime, hx::TickDateTime& startDateTime, hx::TickDateTime& endDateTime);
+  static hx::TickDateTime GetUnixDateTime(int64_t time);
+  static hx::TickDateTime ConvertTimeStamp(uint64_t seconds);
+  static int64_t GetTimeStamp(hx::TickDateTime time);
+  static std::string GetTimeStamp();
+  static int64_t GetTimeStampInNum();
+  static int64_t GetTimeStampTotalMilliseconds();
+  static int64_t GetTimeTicks();
+  static std::string GetCurrentTime();
+  static std::string GetRandomSequence(int32_t len);
+
+  // --- Input validation (ostav_engine_helper_func_validate.cpp) ---
+  // Where a missing text is an error, an absent argument throws std::invalid_argument.
+
+  static bool IsMobilePhone(const std::optional<std::string>& cellPhone);
+  static bool IsGTMobilePhone(const std::optional<std::string>& cellPhone);
+  static bool IsEmail(const std::optional<std::string>& email);
+  static bool IsAllDigit(const std::optional<std::string>& content);
+  static bool IsNumeric(const std::optional<std::string>& s);
+  static bool IsHex(const std::optional<std::string>& hex);
+  static bool IsBirthday(const std::optional<std::string>& birthday);
+  static bool CheckPassword(const std::optional<std::string>& password);
+  static bool ValidateCN(const std::optional<std::string>& name);
+  static bool ValidateIDCard(const std::optional<std::string>& card_value, bool age18);
+  // Shows the reason of a refusal as a floating message (hx::FloatMessageSink).
+  static bool ValidateInput(const std::optional<std::string>& content, int32_t limit);
+  // Kept as the game has it: 50001..59999 also covers the Hangul syllables from U+C351 on, and the
+  // surrogates (so every character outside the BMP).
+  static bool isEmojiCharacter(char16_t codePoint) { return codePoint >= 50001 && codePoint <= 59999; }
+  static bool IsIncludeEmoji(const std::optional<std::string>& content);
+  static std::string FilterEmoji(const std::optional<std::string>& content);
+  static std::string NameInputChange(const std::optional<std::string>& input);
+
+  // --- File packs (ostav_engine_helper_func_filepack.cpp) ---
+
+  // The folder as pack parts of about partMaxSize MiB; the number of parts written, 0 on failure.
+  static int32_t CompressWithZip(const std::string& zippedFilePath, const std::string& zippingDir, int32_t partMaxSize);
+  // One pack part into the data folder. False when the part was not extracted whole (every failed
+  // file is logged with its key; the others are still written).
+  static bool ExtractStreamWithZip(const ByteBuffer& zipedBuffer, const std::function<void(float)>& action);
+  // A CSV pack into the folder of fileName; false when it was not extracted whole.
+  static bool DeCompressCSV(const std::string& fileName, const ByteBuffer& buffer);
+  // The folder as one standard ZIP archive.
+  static bool CompressWithZips(const std::string& zippedFilePath, const std::string& zippingDir);
+
+  // --- Bundle and file fetching (ostav_engine_helper_func_fetch.cpp) ---
+  // Data folder first, then (split resources) the update server, then the package; bundles at byte 711.
+
+  static engine::Task GetAssetBundle(std::string file, std::shared_ptr<CoroutineAssetBundleRequest> param);
+  // No download in this form.
+  static std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file);
+  static engine::Task GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param);
+  // Local files only; none when neither copy can be read.
+  static ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets);
+
+  // Split downloads in flight, and the limit under which they start at once (only ever lowered).
+  static inline int32_t wwwCount = 0;
+  static inline int32_t maxWWW = 5;
+
+  static void ResetStatics() {
+    sb_x2_add.clear();
+    wwwCount = 0;
+    maxWWW = 5;
+  }
 };
 
 }  // namespace TemplatePlugins::Utility

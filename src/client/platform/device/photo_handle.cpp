@@ -1,0 +1,20 @@
+#include "client/platform/device/photo_handle.h"
+
+#include "client/shell/config/base_config.h"
+#include "engine/log/engine_log.h"
+
+void PhotoHandle::ResetStatics() { javaClassName = "varlin.plugins.avatar.AvatarPickerActivity"; }
+
+PhotoHandle::PhotoHandle() : m_NativeObj(engine::java::JavaObject::Create(javaClassName)) {}
+
+void PhotoHandle::SettingAvaterFormMobile(const std::string& strObjectName, const std::string& strFuncName,
+                                          const std::string& strFileName) {
+  if (strObjectName.empty() || strFuncName.empty() || strFileName.empty()) {
+    engine::EngineLog::Log("NativeHandle::SettingAvaterFormMobile params is invalid");
+    return;
+  }
+  if (BaseConfig::debugOutPut) {
+    engine::EngineLog::Log("打开相册....... " + strObjectName + " " + strFuncName + "  " + strFileName);
+  }
+  if (m_NativeObj) m_NativeObj->Call("SettingAvaterFormMobile", strObjectName, strFuncName, strFileName);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Task record of one bundle fetch: the loader makes it, the fetch fills it.
+
+#include <memory>
+#include <string>
+
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/bundle_load_request.h"
+
+class CoroutineAssetBundleRequest {
+ public:
+  // The engine load the fetch is waiting for; null when none is pending.
+  std::shared_ptr<engine::AssetBundleCreateRequest> request;
+  // The fetched bundle; empty when the fetch failed or was cancelled.
+  std::shared_ptr<engine::AssetBundle> assetBundle;
+  std::string sFile;
+  bool bInitialize = false;
+  bool bInitializeGame = false;
+  // Set by a full clear: the fetch unloads whatever arrives.
+  bool bDelete = false;
+};

@@ -1,0 +1,45 @@
+#include "client/resources/fetch/fetch_names.h"
+
+#include <filesystem>
+
+#include "client/shell/files/safe_path.h"
+#include "client/shell/log/log_manager.h"
+
+namespace hx {
+
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::optional<std::string> JoinUnder(const std::string& root, const std::string& name) {
+  SafePathResult joined = SafeJoin(std::filesystem::path(root), name);
+  if (!joined) {
+    TemplatePlugins::Log::LogManager::GetInstance().error("refused resource name {0}: {1}", name, joined.error);
+    return std::nullopt;
+  }
+  return joined.path->generic_string();
+}
+
+std::string PercentEncodePath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(path.size());
+  for (unsigned char c : path) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (unreserved) {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+}  // namespace hx

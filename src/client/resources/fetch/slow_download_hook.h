@@ -1,0 +1,23 @@
+#pragma once
+// Where the bundle fetcher reports a slow split download (remove false, each frame from 5 s on) and its
+// end (remove true): to GameLoading's slow-download notice, unless a test replaces the report.
+
+#include <functional>
+#include <memory>
+
+#include "engine/web/web_request.h"
+
+namespace hx {
+
+class SlowDownloadHook {
+ public:
+  using Report = std::function<void(const std::shared_ptr<engine::WebRequest>& request, bool remove)>;
+
+  static inline Report UpdateCurrentDownloadSlowlyFile;
+
+  static void Notify(const std::shared_ptr<engine::WebRequest>& request, bool remove);
+
+  static void ResetStatics() { UpdateCurrentDownloadSlowlyFile = nullptr; }
+};
+
+}  // namespace hx

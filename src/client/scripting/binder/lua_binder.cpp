@@ -1,0 +1,18 @@
+#include "client/scripting/binder/lua_binder.h"
+
+#include "luabind/lua_state.h"
+#include "luabind/registrar.h"
+
+void LuaBinder::Bind(luabind::LuaState& state) {
+  luabind::Registrar r(state);
+  r.BeginModule("");
+  binder::RegisterRecords(r);
+  binder::RegisterShell(r);
+  binder::RegisterScripting(r);
+
+  r.BeginModule("Net");
+  binder::RegisterNet(r);
+  r.EndModule();
+
+  r.EndModule();
+}

@@ -1,0 +1,245 @@
+#include "client/scripting/host/lua_manager.h"
+
+#include <exception>
+#include <string>
+
+#include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/host/lua_script_exception.h"
+#include "client/scripting/host/script_loader.h"
+#include "client/scripting/sdk/lua_sdk_util_handler.h"
+#include "client/scripting/sink/lua_client_network.h"
+#include "client/shell/config/base_config.h"
+#include "client/shell/log/log_manager.h"
+#include "client/shell/startup/init_game_progress_manager.h"
+#include "client/shell/versions/commons.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/threads/thread_pool.h"
+#include "luabind/modules/native_libraries.h"
+#include "luabind/stack.h"
+#include "luabind/script_routines.h"
+
+using TemplatePlugins::Log::LogManager;
+
+namespace {
+
+std::shared_ptr<LuaManager> m_instance;
+
+void PostProgress(uint32_t percent) { InitGameProgressManager::Instance().AddProgress(E_INITGAME_ACTION::INITLUA, percent); }
+
+void LogError(const std::exception& e) {
+  LogManager::GetInstance().error(std::string(e.what()), std::span<const hx::FormatArg>{});
+}
+
+}  // namespace
+
+LuaManager& LuaManager::Instance() {
+  if (!engine::Alive(m_instance)) m_instance = engine::World::Current().CreateObject("LuaMgr")->AddComponent<LuaManager>();
+  return *m_instance;
+}
+
+bool LuaManager::HasInstance() { return engine::Alive(m_instance); }
+
+void LuaManager::ResetStatics() {
+  if (m_instance && m_instance->luaState) m_instance->luaState->Dispose();
+  m_instance.reset();
+  inited = false;
+  ScriptLoader::ResetStatics();
+}
+
+void LuaManager::InitLuaState() {
+  if (inited || initStart) return;
+  initStart = true;
+  PostProgress(0);
+  Commons::StartCoroutine(Itor_InitLuaState());
+}
+
+void LuaManager::StartCodeLogic() {
+  if (inited || initOpenLibs) return;
+  initOpenLibs = true;
+  Commons::StartCoroutine(Itor_StartCodeLogic());
+}
+
+engine::Task LuaManager::Itor_InitLuaState() {
+  newLuaStateCompleted.store(false, std::memory_order_relaxed);
+  bindComplete_0.store(false, std::memory_order_relaxed);
+  co_await engine::NextFrame{};
+
+  PostProgress(25);
+  ScriptLoader::ScriptFolder();  // fixes the script folder before any script is read
+  engine::World::Current().threadPool().QueueUserWorkItem([this, self = SharedAs<LuaManager>()] { NewLuaState(); });
+  while (!newLuaStateCompleted.load(std::memory_order_acquire)) co_await engine::NextFrame{};
+  luaState->SetLoader([](const std::string& name) -> std::optional<std::vector<uint8_t>> { return ScriptLoader::Read(name); });
+  luaState->SetLogEnabled(BaseConfig::debugOutPut);
+  luaState->FinishOnMainThread();
+  PostProgress(55);
+  co_await engine::NextFrame{};
+
+  luaState->SetCollectLogEnabled(false);
+  initedLuaState = true;
+}
+
+void LuaManager::NewLuaState() {
+  // The state is stored before the flag is published; the main thread reads it only after seeing the flag.
+  luaState = std::make_shared<luabind::LuaState>();
+  stateThread_ = std::this_thread::get_id();
+  newLuaStateCompleted.store(true, std::memory_order_release);
+}
+
+engine::Task LuaManager::Itor_StartCodeLogic() {
+  while (!initedLuaState) co_await engine::NextFrame{};
+  luaState->Start();
+  // Read here, on the main thread: the worker must never make the task host itself.
+  auto taskHost = Commons::CoroutineBehaviour();
+  engine::World::Current().threadPool().QueueUserWorkItem(
+      [this, self = SharedAs<LuaManager>(), state = luaState, taskHost] { InitThreadLogic0(state, taskHost); });
+
+  while (!bindComplete_0.load(std::memory_order_acquire)) co_await engine::NextFrame{};
+  OpenLibs();
+  PostProgress(75);
+  co_await engine::NextFrame{};
+
+  PreRequire();
+  PostProgress(85);
+  co_await engine::NextFrame{};
+
+  GetStaticFunction();
+  InitNetWork();
+  luaState->SetTop(0);
+  PostProgress(90);
+  co_await engine::NextFrame{};
+
+  try {
+    CallMain();
+  } catch (const std::exception& e) {
+    LogError(e);
+  }
+  luaState->SetTop(0);
+  PostProgress(100);
+  luaState->CheckTop();
+  inited = true;
+}
+
+void LuaManager::InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost) {
+  try {
+    {
+      auto lock = state->Lock();
+      LuaBinder::Bind(*state);
+      luabind::StartScriptRoutines(*state, std::move(taskHost));
+    }
+    // Posted before the flag: once the main thread sees the flag it posts 75, which 70 must never overwrite.
+    PostProgress(70);
+    bindComplete_0.store(true, std::memory_order_release);
+  } catch (const std::exception& e) {
+    // Phase 2 keeps waiting; the progress stays at 55.
+    LogError(e);
+  }
+}
+
+void LuaManager::OpenLibs() {
+  luaState->OpenLibrary(luaopen_pb, "pb");
+  luaState->OpenLibrary(luaopen_struct, "struct");
+  luaState->OpenLibrary(luaopen_lpeg, "lpeg");
+  OpenCJson();
+  luaState->Require("Main");
+}
+
+void LuaManager::OpenCJson() {
+  luaState->OpenLibrary(luaopen_cjson, "cjson");
+  luaState->OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+}
+
+void LuaManager::PreRequire() {
+  auto preRequire = luaState->GetFunction("PreRequire");
+  preRequire.Call();
+}
+
+void LuaManager::GetStaticFunction() {
+  changeAccountClearData = luaState->GetFunction("ChangeAccountClearData");
+  onApplicationPause = luaState->GetFunction("OnApplicationPause");
+  onApplicationQuit = luaState->GetFunction("OnApplicationQuit");
+  onLevelLoadedFunction = luaState->GetFunction("OnLevelWasLoaded");
+  onApplicationFocus = luaState->GetFunction("OnApplicationFocus");
+}
+
+void LuaManager::InitNetWork() {
+  luaState->Require("NetWork/Protocol");
+  luaState->Require("NetWork/LuaNetWork");
+  LuaClientNetWork::luaRecvMessageFunction = luaState->GetFunction("LuaNetWork.Recv");
+  auto init = luaState->GetFunction("LuaNetWork.Init");
+  init.Call();
+}
+
+void LuaManager::CallMain() {
+  auto main = luaState->GetFunction("Main");
+  if (!main) throw std::runtime_error("the script global \"Main\" does not exist");
+  main.Call();
+  main = {};
+  LuaSDKUtilHandler::Instance().Init(*luaState);
+}
+
+void LuaManager::Clear() {
+  if (!inited || !luaState) return;
+  luaState->CheckTop();
+  luaState->Dispose();
+  luaState.reset();
+  inited = false;
+  initStart = false;
+  LuaClientNetWork::luaRecvMessageFunction = {};
+}
+
+void LuaManager::CollectAll() {
+  CollectLua();
+  CollectMap();
+}
+
+void LuaManager::CollectLua() {
+  if (inited) luaState->CollectAll();
+}
+
+void LuaManager::CollectMap() {
+  if (inited) luaState->ReleaseQueued();
+}
+
+void LuaManager::CollectStep(int stepSize) {
+  if (inited) luaState->CollectStep(stepSize);
+}
+
+void LuaManager::OnApplicationPauseFunction(bool pause) {
+  onApplicationPause.Call(pause, static_cast<float>(engine::World::Current().realtimeSinceStartup()));
+}
+
+void LuaManager::OnApplicaitionFocusFunction(bool focus) { onApplicationFocus.Call(focus); }
+
+void LuaManager::ChangeAccountClearData() { changeAccountClearData.Call(); }
+
+void LuaManager::OnSceneLoaded() { onLevelLoadedFunction.Call(); }
+
+void LuaManager::ThrowException() {
+  const std::string message = luaState->ToString(-1);
+  luaState->Pop(2);
+  throw LuaScriptException(message);
+}
+
+void LuaManager::Update() {
+  if (!inited) return;
+  const auto& time = engine::World::Current().time();
+  if (luaState->RunUpdate(time.deltaTime, time.unscaledDeltaTime) != 0) ThrowException();
+  luaState->Pop(1);
+  luaState->ReleaseQueued();
+}
+
+void LuaManager::LateUpdate() {
+  if (!inited) return;
+  if (luaState->RunLateUpdate() != 0) ThrowException();
+  luaState->StepCollect();
+  luaState->Pop(1);
+}
+
+void LuaManager::FixedUpdate() {
+  if (!inited) return;
+  if (luaState->RunFixedUpdate(engine::World::Current().time().fixedDeltaTime) != 0) ThrowException();
+  luaState->Pop(1);
+}
+
+void LuaManager::OnApplicationQuit() { onApplicationQuit.Call(); }

@@ -1,0 +1,79 @@
+#pragma once
+// The script host: owns the one Lua state, builds it in two phases (the costly work on thread-pool threads),
+// opens the native libraries, calls the script entry points in their order, posts start-up progress, drives
+// the frame events and forwards pause, focus and quit. `inited` tells every native caller whether the
+// scripts may be called.
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "engine/core/component.h"
+#include "engine/tasks/task.h"
+#include "luabind/function_handle.h"
+#include "luabind/lua_state.h"
+
+class LuaManager final : public engine::WenkBehaviour {
+ public:
+  // On first use makes the scene object "LuaMgr" with the component.
+  static LuaManager& Instance();
+  static bool HasInstance();
+  static void ResetStatics();
+
+  static inline bool inited = false;
+
+  const char* TypeName() const override { return "LuaManager"; }
+
+  // The state, or null before phase 1 made it and after Clear.
+  std::shared_ptr<luabind::LuaState> LuaState() const { return luaState; }
+
+  void InitLuaState();
+  void StartCodeLogic();
+  void Clear();
+  void CollectAll();
+  void CollectLua();
+  void CollectMap();
+  void CollectStep(int stepSize);
+  void OnApplicationPauseFunction(bool pause);
+  void OnApplicaitionFocusFunction(bool focus);
+  void ChangeAccountClearData();
+  void OnSceneLoaded();
+  // Raises the script error whose message is on top of the stack (popping it and the error handler).
+  [[noreturn]] void ThrowException();
+
+  bool initStart = false;
+  bool initOpenLibs = false;
+  bool initedLuaState = false;
+  bool bindComplete() const { return bindComplete_0.load(std::memory_order_acquire); }
+  // The thread the state was made on (a thread-pool worker), for diagnosis.
+  std::thread::id stateThread() const { return stateThread_; }
+
+ protected:
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+  void OnApplicationQuit() override;
+
+ private:
+  engine::Task Itor_InitLuaState();
+  engine::Task Itor_StartCodeLogic();
+  void NewLuaState();
+  void InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost);
+  void OpenLibs();
+  void OpenCJson();
+  void PreRequire();
+  void GetStaticFunction();
+  void InitNetWork();
+  void CallMain();
+
+  std::shared_ptr<luabind::LuaState> luaState;
+  luabind::LuaFunction changeAccountClearData;
+  luabind::LuaFunction onApplicationPause;
+  luabind::LuaFunction onApplicationQuit;
+  luabind::LuaFunction onApplicationFocus;
+  luabind::LuaFunction onLevelLoadedFunction;
+  // Written by the workers (release), read by the main thread (acquire).
+  std::atomic<bool> bindComplete_0{false};
+  std::atomic<bool> newLuaStateCompleted{false};
+  std::thread::id stateThread_;
+};

@@ -1,0 +1,1 @@
+Note("require NetWork/Protocol")

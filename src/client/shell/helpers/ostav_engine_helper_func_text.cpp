@@ -1,0 +1,139 @@
+// Local-text lookups and number texts.
+
+#include <cmath>
+#include <stdexcept>
+
+#include "client/resources/tables/local_text_table.h"
+#include "client/resources/tables/param_table.h"
+#include "client/resources/tables/table_numbers.h"
+#include "client/shell/config/base_config.h"
+#include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/shell/prefs/view_visibility_manager.h"
+#include "client/shell/text/composite_format.h"
+#include "client/shell/text/utf16_text.h"
+
+namespace TemplatePlugins::Utility {
+
+namespace {
+
+template <typename T>
+std::string Grouped(T number) {
+  if (BaseConfig::showMillesimal && number != 0) return hx::FormatValue(hx::FormatArg(number), "###,###");
+  return std::to_string(number);
+}
+
+std::string FloatText(float value) { return hx::FormatValue(hx::FormatArg(value), "G7"); }
+
+// An unsigned decimal as the scripts' parser reads it: blanks around, an optional "+".
+uint32_t ParseUInt32(const std::string& text) {
+  size_t b = text.find_first_not_of(" \t\r\n\v\f");
+  size_t e = text.find_last_not_of(" \t\r\n\v\f");
+  if (b == std::string::npos) throw std::invalid_argument("Input string was not in a correct format.");
+  std::string_view s(text.data() + b, e - b + 1);
+  if (s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) throw std::invalid_argument("Input string was not in a correct format.");
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') throw std::invalid_argument("Input string was not in a correct format.");
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) throw std::out_of_range("Value was either too large or too small for a UInt32.");
+  }
+  return static_cast<uint32_t>(v);
+}
+
+}  // namespace
+
+std::string OstavEngineHelperFunc::GetLocalString(int32_t key) { return LocalTextTable::Instance().GetLocalString(key, ""); }
+
+std::string OstavEngineHelperFunc::GetLocalString(int32_t key, const std::string& sDefault) {
+  std::string text = GetLocalString(key);
+  return text.empty() ? sDefault : text;
+}
+
+float OstavEngineHelperFunc::GetParam(int32_t param) { return ParamTable::Instance().GetItem(param)->num; }
+
+std::string OstavEngineHelperFunc::Millesimal(int32_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(uint32_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(int16_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(uint16_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(int64_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(uint64_t number) { return Grouped(number); }
+std::string OstavEngineHelperFunc::Millesimal(float number) { return FloatText(number); }
+std::string OstavEngineHelperFunc::Millesimal(double number) {
+  return hx::FormatValue(hx::FormatArg(number), "G15");
+}
+
+std::string OstavEngineHelperFunc::Switch10Thd(int64_t value) {
+  if (value < 1000) return Millesimal(value);
+  std::string amount = value % 10000 == 0 ? Millesimal(value / 10000)
+                                          : FloatText(static_cast<float>(value) / 10000.0f);
+  return hx::FormatV(GetLocalString(11309), amount);
+}
+
+bool OstavEngineHelperFunc::UseTelephoneCharge() {
+  return ViewVisibilityManager::Instance().IsVisible_0(static_cast<int32_t>(ViewVisibilityManager::ViewType_0::HallGiftWin));
+}
+
+std::string OstavEngineHelperFunc::GetLotteryTxt(int64_t num) {
+  if (!UseTelephoneCharge()) return Millesimal(num);
+  std::string amount;
+  if (num <= 1000) {
+    float thousands = std::floor(static_cast<float>(num) / 1000.0f * 100.0f) / 100.0f;
+    amount = hx::FormatValue(hx::FormatArg(thousands), "G3");
+  } else {
+    amount = hx::FormatValue(hx::FormatArg(static_cast<double>(num) / 1000.0), "#.##");
+  }
+  return amount + GetLocalString(190);
+}
+
+std::string OstavEngineHelperFunc::X2NumberAddBit(const std::string& x2Num, int32_t allLen) {
+  // Lengths count UTF-16 units, as the scripts' texts do.
+  const int64_t length = static_cast<int64_t>(hx::Utf16Text::FromUtf8(x2Num).size());
+  if (length >= allLen) return x2Num;
+  sb_x2_add.assign(static_cast<size_t>(allLen - length), '0');
+  sb_x2_add += x2Num;
+  std::string result = std::move(sb_x2_add);
+  sb_x2_add.clear();
+  return result;
+}
+
+std::string OstavEngineHelperFunc::GetColorByPercent(uint32_t percent) {
+  if (percent <= 50) return "29bb50";
+  if (percent <= 80) return "099ff4";
+  if (percent <= 95) return "f44dff";
+  if (percent <= 100) return "fca629";
+  return "ffffff";
+}
+
+std::optional<std::string> OstavEngineHelperFunc::GetRankFlowerSprite(const std::string& strRank) {
+  try {
+    switch (TableNumbers::ParseInt32(strRank)) {
+      case 1: return "by-phb_jin";
+      case 2: return "by-phb_yin";
+      case 3: return "by-phb_tong";
+      default: return std::nullopt;
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+int32_t OstavEngineHelperFunc::GetCRSkillEffectLevel(int32_t skillID) {
+  int32_t level = skillID % 5 + 1;
+  return level < 1 ? 1 : level > 5 ? 5 : level;
+}
+
+uint32_t OstavEngineHelperFunc::GetVersionToUInt(const std::string& p) {
+  static constexpr uint32_t kWeights[] = {1'000'000, 10'000, 1'000};
+  uint32_t sum = 0;
+  size_t start = 0;
+  for (uint32_t weight : kWeights) {
+    size_t dot = p.find('.', start);
+    sum += ParseUInt32(p.substr(start, dot == std::string::npos ? std::string::npos : dot - start)) * weight;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return sum;
+}
+
+}  // namespace TemplatePlugins::Utility

@@ -1,0 +1,14 @@
+#pragma once
+// Openers of the native Lua libraries linked into the host: Debian's lpeg and lua-cjson (their headers
+// do not declare these), and our own struct and pb.
+
+struct lua_State;
+
+extern "C" {
+int luaopen_lpeg(lua_State* L);
+int luaopen_cjson(lua_State* L);
+int luaopen_cjson_safe(lua_State* L);
+}
+
+#include "luabind/modules/pb_module.h"
+#include "luabind/modules/struct_module.h"

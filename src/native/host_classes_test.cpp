@@ -1,0 +1,150 @@
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "engine/java/java_exception.h"
+#include "engine/java/java_object.h"
+#include "engine/java/java_registry.h"
+#include "native/host_classes.h"
+
+namespace native {
+namespace {
+
+using engine::java::JavaObject;
+using engine::java::JavaValue;
+
+// Records the named messages that reach its scene object.
+class Receiver : public engine::WenkBehaviour {
+ public:
+  void Listen(const std::string& name) {
+    RegisterMessage(name, [this, name](const std::any& argument) {
+      const auto* text = std::any_cast<std::string>(&argument);
+      received.push_back(text ? name + "(" + *text + ")" : name);
+    });
+  }
+  std::vector<std::string> received;
+};
+
+class HostClassesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::java::Registry::ResetStatics();
+    world_ = std::make_unique<engine::World>();
+  }
+  void TearDown() override {
+    engine::java::Registry::ResetStatics();
+    world_.reset();
+  }
+  std::shared_ptr<Receiver> MakeReceiver(const std::string& objectName, const std::vector<std::string>& messages) {
+    auto receiver = world_->CreateObject(objectName)->AddComponent<Receiver>();
+    for (const auto& m : messages) receiver->Listen(m);
+    return receiver;
+  }
+
+  std::unique_ptr<engine::World> world_;
+};
+
+TEST(HostProfileTest, DemoProfileAndDefaults) {
+  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo" / "native" /
+                    "desktop_profile.json";
+  const HostProfile profile = HostProfile::Load(demo);
+  EXPECT_EQ(profile.apnType, "WIFI");
+  EXPECT_FALSE(profile.avatarAnswer.has_value());
+  EXPECT_EQ(profile.dialogAnswer, AutoAnswer::Ok);
+
+  const HostProfile partial = HostProfile::Parse(R"({"device": {"launchCount": 5, "localLanguage": null}})", "t");
+  EXPECT_EQ(partial.launchCount, 5);
+  EXPECT_FALSE(partial.localLanguage.has_value());
+  EXPECT_EQ(partial.versionName, HostProfile().versionName);
+
+  for (const char* bad : {R"({"device": {"launchCount": "five"}})", R"({"device": {"dialogAnswer": "maybe"}})",
+                          R"({"device": 3})", "[1]", "{"}) {
+    EXPECT_THROW(HostProfile::Parse(bad, "t"), HostProfileError) << bad;
+  }
+}
+
+TEST_F(HostClassesTest, DeviceUtilAnswersRecordsAndFails) {
+  HostProfile profile;
+  profile.installedPackages = {"com.tencent.mm"};
+  auto host = RegisterHostClasses(engine::java::Registry::Current(), profile);
+  auto util = JavaObject::Create(DeviceUtil::kClassName);
+
+  EXPECT_EQ(util->Call<std::string>("getApnType"), "WIFI");
+  EXPECT_EQ(util->Call<int32_t>("isPackageInstalled", "com.tencent.mm"), 1);
+  EXPECT_EQ(util->Call<int32_t>("isPackageInstalled", "com.other"), 0);
+  host.deviceUtil->script().SetAnswer("getApnType", JavaValue(std::string("4G")));
+  EXPECT_EQ(util->Call<std::string>("getApnType"), "4G");
+
+  // The clipboard keeps what was copied.
+  util->Call("CopyTextToClipboard", "invite-code");
+  EXPECT_EQ(util->Call<std::optional<std::string>>("CopyClipboardToText"), std::optional<std::string>("invite-code"));
+
+  util->CallStatic("SystemLog", "hello");
+  const auto logs = host.deviceUtil->script().CallsOf("SystemLog");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_TRUE(logs[0].isStatic);
+
+  host.deviceUtil->script().SetFailure("getIMEI", "java.lang.SecurityException: no permission");
+  try {
+    util->Call<std::string>("getIMEI");
+    FAIL();
+  } catch (const engine::java::JavaException& e) {
+    EXPECT_STREQ(e.what(), "java.lang.SecurityException: no permission");
+  }
+  // The failed call was still recorded; constructions are recorded too.
+  EXPECT_EQ(host.deviceUtil->script().CallsOf("getIMEI").size(), 1u);
+  EXPECT_EQ(host.deviceUtil->script().CallsOf("<init>").size(), 1u);
+}
+
+TEST_F(HostClassesTest, DialogAndNetworkSettingsAnswerAtTheNextFrame) {
+  HostProfile profile;
+  profile.dialogAnswer = AutoAnswer::Wait;
+  profile.networkSettingsAnswer = AutoAnswer::Ok;
+  auto host = RegisterHostClasses(engine::java::Registry::Current(), profile);
+  auto receiver = MakeReceiver("MessageBox", {"OnOk", "OnCancel", "ApnOk", "ApnCancel"});
+  auto util = JavaObject::Create(DeviceUtil::kClassName);
+
+  util->Call("OpenDeviceApn", "MessageBox", "ApnOk", "ApnCancel");
+  util->Call("showMessageBox", int32_t{0}, "t", "c", "ok", "cancel", "MessageBox", "OnOk", "OnCancel");
+  EXPECT_TRUE(receiver->received.empty());
+  EXPECT_EQ(host.deviceUtil->dialogs().waiting(), 1u);
+  world_->Step();
+  EXPECT_EQ(receiver->received, std::vector<std::string>{"ApnOk"});
+
+  EXPECT_TRUE(host.deviceUtil->dialogs().Choose(false));
+  EXPECT_FALSE(host.deviceUtil->dialogs().Choose(true));
+  world_->Step();
+  EXPECT_EQ(receiver->received, (std::vector<std::string>{"ApnOk", "OnCancel"}));
+
+  // An empty message name wants no answer.
+  util->Call("showMessageBox", int32_t{0}, "t", "c", "ok", "", "MessageBox", "", "");
+  host.deviceUtil->dialogs().Choose(true);
+  world_->Step();
+  EXPECT_EQ(receiver->received.size(), 2u);
+}
+
+TEST_F(HostClassesTest, AvatarPickerAnswersWithText) {
+  HostProfile profile;
+  auto host = RegisterHostClasses(engine::java::Registry::Current(), profile);
+  auto receiver = MakeReceiver("Kefu", {"OnAvatarCallBack"});
+  auto picker = JavaObject::Create(profile.avatarPickerClass);
+  picker->Call("SettingAvaterFormMobile", "Kefu", "OnAvatarCallBack", "me.png");
+  EXPECT_EQ(host.avatarPicker->waiting(), 1u);
+  EXPECT_TRUE(host.avatarPicker->AnswerAvatar("https://img/1.png"));
+  world_->Step();
+  EXPECT_EQ(receiver->received, std::vector<std::string>{"OnAvatarCallBack(https://img/1.png)"});
+
+  host.avatarPicker->set_answer("uploaded");
+  picker->Call("SettingAvaterFormMobile", "Kefu", "OnAvatarCallBack", "me.png");
+  world_->Step();
+  EXPECT_EQ(receiver->received.back(), "OnAvatarCallBack(uploaded)");
+}
+
+}  // namespace
+}  // namespace native
