@@ -198,8 +198,13 @@ void GTCPConnectionClient::failAttempt(const std::shared_ptr<TcpSession>& s, TCP
 }
 
 void GTCPConnectionClient::startRead(const std::shared_ptr<TcpSession>& s) {
+  // The pending read holds its session weakly: the session owns the I/O context that keeps the handler, so a
+  // strong reference would keep both alive for good once the context stops with the read still queued.
+  std::weak_ptr<TcpSession> weak = s;
   s->socket.async_read_some(asio::buffer(s->receiveBuffer.data(), s->receiveBuffer.size()),
-                            [this, s](const std::error_code& error, size_t n) { ReadComplete(s, error, n); });
+                            [this, weak](const std::error_code& error, size_t n) {
+                              if (auto session = weak.lock()) ReadComplete(session, error, n);
+                            });
 }
 
 bool GTCPConnectionClient::isCurrent(const TcpSession& s) const {
