@@ -22,9 +22,12 @@
 #include "client/net/game_networks.h"
 #include "client/net/pending_game_codes.h"
 #include "client/net/tcp_head.h"
+#include "client/process_state.h"
 #include "client/shell/config/build_settings.h"
+#include "client/shell/game/hx_game.h"
 #include "client/shell/scheduler/thread_manager.h"
 #include "client/shell/versions/commons.h"
+#include "engine/core/world.h"
 
 namespace {
 
@@ -296,6 +299,25 @@ void BM_IdleNetworkPump(benchmark::State& state) {
   chatNetwork.setConnection(nullptr);
 }
 
+// The game object's whole per-frame update with nothing to deliver: the login connection connected with its
+// send thread running, the other two idle, empty code lists, the scheduler with empty lists.
+void BM_HxGameUpdateIdle(benchmark::State& state) {
+  Settings();
+  engine::World world;
+  Listener listener;
+  CountingServer server;
+  {
+    auto game = Varlin::Q9::HxGame::_globalInstance();
+    game->startup("127.0.0.1", listener.port());
+    game->_loginConnection->connect("127.0.0.1", listener.port());
+    server.Serve(listener.Accept());
+    while (game->_loginConnection->state() == Net::CONNECTION_STATE::CONNECTING) std::this_thread::yield();
+    game->update();  // starts the send thread and takes the connect hint
+    for (auto _ : state) game->update();
+  }
+  hx::ResetProcessState();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReceiveIntoQueue)->Arg(64)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -303,5 +325,6 @@ BENCHMARK(BM_ReceiveBlockingBaseline)->Arg(64)->Arg(4096)->UseRealTime()->Unit(b
 BENCHMARK(BM_SendMessageToServer)->Arg(64)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SendBlockingBaseline)->Arg(64)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleNetworkPump);
+BENCHMARK(BM_HxGameUpdateIdle);
 
 BENCHMARK_MAIN();

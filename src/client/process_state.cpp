@@ -25,6 +25,7 @@
 #include "client/shell/config/common.h"
 #include "client/shell/config/common_variable.h"
 #include "client/shell/config/platform.h"
+#include "client/shell/game/hx_game.h"
 #include "client/shell/log/debug_info_str.h"
 #include "client/shell/log/log_manager.h"
 #include "client/shell/log/redact.h"
@@ -54,6 +55,8 @@ void ResetProcessState() {
   GameLoading::ResetStatics();
   LuaManager::ResetStatics();
   luabind::ResetStatics();
+  // The game object before the networks that hold its connections.
+  Varlin::Q9::HxGame::ResetStatics();
   Varlin::Q9::GGameNetwork::ResetStatics();
   Varlin::Q9::CChatServerNetwork::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).

@@ -38,12 +38,18 @@ std::string Warning3(std::string_view format, const std::string& ip, int32_t por
 // Collects the messages of one read's frames; the read pushes them onto the queue in one go.
 class GTCPConnectionClient::ReadSink final : public FrameSink {
  public:
-  ReadSink(GTCPConnectionClient& owner, MessageList& batch) : owner_(owner), batch_(batch) {}
-  void onFrame(const uint8_t* frame, size_t length) override { batch_.push_back(owner_.frameToMessage(frame, length)); }
+  explicit ReadSink(MessageList& batch) : batch_(batch) {}
+  void onFrame(const uint8_t* frame, size_t length) override {
+    last_ = _TCP_HEAD::Parse(frame);
+    batch_.push_back(LuaMessageRecv::FromBody(last_.wMainCmdID, last_.wSubCmdID,
+                                              std::span<const uint8_t>(frame + bufferhead, length - bufferhead)));
+  }
+  bool any() const { return !batch_.empty(); }
+  const _TCP_HEAD& last() const { return last_; }
 
  private:
-  GTCPConnectionClient& owner_;
   MessageList& batch_;
+  _TCP_HEAD last_;
 };
 
 GTCPConnectionClient::GTCPConnectionClient() = default;
@@ -216,16 +222,24 @@ void GTCPConnectionClient::ReadComplete(const std::shared_ptr<TcpSession>& s, co
   try {
     if (error == asio::error::eof || (!error && n == 0)) throw ReceiveFailure("Connect-----Reading data, 0 byte. ");
     if (error) throw std::system_error(error);
-    ReadSink sink(*this, s->readBatch);
     s->readBatch.clear();
+    ReadSink sink(s->readBatch);
+    // The read's messages go onto the queue under one lock; the header is recorded once they are queued.
+    auto queue = [&] {
+      if (!sink.any()) return;
+      const _TCP_HEAD last = sink.last();
+      messageBuffer().onReceiveMessages(s->readBatch);
+      std::lock_guard lock(headMutex_);
+      __tcpHead = last;
+    };
     try {
       s->reassembler.Feed(s->receiveBuffer.data(), n, sink);
     } catch (...) {
       // Frames before the bad one were whole: they still reach the queue.
-      messageBuffer().onReceiveMessages(s->readBatch);
+      queue();
       throw;
     }
-    messageBuffer().onReceiveMessages(s->readBatch);
+    queue();
     if (runReadThread.load(std::memory_order_acquire)) {
       std::lock_guard stream(s->streamMutex);
       startRead(s);
@@ -295,24 +309,45 @@ void GTCPConnectionClient::messageProcess() {
 }
 
 void GTCPConnectionClient::sendMessages(std::stop_token token, std::shared_ptr<TcpSession> s, FrameSettings settings) {
-  std::vector<uint8_t> sendBuffer(kFrameBufferSize);
+  // The frames of one pass are built back to back and leave in as few writes as fit the buffer: the
+  // bytes on the wire are those of one write per frame, with far fewer system calls.
+  std::vector<uint8_t> sendBuffer(kSendBatchBytes);
+  size_t used = 0;
   MemoryStream stream;
   MessageList list;
+  // False when the stream was closed or replaced: the thread ends without a report.
+  auto flush = [&] {
+    if (used == 0) return true;
+    std::lock_guard streamLock(s->streamMutex);
+    if (!runSendThread.load(std::memory_order_acquire) || !isCurrent(*s)) return false;
+    asio::write(s->socket, asio::buffer(sendBuffer.data(), used));
+    used = 0;
+    return true;
+  };
   try {
     while (state() == CONNECTION_STATE::CONNECTED) {
       if (!runSendThread.load(std::memory_order_acquire) || !isCurrent(*s) || token.stop_requested()) return;
       messageBuffer().GetAllSendMessages(list);
+      if (list.empty()) {
+        // Sleeps only while there is nothing to send.
+        if (!ThreadManager::SleepFor(token, std::chrono::milliseconds(1))) return;
+        continue;
+      }
       for (const MessagePtr& message : list) {
-        stream.clear();
-        message->writeToStream(stream);
-        const size_t length = FrameWriter::Build(sendBuffer, message->msgId(), message->msgcId(), message->TokenID(),
-                                                 stream, settings);
-        std::lock_guard streamLock(s->streamMutex);
-        if (!runSendThread.load(std::memory_order_acquire) || !isCurrent(*s)) return;
-        asio::write(s->socket, asio::buffer(sendBuffer.data(), length));
+        try {
+          stream.clear();
+          message->writeToStream(stream);
+          if (used + stream.size() + kFrameHeadSize + 2 > sendBuffer.size() && !flush()) return;
+          used += FrameWriter::Build(std::span<uint8_t>(sendBuffer).subspan(used), message->msgId(), message->msgcId(),
+                                     message->TokenID(), stream, settings);
+        } catch (...) {
+          // The frames before the failing message still go out, as they would have one by one.
+          flush();
+          throw;
+        }
       }
       list.clear();
-      if (!ThreadManager::SleepFor(token, std::chrono::milliseconds(1))) return;
+      if (!flush()) return;
     }
   } catch (const std::exception& e) {
     // The rest of the batch is lost with the connection.

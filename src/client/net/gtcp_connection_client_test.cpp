@@ -157,6 +157,33 @@ TEST_F(ClientTest, OutgoingSizeLimits) {
   EXPECT_TRUE(server.received().empty());
 }
 
+// One pass of the send thread writes many frames together: the bytes are exactly those of the frames built
+// one by one, and the frames queued ahead of a failing message still leave before the failure.
+TEST_F(ClientTest, AFullSendPassGoesOutByteForByteAndFramesAheadOfAFailureStillLeave) {
+  ProtocolTestServer server;
+  RecordingConnection client;
+  ConnectTo(client, server);
+  const FrameSettings settings{Commons::MsgVersion(), Scrambler()};
+  Bytes expected;
+  Bytes frame(kFrameBufferSize);
+  // Queued before the send thread starts, so one pass finds them all; more than one batch buffer's worth.
+  for (uint16_t i = 0; i < 300; ++i) {
+    const Bytes payload(1000 + i % 7, static_cast<uint8_t>(i));
+    client.Send(2, i, static_cast<uint16_t>(100 + i), payload);
+    const size_t n = FrameWriter::Build(frame, 2, i, static_cast<uint16_t>(100 + i), payload, settings);
+    expected.insert(expected.end(), frame.begin(), frame.begin() + static_cast<long>(n));
+  }
+  client.Send(1, 1, 1, Bytes(51189, 0x72));
+  client.Send(1, 2, 2, {1});
+  ASSERT_TRUE(Eventually([&] {
+    client.update(0.016f);
+    return !client.codes().empty();
+  }));
+  EXPECT_EQ(client.codes(), std::vector<Code>{Code::SEND_ERROR});
+  ASSERT_TRUE(server.WaitForClientClose());
+  EXPECT_EQ(server.received(), expected);
+}
+
 TEST_F(ClientTest, ServerCloseIsOneReceiveError) {
   ProtocolTestServer server;
   RecordingConnection client;

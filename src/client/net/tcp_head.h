@@ -11,6 +11,8 @@ inline constexpr size_t kFrameHeadSize = 10;
 inline constexpr size_t kFrameBufferSize = 51200;
 // Header, token, payload: the longest payload that fits one buffer.
 inline constexpr size_t kMaxSendPayload = kFrameBufferSize - kFrameHeadSize - 2;
+// What the send thread gathers into one write: several frames of one pass.
+inline constexpr size_t kSendBatchBytes = 4 * kFrameBufferSize;
 
 struct TcpHead {
   uint8_t cbDataKind = 0;

@@ -1,5 +1,6 @@
 #include "client/scripting/binder/lua_binder.h"
 
+#include "client/shell/game/register_game.h"
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
 
@@ -12,6 +13,10 @@ void LuaBinder::Bind(luabind::LuaState& state) {
 
   r.BeginModule("Net");
   binder::RegisterNet(r);
+  r.EndModule();
+
+  r.BeginModule("Varlin.Q9");
+  binder::RegisterGame(r);
   r.EndModule();
 
   r.EndModule();
