@@ -28,6 +28,7 @@
 #include "client/shell/game/hx_game.h"
 #include "client/shell/log/debug_info_str.h"
 #include "client/shell/log/log_manager.h"
+#include "client/shell/log/ostav_gui_console.h"
 #include "client/shell/log/redact.h"
 #include "client/shell/prefs/cust_player_prefs.h"
 #include "client/shell/prefs/language_manager.h"
@@ -88,6 +89,7 @@ void ResetProcessState() {
   CustPlayerPrefs::ResetStatics();
   LanguageManager::ResetStatics();
   ViewVisibilityManager::ResetStatics();
+  OstavGuiConsole::ResetStatics();
   DebugInfoStr::ResetStatics();
   SecretRedactor::ResetStatics();
   TemplatePlugins::Log::LogManager::ResetStatics();

@@ -87,6 +87,15 @@ int32_t ReadSystemMemoryMegabytes() {
   return static_cast<int32_t>(std::min<long long>(static_cast<long long>(pages) * pageSize / (1024 * 1024), INT32_MAX));
 }
 
+ProcessMemory ReadProcessMemory() {
+  std::ifstream in("/proc/self/statm");
+  long long sizePages = 0, residentPages = 0, sharedPages = 0;
+  const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (!(in >> sizePages >> residentPages >> sharedPages) || pageSize <= 0 || residentPages < 0) return {};
+  const long long privatePages = std::clamp(residentPages - sharedPages, 0LL, residentPages);
+  return ProcessMemory{static_cast<int64_t>(residentPages) * pageSize, static_cast<int64_t>(privatePages) * pageSize};
+}
+
 SystemInfo::SystemInfo(std::filesystem::path persistentFolder)
     : persistentFolder_(std::move(persistentFolder)),
       deviceModel_(UnameText(true)),

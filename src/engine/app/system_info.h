@@ -46,4 +46,14 @@ class SystemInfo {
 // MemTotal of /proc/meminfo in megabytes; the physical page count when that file cannot be read.
 int32_t ReadSystemMemoryMegabytes();
 
+// What the process holds of the machine's memory, from /proc/self/statm. Reserved is the resident set
+// (mapped-but-untouched address space costs nothing, so it is not counted); used is its private part
+// (resident minus shared file pages: heap, stacks, data), never more than reserved. Any thread.
+struct ProcessMemory {
+  int64_t reservedBytes = 0;
+  int64_t usedBytes = 0;
+};
+// Zeros when the file cannot be read.
+ProcessMemory ReadProcessMemory();
+
 }  // namespace engine

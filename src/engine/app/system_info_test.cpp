@@ -76,6 +76,20 @@ TEST(SystemInfoTest, AnIdThatCannotBeStoredIsLoggedAndHoldsForTheRun) {
   EXPECT_TRUE(LoggedErrorContaining("device id"));
 }
 
+TEST(SystemInfoTest, ProcessMemoryCountsTouchedPagesAndItsPrivatePartStaysWithin) {
+  const ProcessMemory before = ReadProcessMemory();
+  ASSERT_GT(before.reservedBytes, 0);
+  EXPECT_GT(before.usedBytes, 0);
+  EXPECT_LE(before.usedBytes, before.reservedBytes);
+  // 64 MB written page by page become resident and private.
+  std::vector<char> block(64 << 20);
+  for (size_t i = 0; i < block.size(); i += 4096) block[i] = static_cast<char>(i);
+  const ProcessMemory after = ReadProcessMemory();
+  EXPECT_GE(after.usedBytes - before.usedBytes, int64_t{48} << 20);
+  EXPECT_LE(after.usedBytes, after.reservedBytes);
+  EXPECT_EQ(block[4096], static_cast<char>(4096));  // the block is live until after the reading
+}
+
 TEST(SystemInfoTest, MemorySizeDefaultsToTheMachinesMemory) {
   TempFolder temp;
   const SystemInfo info(temp.path());
