@@ -1,6 +1,8 @@
 // Parsing a 50,000-row table file: the local text table and the row reader, against Python's csv
-// module reading the same file (run as a child process, best of five, timed inside Python).
-// Peak memory: the process's maximum resident set before and after the parses, and Python's own.
+// module reading the same file (run as a child process, median of five, timed inside Python).
+// Peak memory: the process's maximum resident set before and after the parses, and Python's own. The
+// maximum only grows, so run one benchmark per process (--benchmark_filter) for the peak of each.
+// Compare medians: --benchmark_repetitions=5.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +68,7 @@ void BM_LocalTextTable_50k(benchmark::State& state) {
   state.counters["rows"] = kRows;
   state.counters["rss_before_MiB"] = f.rssBefore;
   state.counters["rss_peak_MiB"] = MaxRssMiB();
+  state.counters["rss_growth_MiB"] = MaxRssMiB() - f.rssBefore;
 }
 
 void BM_CSVReader_50k(benchmark::State& state) {
@@ -76,29 +79,31 @@ void BM_CSVReader_50k(benchmark::State& state) {
     if (reader.m_list.size() != kRows + 3) state.SkipWithError("wrong row count");
   }
   state.counters["rss_peak_MiB"] = MaxRssMiB();
+  state.counters["rss_growth_MiB"] = MaxRssMiB() - f.rssBefore;
 }
 
 // Python's csv module on the same file; its figures are reported as counters of this benchmark.
 void BM_PythonCsvBaseline_50k(benchmark::State& state) {
   Fixture& f = Get();
   const std::string script =
-      "import csv,sys,time,resource\n"
-      "best=1e9\n"
+      "import csv,sys,time,resource,statistics\n"
+      "times=[]\n"
       "for _ in range(5):\n"
       "  t=time.perf_counter()\n"
       "  with open(sys.argv[1],encoding='utf-8-sig',newline='') as fh: rows=list(csv.reader(fh))\n"
-      "  best=min(best,time.perf_counter()-t)\n"
+      "  times.append(time.perf_counter()-t)\n"
       "assert len(rows)==" + std::to_string(kRows + 3) + "\n"
-      "print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss/1024.0)\n";
+      "print(statistics.median(times), min(times), resource.getrusage(resource.RUSAGE_SELF).ru_maxrss/1024.0)\n";
   const fs::path scriptFile = f.file.parent_path() / "csv_baseline.py";
   std::ofstream(scriptFile) << script;
-  double seconds = 0, rss = 0;
+  double seconds = 0, best = 0, rss = 0;
   for (auto _ : state) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("python3 '" + scriptFile.string() + "' '" + f.file.string() + "'").c_str(), "r"),
                                                ::pclose);
-    if (!pipe || std::fscanf(pipe.get(), "%lf %lf", &seconds, &rss) != 2) state.SkipWithError("python3 failed");
+    if (!pipe || std::fscanf(pipe.get(), "%lf %lf %lf", &seconds, &best, &rss) != 3) state.SkipWithError("python3 failed");
   }
-  state.counters["python_parse_ms"] = seconds * 1000.0;
+  state.counters["python_parse_ms"] = seconds * 1000.0;  // median of five
+  state.counters["python_best_ms"] = best * 1000.0;
   state.counters["python_rss_peak_MiB"] = rss;
 }
 

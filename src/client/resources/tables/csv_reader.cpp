@@ -10,26 +10,31 @@ bool CSVReader::ReadFromFile(const std::string& path) {
   if (path.empty()) throw std::invalid_argument("文件路径都不传 你也要读取啊！！！！");
   ByteBuffer bytes = TableFileSource::Fetch(path, true);
   if (!bytes) throw CsvReadError(path, "the file is missing or cannot be read");
-  ReadText(CsvText::DecodeDroppingThree(*bytes), path);
+  std::string decoded;
+  ReadText(CsvText::EditableDroppingThree(*bytes, decoded), path);
   return true;
 }
 
 bool CSVReader::ReadFromByteArray(const std::vector<uint8_t>& buffer, const std::string& fileName) {
-  ReadText(CsvText::DecodeDroppingBom(buffer), fileName);
+  std::string text = CsvText::DecodeDroppingBom(buffer);
+  ReadText(text, fileName);
   return true;
 }
 
-void CSVReader::ReadText(std::string text, const std::string& source) {
+void CSVReader::ReadText(std::span<char> text, const std::string& source) {
   try {
-    CsvText::JoinCrLf(text);
+    text = text.first(CsvText::JoinCrLf(text));
     const bool closed = CsvText::MaskQuoted(text);
-    const std::vector<std::string_view> rows = CsvText::SplitRows(text);
-    const size_t parsable = closed ? rows.size() : rows.size() - 1;
-    for (size_t i = 0; i < parsable; ++i) {
-      if (rows[i].empty() || CsvText::IsCommentRow(rows[i])) continue;
-      SetValueToList(rows[i], static_cast<int32_t>(i + 1));
+    const size_t rowCount = CsvText::CountRows(std::string_view(text.data(), text.size()));
+    m_list.reserve(m_list.size() + rowCount);
+    CsvRowCursor rows(text);
+    std::span<char> row;
+    const size_t parsable = closed ? rowCount : rowCount - 1;
+    for (size_t i = 0; i < parsable && rows.Next(row); ++i) {
+      if (row.empty() || CsvText::IsCommentRow(std::string_view(row.data(), row.size()))) continue;
+      AddRow(row, static_cast<int32_t>(i + 1));
     }
-    if (!closed) throw CsvParseError("a quoted cell opened in row " + std::to_string(rows.size()) + " is never closed");
+    if (!closed) throw CsvParseError("a quoted cell opened in row " + std::to_string(rowCount) + " is never closed");
   } catch (const CsvReadError&) {
     throw;
   } catch (const std::exception& e) {
@@ -43,24 +48,45 @@ std::string CSVReader::dealSpecialChar(std::string fileDataString) {
 }
 
 void CSVReader::SetValueToList(std::string_view fileDataString, int32_t rowIndex) {
-  const std::vector<std::string> cells = CsvText::SplitCells(fileDataString);
+  std::string row(fileDataString);
+  AddRow(row, rowIndex);
+}
+
+void CSVReader::AddRow(std::span<char> row, int32_t rowIndex) {
+  CsvText::SplitCellsInPlace(row, cells_);
   if (rowIndex == 1) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (!cells[i].empty() && cells[i][0] == '#') skipList.push_back(static_cast<int32_t>(i));
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      if (!cells_[i].empty() && cells_[i][0] == '#') skipList.push_back(static_cast<int32_t>(i));
     }
   }
+  // As SetRowValue does, with each text made once, straight from the row.
   LineValue line;
   line.lineNo = rowIndex;
-  line.lineContent.reserve(cells.size());
-  if (SetRowValue(cells, &line)) m_list.push_back(std::move(line));
+  line.lineContent.reserve(cells_.size());
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (IsSkipped(i)) continue;
+    const std::string_view cell = cells_[i];
+    FileValue& value = line.lineContent.emplace_back();
+    if (cell.find('%') != std::string_view::npos) {
+      value.fileData = ReplaceString(std::string(cell));
+    } else {
+      value.fileData.emplace<std::string>(cell);
+    }
+  }
+  m_list.push_back(std::move(line));
+}
+
+bool CSVReader::IsSkipped(size_t column) const {
+  for (int32_t s : skipList) {
+    if (static_cast<size_t>(s) == column) return true;
+  }
+  return false;
 }
 
 bool CSVReader::SetRowValue(const std::vector<std::string>& objs, LineValue* lineValue) {
   if (lineValue == nullptr) return false;
   for (size_t i = 0; i < objs.size(); ++i) {
-    bool skipped = false;
-    for (int32_t s : skipList) skipped = skipped || static_cast<size_t>(s) == i;
-    if (skipped) continue;
+    if (IsSkipped(i)) continue;
     FileValue value;
     value.fileData = objs[i].find('%') != std::string::npos ? ReplaceString(objs[i]) : objs[i];
     lineValue->lineContent.push_back(std::move(value));

@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,13 @@ class CSVReader {
   static std::string RepleaseSemicoion(std::string fileDataString);
 
  private:
-  void ReadText(std::string text, const std::string& source);
+  // Parses an editable text in place.
+  void ReadText(std::span<char> text, const std::string& source);
+  // SetValueToList over a row of that text, splitting it in place.
+  void AddRow(std::span<char> row, int32_t rowIndex);
+  bool IsSkipped(size_t column) const;
+
+  std::vector<std::string_view> cells_;  // the current row's cells, reused
 };
 
 // The one reader the tables share.

@@ -22,27 +22,41 @@ bool CsvTableFile::Read(const std::string& path, const RowHandler& handler, cons
   try {
     ByteBuffer bytes = TableFileSource::Fetch(path, EndsWith(path, ".et"));
     if (!bytes) throw CsvParseError("the file is missing or cannot be read");
-    std::string text = CsvText::DecodeDroppingThree(*bytes);
-    bytes.reset();
-    CsvText::JoinCrLf(text);
+    // The fetched bytes are ours alone: every step edits them in place.
+    std::string decoded;
+    std::span<char> text = CsvText::EditableDroppingThree(*bytes, decoded);
+    text = text.first(CsvText::JoinCrLf(text));
     const bool closed = CsvText::MaskQuoted(text);
-    const std::vector<std::string_view> rows = CsvText::SplitRows(text);
+    const size_t rowCount = CsvText::CountRows(std::string_view(text.data(), text.size()));
     // An open quote swallows the rest of the file into its row: that row is the malformed one.
-    if (!closed && rows.size() <= 3) throw CsvParseError(UnclosedQuote(rows.size()));
-    if (rows.size() <= 3) {
+    if (!closed && rowCount <= 3) throw CsvParseError(UnclosedQuote(rowCount));
+    if (rowCount <= 3) {
       if (BaseConfig::debugOutPut) TemplatePlugins::Log::LogManager::GetInstance().warning("parse table file {0} failed!!", path);
       return false;
     }
-    if (expectRows) expectRows(rows.size() - 3);
-    const std::vector<std::string> titles = CsvText::SplitCells(rows[0]);
+    if (expectRows) expectRows(rowCount - 3);
+    CsvRowCursor rows(text);
+    std::span<char> row;
+    std::vector<std::string_view> views;
+    rows.Next(row);
+    CsvText::SplitCellsInPlace(row, views);
+    const std::vector<std::string> titles(views.begin(), views.end());
+    rows.Next(row);  // rows 2 and 3 are never parsed
+    rows.Next(row);
+    // The handler takes texts; these are reused from row to row, so a row costs no allocation.
     std::vector<std::string> cells;
-    const size_t parsable = closed ? rows.size() : rows.size() - 1;
-    for (size_t i = 3; i < parsable; ++i) {
-      if (CsvText::IsCommentRow(rows[i])) continue;
-      CsvText::SplitCells(rows[i], cells);
+    const size_t parsable = closed ? rowCount : rowCount - 1;
+    for (size_t i = 3; i < parsable && rows.Next(row); ++i) {
+      if (CsvText::IsCommentRow(std::string_view(row.data(), row.size()))) continue;
+      CsvText::SplitCellsInPlace(row, views);
+      cells.resize(views.size());
+      for (size_t c = 0; c < views.size(); ++c) {
+        cells[c].clear();  // keeps the capacity; appending skips assign's overlap handling
+        cells[c].append(views[c]);
+      }
       handler(titles, cells);
     }
-    if (!closed) throw CsvParseError(UnclosedQuote(rows.size()));
+    if (!closed) throw CsvParseError(UnclosedQuote(rowCount));
     return true;
   } catch (const CsvReadError&) {
     throw;

@@ -22,6 +22,16 @@ std::string_view TrimBlanks(std::string_view s) {
 }  // namespace
 
 int32_t TableNumbers::ParseInt32(std::string_view text) {
+  // Most keys are a few plain digits.
+  if (!text.empty() && text.size() <= 9) {
+    uint32_t value = 0;  // nine digits always fit; other bytes only wrap it harmlessly
+    bool plain = true;
+    for (char c : text) {
+      plain = plain && c >= '0' && c <= '9';
+      value = value * 10 + static_cast<uint32_t>(static_cast<uint8_t>(c) - uint8_t{'0'});
+    }
+    if (plain) return static_cast<int32_t>(value);
+  }
   std::string_view s = TrimBlanks(text);
   bool negative = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {

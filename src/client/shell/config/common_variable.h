@@ -1,18 +1,20 @@
 #pragma once
 // CommonVariable: one name for the constants and endpoints, the data-folder paths, the version texts,
-// the file-list line and the file helpers, each kept in its own family.
+// the file-list line, the file helpers and the remote size probe, each kept in its own family.
 
 #include "client/shell/config/common_variable_config.h"
 #include "client/shell/config/common_variable_paths.h"
 #include "client/shell/files/common_variable_files.h"
 #include "client/shell/files/file_list_line.h"
+#include "client/shell/files/network_size.h"
 #include "client/shell/versions/version_numbers.h"
 
 class CommonVariable final : public CommonVariableConfig,
                              public CommonVariablePaths,
                              public CommonVariableVersions,
                              public CommonVariableFileList,
-                             public CommonVariableFiles {
+                             public CommonVariableFiles,
+                             public CommonVariableNetwork {
  public:
   // Constants back to their initial values (the setting-valued ones from the loaded build settings)
   // and every kept path forgotten. Call after BuildSettings::Load at start.
