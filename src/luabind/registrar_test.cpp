@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "luabind/lua_state_test_util.h"
 #include "luabind/stack.h"
 
 namespace {
@@ -138,20 +139,10 @@ class RegistrarTest : public ::testing::Test {
     Tools::lazyObject = nullptr;
   }
 
-  std::string Eval(const std::string& expr) {
-    state.DoString("__r = tostring(" + expr + ")");
-    lua_getglobal(state.L(), "__r");
-    std::string value = lua_tostring(state.L(), -1);
-    lua_pop(state.L(), 1);
-    return value;
-  }
+  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state, expr); }
   std::string ErrorOf(const std::string& chunk) {
-    try {
-      state.DoString(chunk);
-    } catch (const luabind::LuaError& e) {
-      return e.what();
-    }
-    return "no error";
+    const std::string error = luabind::testing::ErrorOf(state, chunk, "chunk");
+    return error.empty() ? "no error" : error;
   }
   void SetGlobal(const char* name, const auto& value) {
     luabind::Stack<std::decay_t<decltype(value)>>::Push(state.L(), value);

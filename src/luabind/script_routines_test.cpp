@@ -8,6 +8,7 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "luabind/lua_state_test_util.h"
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
 #include "luabind/stack.h"
@@ -60,20 +61,10 @@ class ScriptRoutinesTest : public ::testing::Test {
     r.EndModule();
   }
 
-  std::string Eval(const std::string& expr) {
-    state.DoString("__r = tostring(" + expr + ")");
-    lua_getglobal(state.L(), "__r");
-    std::string value = lua_tostring(state.L(), -1);
-    lua_pop(state.L(), 1);
-    return value;
-  }
+  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state, expr); }
   std::string ErrorOf(const std::string& chunk) {
-    try {
-      state.DoString(chunk);
-    } catch (const LuaError& e) {
-      return e.what();
-    }
-    return "no error";
+    const std::string error = luabind::testing::ErrorOf(state, chunk, "chunk");
+    return error.empty() ? "no error" : error;
   }
   // Frames stepped until done() holds, or -1 after `limit` frames.
   int FramesUntil(const std::function<bool()>& done, int limit = 400) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "luabind/lua_state_test_util.h"
 #include "luabind/registrar.h"
 #include "luabind/stack.h"
 
@@ -75,20 +76,10 @@ class ValueCrossingTest : public ::testing::Test {
     Shop::labels = nullptr;
   }
 
-  std::string Eval(const std::string& expr) {
-    state.DoString("__r = tostring(" + expr + ")");
-    lua_getglobal(state.L(), "__r");
-    std::string value = lua_tostring(state.L(), -1);
-    lua_pop(state.L(), 1);
-    return value;
-  }
+  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state, expr); }
   std::string ErrorOf(const std::string& chunk) {
-    try {
-      state.DoString(chunk, "=t");
-    } catch (const luabind::LuaError& e) {
-      return e.what();
-    }
-    return "no error";
+    const std::string error = luabind::testing::ErrorOf(state, chunk, "=t");
+    return error.empty() ? "no error" : error;
   }
 
   luabind::LuaState state;
