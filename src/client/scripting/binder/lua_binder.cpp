@@ -4,20 +4,58 @@
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
 
+// The order of the registrations below is the scripts' contract; types the system does not have yet
+// are simply absent from their place in it.
 void LuaBinder::Bind(luabind::LuaState& state) {
   luabind::Registrar r(state);
   r.BeginModule("");
-  binder::RegisterRecords(r);
-  binder::RegisterShell(r);
-  binder::RegisterScripting(r);
+
+  binder::RegisterCoroutineParamBytes(r);
+  binder::RegisterCommonVariable(r);
+  binder::RegisterCommons(r);
+  binder::RegisterConfig(r);
+  binder::RegisterPrefs(r);
+  binder::RegisterLuaByteDataBuffer(r);
+  binder::RegisterPlatform(r);
+  binder::RegisterSharedRecords(r);
+  binder::RegisterSDKUtilHandler(r);
+  binder::RegisterSerializedData(r);
+  binder::RegisterLanguage(r);
+  binder::RegisterCachedWenkBehaviour(r);
+
+  r.BeginModule("OstavEngine");
+  binder::RegisterEngine(r);
+  r.EndModule();
+
+  r.BeginModule("TemplatePlugins");
+  r.BeginModule("Utility");
+  binder::RegisterHelperFunc(r);
+  binder::RegisterDESHelper(r);
+  r.EndModule();
+  r.EndModule();
 
   r.BeginModule("Net");
   binder::RegisterNet(r);
   r.EndModule();
 
-  r.BeginModule("Varlin.Q9");
+  r.BeginModule("Varlin");
+  r.BeginModule("Q9");
+  binder::RegisterGGameNetwork(r);
   binder::RegisterGame(r);
+  binder::RegisterCChatServerNetwork(r);
+  r.EndModule();
+  r.BeginModule("Utils");
+  r.BeginModule("Sdk");
+  r.BeginModule("Ostav");
+  r.BeginModule("SDKUtilCenter");
+  binder::RegisterSdkCenterFactories(r);
+  r.EndModule();
+  r.EndModule();
+  r.EndModule();
+  r.EndModule();
   r.EndModule();
 
   r.EndModule();
+
+  binder::AddPreloads(r);
 }

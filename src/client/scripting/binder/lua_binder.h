@@ -1,22 +1,57 @@
 #pragma once
 // The registry of everything native that the scripts can reach: fills the state's global table with the
-// module tree of script-visible types. Called once per state, on a worker holding the state's lock, before
-// any script runs.
+// module tree of script-visible types, the delegate factories and the lazily bound types. Called once per
+// state, on a worker holding the state's lock, after the state has started and before any script runs.
 
 namespace luabind {
 class LuaState;
 class Registrar;
-}
+}  // namespace luabind
 
 class LuaBinder {
  public:
   static void Bind(luabind::LuaState& state);
 };
 
-// One registration routine per type family; each opens and closes its own tables in the current module.
+// One registration routine per type (or close family); each opens and closes its own tables in the
+// module that is open when it is called.
 namespace binder {
-void RegisterRecords(luabind::Registrar& r);       // DataForLua, DataForKesp, LuaByteDataBuffer
-void RegisterShell(luabind::Registrar& r);         // Commons, CommonVariable, BaseConfig, ...
-void RegisterScripting(luabind::Registrar& r);     // SerializedDataForLua, CachedWenkBehaviour
-void RegisterNet(luabind::Registrar& r);           // the Net module
+// Root module.
+void RegisterCoroutineParamBytes(luabind::Registrar& r);
+void RegisterCommonVariable(luabind::Registrar& r);
+void RegisterCommons(luabind::Registrar& r);
+void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
+void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
+void RegisterLuaByteDataBuffer(luabind::Registrar& r);
+void RegisterPlatform(luabind::Registrar& r);
+void RegisterSharedRecords(luabind::Registrar& r);  // DataForKesp, DataForLua
+void RegisterSDKUtilHandler(luabind::Registrar& r);
+void RegisterSerializedData(luabind::Registrar& r);
+void RegisterLanguage(luabind::Registrar& r);  // LanguageManager, eLANGUAGE_DOMAIN
+void RegisterCachedWenkBehaviour(luabind::Registrar& r);
+// "OstavEngine".
+void RegisterEngine(luabind::Registrar& r);
+// "TemplatePlugins.Utility".
+void RegisterHelperFunc(luabind::Registrar& r);
+void RegisterDESHelper(luabind::Registrar& r);
+// "Net" (with the OnMsgProcess factory) and "Varlin.Q9".
+void RegisterNet(luabind::Registrar& r);
+void RegisterGGameNetwork(luabind::Registrar& r);
+void RegisterCChatServerNetwork(luabind::Registrar& r);
+// "Varlin.Utils.Sdk.Ostav.SDKUtilCenter".
+void RegisterSdkCenterFactories(luabind::Registrar& r);
+
+// Lazily bound types, registered by their openers.
+void RegisterTransform(luabind::Registrar& r);
+void RegisterGameObject(luabind::Registrar& r);
+void RegisterAssetBundle(luabind::Registrar& r);
+void RegisterAsyncOperation(luabind::Registrar& r);
+void RegisterSleepTimeout(luabind::Registrar& r);
+void RegisterDisconnectAction(luabind::Registrar& r);
+void RegisterScreenOrientation(luabind::Registrar& r);
+void RegisterRuntimePlatform(luabind::Registrar& r);
+void RegisterConnectionState(luabind::Registrar& r);
+void RegisterLocalTag(luabind::Registrar& r);
+void RegisterDeviceInterface(luabind::Registrar& r);
+void AddPreloads(luabind::Registrar& r);
 }  // namespace binder

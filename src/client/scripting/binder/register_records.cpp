@@ -1,3 +1,6 @@
+// The records shared with the scripts.
+
+#include "client/resources/fetch/coroutine_param_bytes.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
@@ -5,12 +8,21 @@
 
 namespace binder {
 
-void RegisterRecords(luabind::Registrar& r) {
+void RegisterCoroutineParamBytes(luabind::Registrar& r) {
+  r.BeginClass<CoroutineParamBytes>("CoroutineParamBytes")
+      .Constructor<CoroutineParamBytes>()
+      .Variable<&CoroutineParamBytes::buffer>("buffer")
+      .EndClass();
+}
+
+void RegisterLuaByteDataBuffer(luabind::Registrar& r) {
   r.BeginClass<LuaByteDataBuffer>("LuaByteDataBuffer")
       .Constructor<LuaByteDataBuffer>()
       .Variable<&LuaByteDataBuffer::buffer>("buffer")
       .EndClass();
+}
 
+void RegisterSharedRecords(luabind::Registrar& r) {
   r.BeginStaticClass("DataForKesp")
       .Variable<&DataForKesp::IsInGame>("IsInGame")
       .Variable<&DataForKesp::IsInHall>("IsInHall")
@@ -23,10 +35,16 @@ void RegisterRecords(luabind::Registrar& r) {
       .Variable<&DataForKesp::purchaseCallBackInfo, &DataForKesp::set_purchaseCallBackInfo>("purchaseCallBackInfo")
       .EndClass();
 
+  // The lists and maps cross as live handles on the native containers.
   r.BeginStaticClass("DataForLua")
       .Variable<&DataForLua::LimitShowID>("LimitShowID")
+      .Variable<&DataForLua::objectIDDelList>("objectIDDelList")
+      .Variable<&DataForLua::hideGiftPackageVisible>("hideGiftPackageVisible")
+      .Variable<&DataForLua::hideCannonVisible>("hideCannonVisible")
       .Variable<&DataForLua::GiftOpenTotalCount>("GiftOpenTotalCount")
       .Variable<&DataForLua::NewAccountFromHttp>("NewAccountFromHttp")
+      .Variable<&DataForLua::loadingFiles>("loadingFiles")
+      .Variable<&DataForLua::currentWebView>("currentWebView")
       .Variable<&DataForLua::checkNullObject>("checkNullObject")
       .Variable<&DataForLua::slowlyDownloadFileLength>("slowlyDownloadFileLength")
       .Variable<&DataForLua::slowlyDownloadFileCurrent>("slowlyDownloadFileCurrent")

@@ -1,0 +1,477 @@
+#include "client/scripting/binder/lua_binder.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/platform/sdk/sdk_util_handler.h"
+#include "client/scripting/records/data_for_kesp.h"
+#include "client/scripting/records/data_for_lua.h"
+#include "client/shell/config/common_variable.h"
+#include "client/shell/config/shell_test_env.h"
+#include "client/shell/scheduler/cached_wenk_behaviour.h"
+#include "luabind/class_registry.h"
+#include "luabind/errors.h"
+#include "luabind/lua_state.h"
+#include "luabind/stack.h"
+
+namespace {
+
+// What one registered type exposes, names sorted: the script contract in comparable form.
+struct TypeRow {
+  std::string path;
+  std::string kind;  // "class", "static", "enum"
+  std::string base;  // script path of the linked base ("" for none)
+  std::string functions, readWrite, readOnly, writeOnly, constants;  // space-separated
+};
+
+std::string Sorted(const std::string& words) {
+  std::istringstream in(words);
+  std::vector<std::string> list{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+  std::sort(list.begin(), list.end());
+  std::string out;
+  for (const auto& w : list) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+std::string Describe(const TypeRow& row) {
+  return row.kind + " " + row.path + (row.base.empty() ? "" : " : " + row.base) + "\n  functions: " +
+         Sorted(row.functions) + "\n  read-write: " + Sorted(row.readWrite) + "\n  read-only: " +
+         Sorted(row.readOnly) + "\n  write-only: " + Sorted(row.writeOnly) + "\n  constants: " +
+         Sorted(row.constants);
+}
+
+// The contract: own types with the members that exist in the system today, and the engine's types.
+// Members of the contract that have no native counterpart yet are absent here on purpose.
+const std::vector<TypeRow> kExpected = {
+    {"CoroutineParamBytes", "class", "", "New __tostring", "buffer", "", "", ""},
+    {"CommonVariable", "static", "",
+     "SET_HTTP_PLATFORM_DN SET_HTTP_PLATFORM_BAk_DN SET_HTTP_HEADER_API SET_HTTP_HEADER_M SET_HTTP_HEADER_STAT "
+     "CSVExtension FormatPath GetMD5HashFromFile GetMD5FromBytes DelFiles GetStackTrace DelFolderAllFiles "
+     "DelFolderAllFilesCondition CopyFolder GetNormalBuffer SetDataPwd GetBuffer GetStringByFile GetStringByBuffer "
+     "CreateFile Create GetFileMD5 GetVersion CheckVersion GetNetworkSize GetNetworkPlatform AddLineText "
+     "CreateDirectory",
+     "GameId ClientKind TableExtension LuaExtension DynamicExtension StaticExtension BreakPointExtension "
+     "BreakPointVersion AddressFileName VersionFileName RevisionFileName IosPackTimeFileName FileConfigFileName "
+     "FPartConfigFileName RandConfigFileName FileListFileName FileListFileNameTemp FileConfusedMapping "
+     "FileSplitConfig FileListSplitDownloaded PlatformFileName UnpackFileName FileHeader LayerHide H5GameUrl "
+     "IsSubmitEnvironment HttpDataDownLoadPath HttpApplicationDownLoadPath DataLevelPath DataResourcePath "
+     "DataDependicesPath DataTablePath DataCurvePath DataSkillEffectPath DataNavPath DataLuaPath "
+     "PersistentBuildPath UISound current length",
+     "DESFileKey DESStringKey abExt abOffset _activity HttpHeader HttpPlatformDN HttpPlatformDN_IP "
+     "HttpPlatformUrlApi HttpPlatformUrlApi_IP HttpPlatformUrlStat HttpPlatformUrlM ApplicationName "
+     "ApplactionDataPath AssetBundleLoadPath PersistentDataPath _PersistentLogBasePath PersistentLogPath "
+     "PersistentDataLevelPath PersistentDataTablePath PersistentDataCurvePath PersistentDataCurvePath_QJV "
+     "PersistentDataLuaPath Percent",
+     "", ""},
+    {"Commons", "static", "",
+     "LoadVersion BuglyLoadVersion SaveVersion CleanVersion StopCoroutine StopPurchaseCoroutine",
+     "skinID localIpAddr nVersion Revision MainBehaviour version",
+     "CoroutineBehaviour CoroutineBehaviour1 PurchaseBehaviour IntVersion MsgVersion", "", ""},
+    {"Common", "static", "", "ClearChildren RequestTokeId", "", "GetTokeId IsTokeIdInit", "", ""},
+    {"BaseConfig", "class", "", "New __tostring",
+     "isFirstLaunch dynamicLoad showDelay showGizmoz showWebTest showMillesimal tableType defaultFont debugOutPut "
+     "is64BitDevice firstOpenLoginView useHuaFei splitResources pathBlur guidebug",
+     "", "", ""},
+    {"CustPlayerPrefs", "class", "", "GetGlobalGuidString GetUserLostAnalysisOpID New __tostring",
+     "_music_volume _effect_volume MemorySize isLowMemoryDevice isFirstLaunch isInstalling isFirstLogin "
+     "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
+     "", "", ""},
+    {"LuaByteDataBuffer", "class", "", "New __tostring", "buffer", "", "", ""},
+    {"Platform", "class", "", "New __tostring", "PlatformIp PlatformPort DeviceRecord", "", "", ""},
+    {"DataForKesp", "static", "", "",
+     "IsInGame IsInHall IsQJV UserID GameID UnlockCannonMultiple canPlayCameraAnimation purchasePostData "
+     "purchaseCallBackInfo",
+     "", "", ""},
+    {"DataForLua", "static", "", "",
+     "LimitShowID objectIDDelList hideGiftPackageVisible hideCannonVisible GiftOpenTotalCount NewAccountFromHttp "
+     "loadingFiles currentWebView checkNullObject slowlyDownloadFileLength slowlyDownloadFileCurrent",
+     "", "", ""},
+    // The events are read-only handles with Add and Remove.
+    {"SDKUtilHandler", "class", "", "__tostring", "",
+     "authSuccessHandler showUserSuccessHandler purchaseResultHandler shareResultHandler backToGameEnterHandler "
+     "exitErrorHandler getuuid sdkInitCallBack Instance",
+     "", ""},
+    {"SerializedDataForLua", "class", "OstavEngine.WenkBehaviour",
+     "GetNumber GetString GetObject GetNumberList GetStringList GetObjectList __eq __tostring", "", "", "", ""},
+    {"LanguageManager", "class", "",
+     "SetLanguage GetLanguageSuffix SetLanguageDomain GetLanguageDomain __tostring", "LanguageType LanguageDomain",
+     "LanguageSuffix Instance", "", ""},
+    {"eLANGUAGE_DOMAIN", "enum", "", "IntToEnum", "", "None INR IDR KRW THB USD TWD HKD MOP", "", ""},
+    {"CachedWenkBehaviour", "class", "OstavEngine.WenkBehaviour", "__eq __tostring",
+     "CachedTransform CachedGameObject", "", "", ""},
+    {"OstavEngine.Object", "class", "", "GetInstanceID __eq __tostring", "name", "", "", ""},
+    {"OstavEngine.Component", "class", "OstavEngine.Object", "__eq __tostring", "", "gameObject transform", "", ""},
+    {"OstavEngine.Behaviour", "class", "OstavEngine.Component", "__eq __tostring", "enabled", "isActiveAndEnabled",
+     "", ""},
+    {"OstavEngine.WenkBehaviour", "class", "OstavEngine.Behaviour",
+     "StopAllCoroutines Invoke InvokeRepeating CancelInvoke IsInvoking __eq __tostring", "", "", "", ""},
+    {"OstavEngine.Application", "static", "", "Quit OpenURL", "targetFrameRate backgroundLoadingPriority runInBackground",
+     "platform isMobilePlatform isEditor persistentDataPath temporaryCachePath streamingAssetsPath dataPath version "
+     "isFocused",
+     "", ""},
+    {"OstavEngine.Time", "static", "", "", "fixedDeltaTime maximumDeltaTime timeScale",
+     "deltaTime unscaledDeltaTime time unscaledTime fixedTime realtimeSinceStartup frameCount", "", ""},
+    {"OstavEngine.Screen", "static", "", "",
+     "orientation autorotateToPortrait autorotateToPortraitUpsideDown autorotateToLandscapeLeft "
+     "autorotateToLandscapeRight sleepTimeout fullScreen",
+     "width height dpi", "", ""},
+    {"OstavEngine.SystemInfo", "class", "", "__tostring", "",
+     "deviceUniqueIdentifier deviceModel systemMemorySize graphicsMemorySize operatingSystem", "", ""},
+    {"OstavEngine.PlayerPrefs", "class", "",
+     "GetInt GetFloat GetString SetInt SetFloat SetString HasKey DeleteKey DeleteAll Save __tostring", "", "", "", ""},
+    {"TemplatePlugins.Utility.OstavEngineHelperFunc", "static", "",
+     "GetColorByPercent GetMD5 GetMD5Raw GetMD5Unicode GetMD5UnicodeRaw IsMobilePhone IsGTMobilePhone IsEmail "
+     "IsAllDigit IsBirthday CheckPassword EncryptDES FilterEmoji IsIncludeEmoji GetVersionToUInt GetRankFlowerSprite "
+     "DeCompressCSV CompressWithZip CompressWithZips ExtractStreamWithZip GetPayConfirmBtnContent GetTimeStamp "
+     "GetOfflineTimeStr GetCRSkillEffectLevel Millesimal UseTelephoneCharge GetLotteryTxt ValidateIDCard ValidateCN "
+     "ValidateInput IsHex GetTime GetTimeFormat Switch10Thd X2NumberAddBit GetAndValue NameInputChange "
+     "GetTimeStampInNum GetTimeStampTotalMilliseconds GetTimeTicks GetCurrentTime GetRandomSequence IsNumeric "
+     "GetAssetBundle GetFile",
+     "", "", "", ""},
+    {"TemplatePlugins.Utility.DESHelper", "class", "",
+     "EncryptFile DecryptFile2File DecryptFile2Stream EncryptFiles DecryptFiles EncodeString DecodeString "
+     "EncodeBytes DecodeBytes New __tostring",
+     "", "", "", ""},
+    {"Net.GTCPConnectionClient", "class", "Net.GTCPConnection",
+     "connect disconnect forceDisconnect messageProcess update New __tostring", "ip port", "state", "", ""},
+    {"Net.LuaMessageRecv", "class", "Net.GTCPMessage", "readFromStream writeToStream New __tostring", "buffer", "", "",
+     ""},
+    {"Net.GTCPConnection", "class", "",
+     "connect disconnect reconnect getReceivedMessage getAllReceivedMessages GetAllReceivedMessages getSendMessage "
+     "getAllSendMessages GetAllSendMessages onReceiveMessage sendMessage New __tostring",
+     "", "", "", ""},
+    {"Net.GTCPNetwork", "class", "",
+     "connect processMessage ProcessMessage clearAllReceivedMessages regMsgProcess regMsgcProcess unregMsgProcess "
+     "unregMsgcProcess sendMessage setConnection getConnection ResetTotkenID stop __tostring",
+     "", "", "", ""},
+    {"Net.GMsgProcess", "class", "", "init release New __tostring", "", "", "", ""},
+    {"Net.GTCPMessage", "class", "", "readFromStream writeToStream isKeepAliveMessage __tostring",
+     "TokenID msgId msgcId msgKey", "", "", ""},
+    {"Varlin.Q9.GGameNetwork", "class", "Net.GTCPNetwork", "GetInstance sendMessage __tostring", "", "", "", ""},
+    {"Varlin.Q9.CChatServerNetwork", "class", "Net.GTCPNetwork", "GetInstance sendMessage __tostring", "", "", "",
+     ""},
+};
+
+// Delegate factories in modules and class tables.
+const std::vector<std::string> kFactories = {"Net.OnMsgProcess",
+                                             "Varlin.Utils.Sdk.Ostav.SDKUtilCenter.EventResultListener"};
+
+const std::vector<std::string> kPreloads = {
+    "OstavEngine.Transform",        "OstavEngine.GameObject",      "OstavEngine.AssetBundle",
+    "OstavEngine.AsyncOperation",   "OstavEngine.SleepTimeout",    "Net.DISCONNECT_ACTION",
+    "OstavEngine.ScreenOrientation", "OstavEngine.RuntimePlatform", "Net.CONNECTION_STATE",
+    "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface"};
+
+// Names of the keys of a registry table: getter or setter entries (false marks a one-way variable).
+std::map<std::string, bool> RefEntries(lua_State* L, int ref) {
+  std::map<std::string, bool> out;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING) out[lua_tostring(L, -2)] = lua_toboolean(L, -1) != 0 || lua_islightuserdata(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return out;
+}
+
+std::string Join(const std::set<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+class ModuleTreeReader {
+ public:
+  explicit ModuleTreeReader(lua_State* L) : L_(L) {}
+
+  // Walks the global table; class, static and enum tables become rows, module functions factories.
+  void Read() {
+    lua_pushvalue(L_, LUA_GLOBALSINDEX);
+    seen_.insert(lua_topointer(L_, -1));
+    Walk("");
+    lua_pop(L_, 1);
+  }
+  std::map<std::string, TypeRow> rows;
+  std::set<std::string> factories;
+
+ private:
+  static bool Skipped(const std::string& name) {
+    static const std::set<std::string> kLibraries = {"_G",  "package", "string", "table", "math", "io",
+                                                     "os",  "debug",   "coroutine", "jit", "bit", "ffi"};
+    return kLibraries.contains(name);
+  }
+
+  void Walk(const std::string& path) {
+    const int table = lua_gettop(L_);
+    lua_pushnil(L_);
+    while (lua_next(L_, table) != 0) {
+      if (lua_type(L_, -2) == LUA_TSTRING) {
+        const std::string key = lua_tostring(L_, -2);
+        const std::string full = path.empty() ? key : path + "." + key;
+        if (lua_istable(L_, -1) && !(path.empty() && Skipped(key)) && seen_.insert(lua_topointer(L_, -1)).second) {
+          Visit(full);
+        } else if (lua_iscfunction(L_, -1) && !path.empty() && !InClass()) {
+          factories.insert(full);
+        }
+      }
+      lua_pop(L_, 1);
+    }
+  }
+  bool InClass() {
+    lua_getfield(L_, -3, "__class");
+    const bool cls = lua_islightuserdata(L_, -1);
+    lua_pop(L_, 1);
+    return cls;
+  }
+
+  void Visit(const std::string& path) {
+    const int t = lua_gettop(L_);
+    lua_getfield(L_, t, "__class");
+    if (lua_islightuserdata(L_, -1)) {
+      auto* cls = static_cast<luabind::ClassInfo*>(lua_touserdata(L_, -1));
+      lua_pop(L_, 1);
+      rows[path] = ClassRow(path, *cls, t);
+      Walk(path);  // nested types
+      return;
+    }
+    lua_pop(L_, 1);
+    if (lua_getmetatable(L_, t)) {
+      lua_getfield(L_, -1, "__index");
+      if (lua_istable(L_, -1)) {
+        lua_getfield(L_, -1, "IntToEnum");
+        const bool isEnum = lua_isfunction(L_, -1);
+        lua_pop(L_, 1);
+        if (isEnum) {
+          rows[path] = EnumRow(path, lua_gettop(L_));
+          lua_pop(L_, 2);
+          return;
+        }
+      }
+      lua_pop(L_, 2);
+    }
+    Walk(path);
+  }
+
+  TypeRow ClassRow(const std::string& path, const luabind::ClassInfo& cls, int table) {
+    TypeRow row{path, cls.type ? "class" : "static", cls.base != nullptr ? cls.base->path : "", "", "", "", "", ""};
+    std::set<std::string> functions, constants;
+    lua_pushnil(L_);
+    while (lua_next(L_, table) != 0) {
+      if (lua_type(L_, -2) == LUA_TSTRING) {
+        const std::string key = lua_tostring(L_, -2);
+        if (lua_isfunction(L_, -1) && key != "__index" && key != "__newindex" && key != "__gc") functions.insert(key);
+        if (lua_type(L_, -1) == LUA_TNUMBER) constants.insert(key);
+      }
+      lua_pop(L_, 1);
+    }
+    std::map<std::string, bool> getters = RefEntries(L_, cls.gettersRef);
+    for (auto& [k, v] : RefEntries(L_, cls.staticGettersRef)) getters[k] = v;
+    std::map<std::string, bool> setters = RefEntries(L_, cls.settersRef);
+    for (auto& [k, v] : RefEntries(L_, cls.staticSettersRef)) setters[k] = v;
+    std::set<std::string> rw, ro, wo;
+    for (const auto& [name, readable] : getters) {
+      const bool writable = setters.contains(name) && setters[name];
+      if (readable && writable) rw.insert(name);
+      else if (readable) ro.insert(name);
+      else if (writable) wo.insert(name);
+    }
+    row.functions = Join(functions);
+    row.readWrite = Join(rw);
+    row.readOnly = Join(ro);
+    row.writeOnly = Join(wo);
+    row.constants = Join(constants);
+    return row;
+  }
+
+  TypeRow EnumRow(const std::string& path, int values) {
+    std::set<std::string> functions, names;
+    lua_pushnil(L_);
+    while (lua_next(L_, values) != 0) {
+      if (lua_type(L_, -2) == LUA_TSTRING) (lua_isfunction(L_, -1) ? functions : names).insert(lua_tostring(L_, -2));
+      lua_pop(L_, 1);
+    }
+    return TypeRow{path, "enum", "", Join(functions), "", Join(names), "", ""};
+  }
+
+  lua_State* L_;
+  std::set<const void*> seen_;
+};
+
+std::set<std::string> Preloads(lua_State* L) {
+  std::set<std::string> names;
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "preload");
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    names.insert(lua_tostring(L, -2));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 2);
+  return names;
+}
+
+class LuaBinderTest : public hx::testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    state_ = std::make_unique<luabind::LuaState>();
+    state_->FinishOnMainThread();
+    state_->Start();
+    auto lock = state_->Lock();
+    LuaBinder::Bind(*state_);
+  }
+  void TearDown() override {
+    state_->Dispose();
+    state_.reset();
+    ShellTest::TearDown();
+  }
+
+  std::string Eval(const std::string& expr) {
+    state_->DoString("__r = tostring(" + expr + ")");
+    lua_getglobal(state_->L(), "__r");
+    std::string value = lua_tostring(state_->L(), -1);
+    lua_pop(state_->L(), 1);
+    return value;
+  }
+  std::string ErrorOf(const std::string& chunk) {
+    try {
+      state_->DoString(chunk);
+    } catch (const luabind::LuaError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+
+  std::unique_ptr<luabind::LuaState> state_;
+};
+
+TEST_F(LuaBinderTest, RegisteredModuleTreeIsTheContract) {
+  ModuleTreeReader tree(state_->L());
+  tree.Read();
+  // The game object is registered (and tested) by its own routine; here only its place is checked.
+  ASSERT_TRUE(tree.rows.contains("Varlin.Q9.HxGame"));
+  tree.rows.erase("Varlin.Q9.HxGame");
+
+  std::set<std::string> expectedPaths;
+  for (const TypeRow& want : kExpected) {
+    expectedPaths.insert(want.path);
+    auto found = tree.rows.find(want.path);
+    if (found == tree.rows.end()) {
+      ADD_FAILURE() << "not registered: " << want.path;
+      continue;
+    }
+    EXPECT_EQ(Describe(found->second), Describe(want));
+  }
+  for (const auto& [path, row] : tree.rows) {
+    EXPECT_TRUE(expectedPaths.contains(path)) << "registered but not in the contract:\n" << Describe(row);
+  }
+  // Functions of the binding layer's own libraries ("bytes.new", ...) are not the registry's.
+  std::erase_if(tree.factories, [](const std::string& path) {
+    static const std::set<std::string> kRoots = {"OstavEngine", "CS", "TemplatePlugins", "Net", "Varlin"};
+    return !kRoots.contains(path.substr(0, path.find('.')));
+  });
+  EXPECT_EQ(tree.factories, std::set<std::string>(kFactories.begin(), kFactories.end()));
+
+  // The preloads Bind adds: those of a started state without Bind are the layer's own.
+  luabind::LuaState plain;
+  plain.FinishOnMainThread();
+  plain.Start();
+  std::set<std::string> added = Preloads(state_->L());
+  for (const auto& own : Preloads(plain.L())) added.erase(own);
+  plain.Dispose();
+  EXPECT_EQ(added, std::set<std::string>(kPreloads.begin(), kPreloads.end()));
+}
+
+TEST_F(LuaBinderTest, LazyTypesBindOnFirstRequireWithTheirMembers) {
+  EXPECT_EQ(Eval("rawget(CS or {}, 'DeviceInterface')"), "nil");
+  EXPECT_EQ(Eval("rawequal(require('CS.DeviceInterface'), CS.DeviceInterface)"), "true");
+  EXPECT_EQ(Eval("type(CS.DeviceInterface.GetDeviceID)"), "function");
+  EXPECT_EQ(Eval("require('Net.CONNECTION_STATE').IntToEnum(2)"), "CONNECTED");
+  EXPECT_EQ(Eval("Net.DISCONNECT_ACTION == nil"), "true");
+  EXPECT_EQ(Eval("require('Net.DISCONNECT_ACTION').APPEXIT:ToInt()"), "2");
+  EXPECT_EQ(Eval("require('TemplatePlugins.Utility.LocalTag').__class ~= nil"), "true");
+  // A transform handed to the scripts binds its class first, so it arrives with its members.
+  auto behaviour = world().CreateObject("holder")->AddComponent<CachedWenkBehaviour>();
+  luabind::Stack<std::shared_ptr<CachedWenkBehaviour>>::Push(state_->L(), behaviour);
+  lua_setglobal(state_->L(), "cached");
+  EXPECT_EQ(Eval("rawget(OstavEngine, 'Transform')"), "nil");
+  EXPECT_EQ(Eval("cached.CachedTransform.childCount .. cached.CachedGameObject.name"), "0holder");
+  EXPECT_EQ(Eval("rawequal(rawget(OstavEngine, 'Transform'), require('OstavEngine.Transform'))"), "true");
+}
+
+TEST_F(LuaBinderTest, ContractEdgeCases) {
+  // Fixed keys can be read, never assigned; the game id can.
+  EXPECT_EQ(Eval("CommonVariable.DESStringKey"), CommonVariable::DESStringKey());
+  EXPECT_EQ(Eval("CommonVariable.DESFileKey"), CommonVariable::DESFileKey());
+  EXPECT_EQ(ErrorOf("CommonVariable.DESStringKey = 'x'"), "CommonVariable.DESStringKey is read-only");
+  EXPECT_EQ(ErrorOf("CommonVariable.DESFileKey = 'x'"), "CommonVariable.DESFileKey is read-only");
+  state_->DoString("CommonVariable.GameId = 31");
+  EXPECT_EQ(CommonVariable::GameId, 31u);
+  EXPECT_EQ(Eval("CommonVariable.abOffset"), "711");
+
+  struct EnumCase {
+    int value;
+    const char* name;
+  };
+  for (const EnumCase& c : std::vector<EnumCase>{{0, "None"}, {3, "KRW"}, {8, "MOP"}}) {
+    const std::string n = std::to_string(c.value);
+    EXPECT_EQ(Eval("eLANGUAGE_DOMAIN.IntToEnum(" + n + ")"), c.name);
+    EXPECT_EQ(Eval("rawequal(eLANGUAGE_DOMAIN.IntToEnum(" + n + "), eLANGUAGE_DOMAIN." + c.name + ")"), "true");
+  }
+  state_->DoString("LanguageManager.Instance:SetLanguageDomain(eLANGUAGE_DOMAIN.MOP)");
+  EXPECT_EQ(Eval("LanguageManager.Instance:GetLanguageDomain()"), "mop");
+  EXPECT_EQ(Eval("LanguageManager.Instance.LanguageDomain"), "MOP");
+
+  // The records are variables only, and their lists and maps are the native containers.
+  state_->DoString("DataForKesp.UserID = 77 DataForKesp.purchasePostData = 'post'");
+  EXPECT_EQ(DataForKesp::UserID, 77);
+  EXPECT_EQ(DataForKesp::purchasePostData(), std::optional<std::string>("post"));
+  DataForLua::objectIDDelList->push_back(5);
+  state_->DoString("DataForLua.objectIDDelList:Add(9) DataForLua.hideCannonVisible['gun'] = true");
+  EXPECT_EQ(*DataForLua::objectIDDelList, (std::vector<int32_t>{5, 9}));
+  EXPECT_EQ(DataForLua::hideCannonVisible->at("gun"), true);
+  EXPECT_EQ(Eval("DataForLua.objectIDDelList.Count"), "2");
+}
+
+TEST_F(LuaBinderTest, FactoriesAndEventsReachScriptFunctions) {
+  // A handler made from nil does nothing; an SDK result arrives with its data as a table.
+  EXPECT_EQ(Eval("Net.OnMsgProcess(nil) ~= nil"), "true");
+  EXPECT_EQ(ErrorOf("Net.OnMsgProcess(5)"), "bad argument #1 to 'OnMsgProcess' (function expected, got number)");
+  state_->DoString(R"(
+    seen = {}
+    function onAuth(id, state, kind, data) seen[#seen + 1] = id .. ':' .. tostring(state) .. ':' .. data.name end
+    SDKUtilHandler.Instance.authSuccessHandler:Add(onAuth)
+  )");
+  auto data = std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "ann"}});
+  SDKUtilHandler::Instance().authSuccessHandler.Raise(4, Varlin::Utils::Sdk::Ostav::ResponseState::Success, 1, data);
+  state_->DoString("SDKUtilHandler.Instance.authSuccessHandler:Remove(onAuth)");
+  SDKUtilHandler::Instance().authSuccessHandler.Raise(5, Varlin::Utils::Sdk::Ostav::ResponseState::Fail, 1, data);
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "4:1:ann");
+}
+
+TEST_F(LuaBinderTest, ASecondFreshStateGetsTheSameTree) {
+  luabind::LuaState second;
+  second.FinishOnMainThread();
+  second.Start();
+  {
+    auto lock = second.Lock();
+    LuaBinder::Bind(second);
+  }
+  ModuleTreeReader a(state_->L()), b(second.L());
+  a.Read();
+  b.Read();
+  ASSERT_EQ(a.rows.size(), b.rows.size());
+  for (const auto& [path, row] : a.rows) EXPECT_EQ(Describe(row), Describe(b.rows.at(path)));
+  second.Dispose();
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// "TemplatePlugins.Utility": the cipher class and the helper library of the scripts.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client/scripting/binder/lua_binder.h"
+#include "client/shell/crypto/des_helper.h"
+#include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "engine/bundles/asset_bundle.h"
+#include "luabind/registrar.h"
+
+namespace binder {
+
+namespace {
+
+using TemplatePlugins::Utility::DESHelper;
+using H = TemplatePlugins::Utility::OstavEngineHelperFunc;
+
+// The file operations with the tag delivered with the build; the explicit-format forms stay native.
+using TwoPaths = void (*)(const std::string&, const std::string&, const std::string&);
+using Stream = std::vector<uint8_t> (*)(const std::string&, const std::string&);
+
+// A script number is one kind: whole numbers group their digits, others print as the double form does.
+std::string Millesimal(double number) {
+  if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+    return H::Millesimal(static_cast<int64_t>(number));
+  }
+  return H::Millesimal(number);
+}
+
+std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file) { return H::GetAssetBundle(file); }
+ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
+  return H::GetFile(file, bEncrypt, makeAssets);
+}
+
+}  // namespace
+
+void RegisterDESHelper(luabind::Registrar& r) {
+  r.BeginClass<DESHelper>("DESHelper")
+      .Function<static_cast<TwoPaths>(&DESHelper::EncryptFile)>("EncryptFile")
+      .Function<static_cast<TwoPaths>(&DESHelper::DecryptFile2File)>("DecryptFile2File")
+      .Function<static_cast<Stream>(&DESHelper::DecryptFile2Stream)>("DecryptFile2Stream")
+      .Function<static_cast<TwoPaths>(&DESHelper::EncryptFiles)>("EncryptFiles")
+      .Function<static_cast<TwoPaths>(&DESHelper::DecryptFiles)>("DecryptFiles")
+      .Function<&DESHelper::EncodeString>("EncodeString")
+      .Function<&DESHelper::DecodeString>("DecodeString")
+      .Function<&DESHelper::EncodeBytes>("EncodeBytes")
+      .Function<&DESHelper::DecodeBytes>("DecodeBytes")
+      .Constructor<DESHelper>()
+      .EndClass();
+}
+
+void RegisterHelperFunc(luabind::Registrar& r) {
+  r.BeginStaticClass("OstavEngineHelperFunc")
+      .Function<&H::GetColorByPercent>("GetColorByPercent")
+      .Function<static_cast<std::string (*)(const std::vector<uint8_t>&)>(&H::GetMD5)>("GetMD5")
+      .Function<static_cast<std::vector<uint8_t> (*)(const std::string&)>(&H::GetMD5)>("GetMD5")
+      .Function<&H::GetMD5Raw>("GetMD5Raw")
+      .Function<&H::GetMD5Unicode>("GetMD5Unicode")
+      .Function<&H::GetMD5UnicodeRaw>("GetMD5UnicodeRaw")
+      .Function<&H::IsMobilePhone>("IsMobilePhone")
+      .Function<&H::IsGTMobilePhone>("IsGTMobilePhone")
+      .Function<&H::IsEmail>("IsEmail")
+      .Function<&H::IsAllDigit>("IsAllDigit")
+      .Function<&H::IsBirthday>("IsBirthday")
+      .Function<&H::CheckPassword>("CheckPassword")
+      .Function<&H::EncryptDES>("EncryptDES")
+      .Function<&H::FilterEmoji>("FilterEmoji")
+      .Function<&H::IsIncludeEmoji>("IsIncludeEmoji")
+      .Function<&H::GetVersionToUInt>("GetVersionToUInt")
+      .Function<&H::GetRankFlowerSprite>("GetRankFlowerSprite")
+      .Function<&H::DeCompressCSV>("DeCompressCSV")
+      .Function<&H::CompressWithZip>("CompressWithZip")
+      .Function<&H::CompressWithZips>("CompressWithZips")
+      .Function<&H::ExtractStreamWithZip>("ExtractStreamWithZip")
+      .Function<&H::GetPayConfirmBtnContent>("GetPayConfirmBtnContent")
+      .Function<static_cast<std::string (*)()>(&H::GetTimeStamp)>("GetTimeStamp")
+      .Function<&H::GetOfflineTimeStr>("GetOfflineTimeStr")
+      .Function<&H::GetCRSkillEffectLevel>("GetCRSkillEffectLevel")
+      .Function<&Millesimal>("Millesimal")
+      .Function<&H::UseTelephoneCharge>("UseTelephoneCharge")
+      .Function<&H::GetLotteryTxt>("GetLotteryTxt")
+      .Function<&H::ValidateIDCard>("ValidateIDCard")
+      .Function<&H::ValidateCN>("ValidateCN")
+      .Function<&H::ValidateInput>("ValidateInput")
+      .Function<&H::IsHex>("IsHex")
+      .Function<&H::GetTime>("GetTime")
+      .Function<&H::GetTimeFormat>("GetTimeFormat")
+      .Function<&H::Switch10Thd>("Switch10Thd")
+      .Function<&H::X2NumberAddBit>("X2NumberAddBit")
+      .Function<&H::GetAndValue>("GetAndValue")
+      .Function<&H::NameInputChange>("NameInputChange")
+      .Function<&H::GetTimeStampInNum>("GetTimeStampInNum")
+      .Function<&H::GetTimeStampTotalMilliseconds>("GetTimeStampTotalMilliseconds")
+      .Function<&H::GetTimeTicks>("GetTimeTicks")
+      .Function<&H::GetCurrentTime>("GetCurrentTime")
+      .Function<&H::GetRandomSequence>("GetRandomSequence")
+      .Function<&H::IsNumeric>("IsNumeric")
+      .Function<&GetAssetBundle>("GetAssetBundle")
+      .Function<&GetFile>("GetFile")
+      .EndClass();
+}
+
+}  // namespace binder

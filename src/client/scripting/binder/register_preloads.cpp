@@ -1,0 +1,65 @@
+// The lazily bound types: one opener each, registered under the type's dotted name; the class table is
+// built when a script first requires the name or the native side first hands the scripts such a value.
+
+#include <lua.hpp>
+
+#include "client/net/net_enums.h"
+#include "client/platform/device/device_interface.h"
+#include "client/scripting/binder/lua_binder.h"
+#include "client/shell/scheduler/component_utilities.h"
+#include "engine/app/application.h"
+#include "engine/app/screen.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/core/async_operation.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "luabind/registrar.h"
+
+namespace binder {
+
+namespace {
+
+template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
+int LuaOpen(lua_State* L) {
+  return luabind::OpenLazyType(L, Parent, Name, Registration);
+}
+
+constexpr char kEngine[] = "OstavEngine";
+constexpr char kNet[] = "Net";
+constexpr char kCS[] = "CS";
+constexpr char kUtility[] = "TemplatePlugins.Utility";
+
+constexpr char kTransform[] = "Transform";
+constexpr char kGameObject[] = "GameObject";
+constexpr char kAssetBundle[] = "AssetBundle";
+constexpr char kAsyncOperation[] = "AsyncOperation";
+constexpr char kSleepTimeout[] = "SleepTimeout";
+constexpr char kDisconnectAction[] = "DISCONNECT_ACTION";
+constexpr char kScreenOrientation[] = "ScreenOrientation";
+constexpr char kRuntimePlatform[] = "RuntimePlatform";
+constexpr char kConnectionState[] = "CONNECTION_STATE";
+constexpr char kLocalTag[] = "LocalTag";
+constexpr char kDeviceInterface[] = "DeviceInterface";
+
+}  // namespace
+
+void AddPreloads(luabind::Registrar& r) {
+  r.Preload<engine::Transform>("OstavEngine.Transform", LuaOpen<kEngine, kTransform, RegisterTransform>);
+  r.Preload<engine::SceneObject>("OstavEngine.GameObject", LuaOpen<kEngine, kGameObject, RegisterGameObject>);
+  r.Preload<engine::AssetBundle>("OstavEngine.AssetBundle", LuaOpen<kEngine, kAssetBundle, RegisterAssetBundle>);
+  r.Preload<engine::AsyncOperation>("OstavEngine.AsyncOperation",
+                                    LuaOpen<kEngine, kAsyncOperation, RegisterAsyncOperation>);
+  r.Preload<engine::SleepTimeout>("OstavEngine.SleepTimeout", LuaOpen<kEngine, kSleepTimeout, RegisterSleepTimeout>);
+  r.Preload<Net::DISCONNECT_ACTION>("Net.DISCONNECT_ACTION",
+                                    LuaOpen<kNet, kDisconnectAction, RegisterDisconnectAction>);
+  r.Preload<engine::ScreenOrientation>("OstavEngine.ScreenOrientation",
+                                       LuaOpen<kEngine, kScreenOrientation, RegisterScreenOrientation>);
+  r.Preload<engine::RuntimePlatform>("OstavEngine.RuntimePlatform",
+                                     LuaOpen<kEngine, kRuntimePlatform, RegisterRuntimePlatform>);
+  r.Preload<Net::CONNECTION_STATE>("Net.CONNECTION_STATE", LuaOpen<kNet, kConnectionState, RegisterConnectionState>);
+  r.Preload<TemplatePlugins::Utility::LocalTag>("TemplatePlugins.Utility.LocalTag",
+                                                LuaOpen<kUtility, kLocalTag, RegisterLocalTag>);
+  r.Preload<CS::DeviceInterface>("CS.DeviceInterface", LuaOpen<kCS, kDeviceInterface, RegisterDeviceInterface>);
+}
+
+}  // namespace binder
