@@ -72,29 +72,6 @@ constexpr const char* kPlainLoop = R"(
   end
 )";
 
-// The layer's event in a plain state (the snapshot per call included): tells the state's own cost
-// apart from the event's.
-constexpr const char* kPlainEvent = R"(
-  local Event = {}
-  Event.__index = Event
-  local function event() return setmetatable({list = {}}, Event) end
-  function Event:Add(func, obj) local list = self.list list[#list + 1] = {func = func, obj = obj} end
-  function Event:__call(...)
-    local list = self.list
-    local n = #list
-    local copy = {}
-    for i = 1, n do copy[i] = list[i] end
-    for i = 1, n do
-      local entry = copy[i]
-      if entry.obj ~= nil then entry.func(entry.obj, ...) else entry.func(...) end
-    end
-  end
-  local beat, coBeat = event(), event()
-  counter = 0
-  for i = 1, 1000 do beat:Add(function() counter = counter + 1 end) end
-  function Update(deltaTime, unscaledDeltaTime) beat() coBeat() end
-)";
-
 void RunPlainFrames(benchmark::State& bench, const char* chunk) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
@@ -128,8 +105,6 @@ void RunPlainFrames(benchmark::State& bench, const char* chunk) {
 
 void BM_FrameHook_PlainLuaJIT(benchmark::State& bench) { RunPlainFrames(bench, kPlainLoop); }
 BENCHMARK(BM_FrameHook_PlainLuaJIT);
-void BM_FrameHook_PlainLuaJIT_LayerEvent(benchmark::State& bench) { RunPlainFrames(bench, kPlainEvent); }
-BENCHMARK(BM_FrameHook_PlainLuaJIT_LayerEvent);
 
 // One synthetic script class per N, about the size of the game's own (functions, variables, a constant).
 template <size_t N>

@@ -12,21 +12,36 @@ local rad2deg, deg2rad = 180 / math.pi, math.pi / 180
 local Event = {}
 Event.__index = Event
 
+-- Subscribers are kept in two parallel arrays (functions, and their obj or false), so a frame walks arrays
+-- instead of looking up fields of one table per subscriber.
 function event(name)
-  return setmetatable({name = name, list = {}}, Event)
+  return setmetatable({name = name, funcs = {}, objs = {}, depth = 0}, Event)
+end
+
+-- While the event runs, the arrays it walks stay as they are: a change replaces them instead (copy on write),
+-- so running the event never copies.
+local function writable(self)
+  if self.depth == 0 then return self.funcs, self.objs end
+  local funcs, objs = {}, {}
+  for i = 1, #self.funcs do funcs[i], objs[i] = self.funcs[i], self.objs[i] end
+  self.funcs, self.objs = funcs, objs
+  return funcs, objs
 end
 
 function Event:Add(func, obj)
-  local list = self.list
-  list[#list + 1] = {func = func, obj = obj}
+  local funcs, objs = writable(self)
+  local n = #funcs + 1
+  funcs[n], objs[n] = func, obj == nil and false or obj
 end
 
 function Event:Remove(func, obj)
-  local list = self.list
-  for i = 1, #list do
-    local entry = list[i]
-    if entry.func == func and entry.obj == obj then
-      table.remove(list, i)
+  local funcs, objs = self.funcs, self.objs
+  local key = obj == nil and false or obj
+  for i = 1, #funcs do
+    if funcs[i] == func and objs[i] == key then
+      funcs, objs = writable(self)
+      table.remove(funcs, i)
+      table.remove(objs, i)
       return true
     end
   end
@@ -34,23 +49,25 @@ function Event:Remove(func, obj)
 end
 
 function Event:Count()
-  return #self.list
+  return #self.funcs
 end
 
 function Event:Clear()
-  self.list = {}
+  self.funcs, self.objs = {}, {}
 end
 
-function Event:__call(...)
-  -- A snapshot, so subscribers may add or remove while the event runs.
-  local list = self.list
-  local n = #list
-  local copy = {}
-  for i = 1, n do copy[i] = list[i] end
-  for i = 1, n do
-    local entry = copy[i]
-    if entry.obj ~= nil then entry.func(entry.obj, ...) else entry.func(...) end
+-- Fixed parameters rather than "...": the frame events run every frame and a vararg loop is not compiled.
+-- An event passes at most four values.
+function Event:__call(a, b, c, d)
+  local funcs, objs = self.funcs, self.objs
+  local depth = self.depth
+  -- Left raised when a subscriber fails: later changes then copy, which stays correct.
+  self.depth = depth + 1
+  for i = 1, #funcs do
+    local obj = objs[i]
+    if obj then funcs[i](obj, a, b, c, d) else funcs[i](a, b, c, d) end
   end
+  self.depth = depth
 end
 
 UpdateBeat = event("Update")

@@ -146,6 +146,35 @@ TEST_F(LuaStateTest, FrameEventsFollowTheStatusProtocol) {
   EXPECT_TRUE(state.CheckTop());
 }
 
+TEST_F(LuaStateTest, SubscribersChangedDuringAnEventTakeEffectAtItsNextRun) {
+  state.DoString(R"(
+    log = {}
+    local ev = event("Test")
+    local function second() log[#log + 1] = "second" end
+    local function late() log[#log + 1] = "late" end
+    local function first()
+      log[#log + 1] = "first"
+      ev:Remove(first)   -- itself, while the event runs
+      ev:Remove(second)  -- one not yet called in this run
+      ev:Add(late)
+    end
+    ev:Add(first)
+    ev:Add(second)
+    ev()                 -- this run walks the subscribers it started with
+    log[#log + 1] = "|"
+    ev()
+    count = ev:Count()
+    local owner = {name = "owner"}
+    local function method(self, value) log[#log + 1] = self.name .. value end
+    ev:Add(method, owner)
+    ev(7)
+    removed = ev:Remove(method, owner) and not ev:Remove(method, owner)
+  )");
+  EXPECT_EQ(Text("table.concat(log, ',')"), "first,second,|,late,late,owner7");
+  EXPECT_EQ(Text("count"), "1");
+  EXPECT_EQ(Text("removed"), "true");
+}
+
 TEST_F(LuaStateTest, IntegersAreCutTowardZeroAndGuarded) {
   struct Case {
     double in;
