@@ -112,6 +112,19 @@ void PushContainerIndex(lua_State* L, lua_CFunction element, lua_CFunction count
   lua_pushcclosure(L, ContainerIndex, 4);
 }
 
+void FinishContainerMetatable(lua_State* L, lua_CFunction element, lua_CFunction setElement, lua_CFunction count,
+                              lua_CFunction equal) {
+  PushContainerIndex(L, element, count);
+  lua_setfield(L, -2, "__index");
+  lua_pushliteral(L, "set_Item");
+  lua_pushcclosure(L, setElement, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushcfunction(L, count);
+  lua_setfield(L, -2, "__len");
+  lua_pushcfunction(L, equal);
+  lua_setfield(L, -2, "__eq");
+}
+
 void ThrowContainerError(const char* text) { throw std::runtime_error(text); }
 
 }  // namespace luabind

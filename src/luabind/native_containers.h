@@ -62,6 +62,10 @@ void SetMethod(lua_State* L, const char* name, lua_CFunction fn);
 // Pops the members table and pushes the __index of a container: "Count" (answered by `count`), then the
 // members, then `element` for every other key.
 void PushContainerIndex(lua_State* L, lua_CFunction element, lua_CFunction count);
+// With the members table on top of the container's metatable: sets __index (through PushContainerIndex),
+// __newindex (`setElement`), __len (`count`) and __eq (`equal`); pops the members table.
+void FinishContainerMetatable(lua_State* L, lua_CFunction element, lua_CFunction setElement, lua_CFunction count,
+                              lua_CFunction equal);
 [[noreturn]] void ThrowContainerError(const char* text);
 
 template <typename Body>
@@ -223,15 +227,7 @@ void ListOps<C>::Fill(lua_State* L) {
     SetMethod(L, "Contains", Contains);
     SetMethod(L, "IndexOf", IndexOf);
   }
-  PushContainerIndex(L, Element, Base::Len);
-  lua_setfield(L, -2, "__index");
-  lua_pushliteral(L, "set_Item");
-  lua_pushcclosure(L, SetElement, 1);
-  lua_setfield(L, -2, "__newindex");
-  lua_pushcfunction(L, Base::Len);
-  lua_setfield(L, -2, "__len");
-  lua_pushcfunction(L, Base::Equal);
-  lua_setfield(L, -2, "__eq");
+  FinishContainerMetatable(L, Element, SetElement, Base::Len, Base::Equal);
 }
 
 template <typename C>
@@ -344,15 +340,7 @@ void MapOps<C>::Fill(lua_State* L) {
   SetMethod(L, "Clear", Base::Clear);
   SetMethod(L, "Keys", Keys);
   SetMethod(L, "Pairs", Pairs);
-  PushContainerIndex(L, Element, Base::Len);
-  lua_setfield(L, -2, "__index");
-  lua_pushliteral(L, "set_Item");
-  lua_pushcclosure(L, Set, 1);
-  lua_setfield(L, -2, "__newindex");
-  lua_pushcfunction(L, Base::Len);
-  lua_setfield(L, -2, "__len");
-  lua_pushcfunction(L, Base::Equal);
-  lua_setfield(L, -2, "__eq");
+  FinishContainerMetatable(L, Element, Set, Base::Len, Base::Equal);
 }
 
 template <typename C>
