@@ -16,7 +16,7 @@
 
 #include "client/resources/tables/csv_reader.h"
 #include "client/resources/tables/local_text_table.h"
-#include "client/shell/config/base_config.h"
+#include "client/core/config/base_config.h"
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 

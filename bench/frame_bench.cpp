@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/shell/scheduler/update_manager.h"
+#include "client/core/scheduler/update_manager.h"
 #include "engine/core/world.h"
 
 namespace {

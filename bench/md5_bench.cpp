@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "client/shell/crypto/digest.h"
+#include "client/core/crypto/digest.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "client/net/pending_game_codes.h"
 #include "client/net/tcp_head.h"
 #include "client/process_state.h"
-#include "client/shell/config/build_settings.h"
+#include "client/core/config/build_settings.h"
 #include "client/shell/game/hx_game.h"
-#include "client/shell/scheduler/thread_manager.h"
-#include "client/shell/versions/commons.h"
+#include "client/core/scheduler/thread_manager.h"
+#include "client/core/versions/commons.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -36,8 +36,7 @@ constexpr int kBatch = 2000;
 
 void Settings() {
   if (!hx::BuildSettings::IsLoaded()) {
-    hx::BuildSettings::Load(std::filesystem::path(__FILE__).parent_path().parent_path() /
-                            "src/client/shell/config/testdata/build_settings.json");
+    hx::BuildSettings::Load(std::filesystem::path(HX_SOURCE_DIR) / "src/client/testing/testdata/build_settings.json");
     Commons::set_version("1.1.0");
   }
 }

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "client/scripting/binder/lua_binder.h"
-#include "client/shell/versions/commons.h"
+#include "client/core/versions/commons.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/threads/thread_pool.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/shell/files/data_scrambler.h"
+#include "client/core/crypto/data_scrambler.h"
 
 namespace {
 

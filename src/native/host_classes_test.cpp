@@ -51,7 +51,7 @@ class HostClassesTest : public ::testing::Test {
 };
 
 TEST(HostProfileTest, DemoProfileAndDefaults) {
-  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo" / "native" /
+  const auto demo = std::filesystem::path(HX_SOURCE_DIR) / "demo" / "native" /
                     "desktop_profile.json";
   const HostProfile profile = HostProfile::Load(demo);
   EXPECT_EQ(profile.apnType, "WIFI");

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "client/shell/config/base_config.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/log/log_manager.h"
 
 using TemplatePlugins::Log::LogManager;
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "client/shell/files/data_scrambler.h"
+#include "client/core/crypto/data_scrambler.h"
 
 namespace Net {
 

@@ -8,12 +8,12 @@
 
 #include "client/net/lua_messages.h"
 #include "client/net/tcp_session.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/config/build_settings.h"
-#include "client/shell/log/log_manager.h"
-#include "client/shell/scheduler/thread_manager.h"
-#include "client/shell/text/composite_format.h"
-#include "client/shell/versions/commons.h"
+#include "client/core/config/base_config.h"
+#include "client/core/config/build_settings.h"
+#include "client/core/log/log_manager.h"
+#include "client/core/scheduler/thread_manager.h"
+#include "client/core/text/composite_format.h"
+#include "client/core/versions/commons.h"
 #include "engine/log/engine_log.h"
 
 using TemplatePlugins::Log::LogManager;

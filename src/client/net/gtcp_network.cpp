@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "client/shell/log/log_manager.h"
+#include "client/core/log/log_manager.h"
 
 namespace Net {
 

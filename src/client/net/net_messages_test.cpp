@@ -5,7 +5,7 @@
 #include "client/net/gtcp_connection.h"
 #include "client/net/gtcp_message_queue.h"
 #include "client/net/lua_messages.h"
-#include "client/shell/config/shell_test_env.h"
+#include "client/testing/client_test_env.h"
 
 namespace Net {
 namespace {

@@ -11,9 +11,9 @@
 #include "client/net/gtcp_connection_client.h"
 #include "client/net/lua_messages.h"
 #include "client/net/protocol_test_server.h"
-#include "client/shell/config/build_settings.h"
-#include "client/shell/config/shell_test_env.h"
-#include "client/shell/versions/commons.h"
+#include "client/core/config/build_settings.h"
+#include "client/testing/client_test_env.h"
+#include "client/core/versions/commons.h"
 
 namespace Net::testing {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "client/net/tcp_head.h"
-#include "client/shell/files/data_scrambler.h"
-#include "client/shell/scheduler/thread_manager.h"
+#include "client/core/crypto/data_scrambler.h"
+#include "client/core/scheduler/thread_manager.h"
 
 namespace Net::testing {
 

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "client/shell/config/base_config.h"
+#include "client/core/config/base_config.h"
 #include "engine/log/engine_log.h"
 
 void DeviceCallBackManager::ResetStatics() { callScript = nullptr; }

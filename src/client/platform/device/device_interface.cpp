@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "client/platform/device/device_util_android.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/files/common_variable_files.h"
-#include "client/shell/log/log_manager.h"
-#include "client/shell/text/composite_format.h"
+#include "client/core/config/base_config.h"
+#include "client/core/files/common_variable_files.h"
+#include "client/core/log/log_manager.h"
+#include "client/core/text/composite_format.h"
 #include "engine/core/world.h"
 #include "engine/java/java_exception.h"
 

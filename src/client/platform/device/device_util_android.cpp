@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "client/platform/device/photo_handle.h"
-#include "client/shell/files/common_variable_files.h"
+#include "client/core/files/common_variable_files.h"
 #include "engine/core/world.h"
 #include "engine/java/java_exception.h"
 #include "engine/log/engine_log.h"

@@ -1,6 +1,6 @@
 #include "client/platform/device/photo_handle.h"
 
-#include "client/shell/config/base_config.h"
+#include "client/core/config/base_config.h"
 #include "engine/log/engine_log.h"
 
 void PhotoHandle::ResetStatics() { javaClassName = "varlin.plugins.avatar.AvatarPickerActivity"; }

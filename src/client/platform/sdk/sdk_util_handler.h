@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/shell/events/event.h"
+#include "client/core/events/event.h"
 
 namespace Varlin::Utils::Sdk::Ostav {
 

@@ -1,6 +1,6 @@
 #include "client/resources/fetch/bundle_load_steps.h"
 
-#include "client/shell/config/common_variable.h"
+#include "client/core/common_variable.h"
 
 namespace hx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Task record of one file read: the caller makes it, the read fills it.
 
-#include "client/shell/files/common_variable_files.h"  // ByteBuffer
+#include "client/core/files/common_variable_files.h"  // ByteBuffer
 
 class CoroutineParamBytes {
  public:

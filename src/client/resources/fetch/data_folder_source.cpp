@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "client/resources/fetch/fetch_names.h"
-#include "client/shell/config/common_variable.h"
+#include "client/core/common_variable.h"
 
 namespace hx {
 

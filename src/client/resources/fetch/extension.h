@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/shell/config/base_config.h"
+#include "client/core/config/base_config.h"
 
 class Extension {
  public:

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "client/shell/files/safe_path.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/files/safe_path.h"
+#include "client/core/log/log_manager.h"
 
 namespace hx {
 

@@ -1,7 +1,7 @@
 #include "client/resources/fetch/package_source.h"
 
 #include "client/resources/fetch/fetch_names.h"
-#include "client/shell/config/common_variable.h"
+#include "client/core/common_variable.h"
 
 namespace hx {
 

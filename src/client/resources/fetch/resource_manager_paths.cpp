@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "client/shell/config/base_config.h"
-#include "client/shell/config/common_variable.h"
-#include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/prefs/language_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/common_variable.h"
+#include "client/resources/fetch/fetch_helper_func.h"
+#include "client/core/prefs/language_manager.h"
 #include "engine/log/engine_log.h"
 
 namespace {
@@ -40,7 +40,7 @@ bool ResourceManagerPaths::IsSplitRes(const std::string& file) { return splitRes
 
 template <typename OnLine>
 void ResourceManagerPaths::ForEachLine(const std::string& fileName, OnLine onLine) {
-  ByteBuffer bytes = TemplatePlugins::Utility::OstavEngineHelperFunc::GetFile(fileName, false, false);
+  ByteBuffer bytes = TemplatePlugins::Utility::FetchHelperFunc::GetFile(fileName, false, false);
   const std::string text = CommonVariable::GetStringByBuffer(bytes);
   try {
     size_t start = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the bundle fetcher reports a slow split download (remove false, each frame from 5 s on) and its
-// end (remove true): to GameLoading's slow-download notice, unless a test replaces the report.
+// end (remove true). The loading notices for the scripts sit above the fetcher, so the system's wiring
+// installs them here (tests may install their own); with nothing installed the reports are dropped.
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,9 @@ class SlowDownloadHook {
 
   static inline Report UpdateCurrentDownloadSlowlyFile;
 
-  static void Notify(const std::shared_ptr<engine::WebRequest>& request, bool remove);
+  static void Notify(const std::shared_ptr<engine::WebRequest>& request, bool remove) {
+    if (UpdateCurrentDownloadSlowlyFile) UpdateCurrentDownloadSlowlyFile(request, remove);
+  }
 
   static void ResetStatics() { UpdateCurrentDownloadSlowlyFile = nullptr; }
 };

@@ -8,10 +8,10 @@
 #include "client/resources/fetch/fetch_names.h"
 #include "client/resources/fetch/replace_file.h"
 #include "client/resources/fetch/slow_download_hook.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/config/common_variable.h"
-#include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/common_variable.h"
+#include "client/resources/fetch/fetch_helper_func.h"
+#include "client/core/log/log_manager.h"
 #include "engine/core/world.h"
 #include "engine/web/web_request.h"
 
@@ -19,7 +19,7 @@ namespace hx {
 
 namespace {
 
-using Helper = TemplatePlugins::Utility::OstavEngineHelperFunc;
+using Helper = TemplatePlugins::Utility::FetchHelperFunc;
 using TemplatePlugins::Log::LogManager;
 
 // One download in flight: counted from creation until it ends, taken off the slow list when it ends,

@@ -5,9 +5,9 @@
 
 #include "client/resources/filepack/file_pack_error.h"
 #include "client/resources/filepack/file_pack_listing.h"
-#include "client/shell/crypto/file_io.h"
-#include "client/shell/files/safe_path.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/crypto/file_io.h"
+#include "client/core/files/safe_path.h"
+#include "client/core/log/log_manager.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/resources/filepack/file_pack_listing.h"
-#include "client/shell/config/shell_test_env.h"
+#include "client/testing/client_test_env.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 
 namespace {

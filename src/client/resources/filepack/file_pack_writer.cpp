@@ -6,8 +6,8 @@
 
 #include "client/resources/filepack/file_pack_error.h"
 #include "client/resources/filepack/file_pack_listing.h"
-#include "client/shell/crypto/file_io.h"
-#include "client/shell/files/common_variable_files.h"
+#include "client/core/crypto/file_io.h"
+#include "client/core/files/common_variable_files.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "client/resources/filepack/file_pack_error.h"
 #include "client/resources/filepack/file_pack_writer.h"
-#include "client/shell/crypto/file_io.h"
+#include "client/core/crypto/file_io.h"
 
 namespace {
 

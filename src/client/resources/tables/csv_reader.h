@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/shell/files/common_variable_files.h"
+#include "client/core/files/common_variable_files.h"
 
 enum class enumFieldType : int32_t { field_int = 0, field_string = 1, field_float = 2, filed_maxtype = 3 };
 

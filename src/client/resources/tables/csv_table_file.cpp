@@ -3,8 +3,8 @@
 #include "client/resources/tables/csv_read_error.h"
 #include "client/resources/tables/csv_text.h"
 #include "client/resources/tables/table_file_source.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/log/log_manager.h"
 
 namespace {
 

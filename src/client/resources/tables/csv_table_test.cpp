@@ -11,7 +11,7 @@
 #include "client/resources/tables/csv_text.h"
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
-#include "client/shell/config/shell_test_env.h"
+#include "client/testing/client_test_env.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #endif
 
 #include "client/resources/tables/csv_read_error.h"
-#include "client/shell/crypto/utf_text.h"
+#include "client/core/crypto/utf_text.h"
 
 namespace {
 

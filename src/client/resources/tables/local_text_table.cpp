@@ -1,10 +1,10 @@
 #include "client/resources/tables/local_text_table.h"
 
 #include "client/resources/tables/table_numbers.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/log/log_manager.h"
-#include "client/shell/prefs/language_manager.h"
-#include "client/shell/text/regex_unescape.h"
+#include "client/core/config/base_config.h"
+#include "client/core/log/log_manager.h"
+#include "client/core/prefs/language_manager.h"
+#include "client/core/text/regex_unescape.h"
 
 std::string LocalTextTable::TableName() const { return "pkwz_localtext" + LanguageManager::Instance().LanguageSuffix(); }
 

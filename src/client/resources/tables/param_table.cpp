@@ -1,8 +1,8 @@
 #include "client/resources/tables/param_table.h"
 
 #include "client/resources/tables/table_numbers.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/log/log_manager.h"
 
 bool ParamTable::ParseLine(const std::vector<std::string>& titles, const std::vector<std::string>& datas) {
   if (titles.size() < 2 || datas.size() != titles.size()) return false;

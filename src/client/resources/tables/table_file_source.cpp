@@ -4,9 +4,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "client/shell/config/base_config.h"
-#include "client/shell/config/common_variable_paths.h"
-#include "client/shell/files/safe_path.h"
+#include "client/core/config/base_config.h"
+#include "client/core/paths/common_variable_paths.h"
+#include "client/core/files/safe_path.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/shell/files/common_variable_files.h"
+#include "client/core/files/common_variable_files.h"
 
 class TableFileSource {
  public:

@@ -1,6 +1,6 @@
 #include "client/scripting/binder/lua_binder.h"
 
-#include "client/shell/game/register_game.h"
+#include "client/scripting/binder/register_game.h"
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/scripting/binder/lua_binder.h"
-#include "client/shell/crypto/des_helper.h"
+#include "client/core/ciphers/des_helper.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "engine/bundles/asset_bundle.h"
 #include "luabind/registrar.h"

@@ -6,7 +6,7 @@
 #include "client/net/net_enums.h"
 #include "client/platform/device/device_interface.h"
 #include "client/scripting/binder/lua_binder.h"
-#include "client/shell/scheduler/component_utilities.h"
+#include "client/core/scheduler/component_utilities.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/bundles/asset_bundle.h"

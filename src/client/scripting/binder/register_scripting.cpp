@@ -2,8 +2,8 @@
 
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/editor_data/serialized_data_for_lua.h"
-#include "client/shell/scheduler/cached_wenk_behaviour.h"
-#include "client/shell/scheduler/component_utilities.h"
+#include "client/core/scheduler/cached_wenk_behaviour.h"
+#include "client/core/scheduler/component_utilities.h"
 #include "luabind/registrar.h"
 
 namespace binder {

@@ -3,15 +3,14 @@
 #include <exception>
 #include <string>
 
-#include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_script_exception.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
 #include "client/scripting/sink/lua_client_network.h"
-#include "client/shell/config/base_config.h"
-#include "client/shell/log/log_manager.h"
-#include "client/shell/startup/init_game_progress_manager.h"
-#include "client/shell/versions/commons.h"
+#include "client/core/config/base_config.h"
+#include "client/core/log/log_manager.h"
+#include "client/core/startup/init_game_progress_manager.h"
+#include "client/core/versions/commons.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/threads/thread_pool.h"
@@ -44,6 +43,7 @@ void LuaManager::ResetStatics() {
   if (m_instance && m_instance->luaState) m_instance->luaState->Dispose();
   m_instance.reset();
   inited = false;
+  bindScripts = nullptr;
   ScriptLoader::ResetStatics();
 }
 
@@ -124,7 +124,7 @@ void LuaManager::InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std:
   try {
     {
       auto lock = state->Lock();
-      LuaBinder::Bind(*state);
+      if (bindScripts) bindScripts(*state);
       luabind::StartScriptRoutines(*state, std::move(taskHost));
     }
     // Posted before the flag: once the main thread sees the flag it posts 75, which 70 must never overwrite.

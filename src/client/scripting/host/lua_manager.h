@@ -5,22 +5,28 @@
 // scripts may be called.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
+#include "client/scripting/host/script_readiness.h"
 #include "engine/core/component.h"
 #include "engine/tasks/task.h"
 #include "luabind/function_handle.h"
 #include "luabind/lua_state.h"
 
-class LuaManager final : public engine::WenkBehaviour {
+// `inited` comes from ScriptReadiness.
+class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
  public:
   // On first use makes the scene object "LuaMgr" with the component.
   static LuaManager& Instance();
   static bool HasInstance();
   static void ResetStatics();
 
-  static inline bool inited = false;
+  // Registers the script-visible classes into a new state (on a worker, under the state's lock). The
+  // registry sits above the host, so the system's wiring installs it; empty registers nothing.
+  using BindScripts = std::function<void(luabind::LuaState&)>;
+  static inline BindScripts bindScripts;
 
   const char* TypeName() const override { return "LuaManager"; }
 

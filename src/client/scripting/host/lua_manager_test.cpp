@@ -11,8 +11,8 @@
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/scripting/sink/ostav_callback.h"
-#include "client/shell/config/shell_test_env.h"
-#include "client/shell/startup/init_game_progress_manager.h"
+#include "client/testing/client_test_env.h"
+#include "client/core/startup/init_game_progress_manager.h"
 #include "engine/bundles/bundle_writer.h"
 #include "luabind/stack.h"
 

@@ -5,17 +5,17 @@
 #include <optional>
 #include <stdexcept>
 
-#include "client/shell/config/base_config.h"
-#include "client/shell/config/common_variable.h"
-#include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/log/log_manager.h"
+#include "client/core/config/base_config.h"
+#include "client/core/common_variable.h"
+#include "client/resources/fetch/fetch_helper_func.h"
+#include "client/core/log/log_manager.h"
 #include "engine/app/application.h"
 #include "engine/assets/text_asset.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/core/world.h"
 
 using TemplatePlugins::Log::LogManager;
-using TemplatePlugins::Utility::OstavEngineHelperFunc;
+using TemplatePlugins::Utility::FetchHelperFunc;
 
 namespace {
 
@@ -27,7 +27,7 @@ bool EndsWithLua(const std::string& name) { return name.size() >= 4 && name.comp
 std::string WithLuaExtension(const std::string& name) { return EndsWithLua(name) ? name : name + ".lua"; }
 
 std::vector<uint8_t> ReadFromBundle(const std::string& moduleName) {
-  auto bundle = OstavEngineHelperFunc::GetAssetBundle(ScriptLoader::BundlePath(moduleName));
+  auto bundle = FetchHelperFunc::GetAssetBundle(ScriptLoader::BundlePath(moduleName));
   if (!bundle) throw std::runtime_error("script bundle not found: " + ScriptLoader::BundlePath(moduleName));
   auto assets = bundle->LoadAllAssets();
   std::shared_ptr<engine::TextAsset> text;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/scripting/records/data_for_lua.h"
-#include "client/shell/scheduler/update_manager.h"
+#include "client/core/scheduler/update_manager.h"
 
 namespace {
 std::shared_ptr<ObjectIDManager> m_isntance;

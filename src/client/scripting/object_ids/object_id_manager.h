@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/shell/scheduler/update_component.h"
+#include "client/core/scheduler/update_component.h"
 #include "engine/core/object.h"
 
 class ObjectIDManager final : public UpdateComponent {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/scripting/records/data_for_lua.h"
-#include "client/shell/scheduler/update_manager.h"
+#include "client/core/scheduler/update_manager.h"
 #include "engine/core/world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/log/debug_info_str.h"
+#include "client/core/log/debug_info_str.h"
 
 class DataForKesp {
  public:

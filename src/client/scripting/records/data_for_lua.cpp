@@ -4,8 +4,6 @@ void DataForLua::ResetStatics() {
   LimitShowID = 0;
   ViewVisibleValue.reset();
   objectIDDelList->clear();
-  hideGiftPackageVisible->clear();
-  hideCannonVisible->clear();
   GiftOpenTotalCount = 0;
   NewAccountFromHttp.reset();
   loadingFiles->clear();

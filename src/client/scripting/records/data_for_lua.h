@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/core/prefs/view_visibility_manager.h"
 #include "engine/core/object.h"
 
 class DataForLua {
@@ -24,9 +25,11 @@ class DataForLua {
   static inline std::optional<std::vector<std::string>> ViewVisibleValue;
   // Shared so the scripts' live handle and the native writers see one list.
   static inline std::shared_ptr<std::vector<int32_t>> objectIDDelList = MakeDelList();
-  static inline std::shared_ptr<std::map<int32_t, bool>> hideGiftPackageVisible = std::make_shared<std::map<int32_t, bool>>();
-  static inline std::shared_ptr<std::map<std::string, bool>> hideCannonVisible =
-      std::make_shared<std::map<std::string, bool>>();
+  // The visibility manager's hidden sets themselves (it fills them from the configuration reply).
+  static constexpr std::shared_ptr<std::map<int32_t, bool>>& hideGiftPackageVisible =
+      ViewVisibilityManager::hideGiftPackageVisible;
+  static constexpr std::shared_ptr<std::map<std::string, bool>>& hideCannonVisible =
+      ViewVisibilityManager::hideCannonVisible;
   static inline int32_t GiftOpenTotalCount = 0;
   static inline std::optional<std::string> NewAccountFromHttp;
   static inline std::shared_ptr<std::vector<std::string>> loadingFiles = std::make_shared<std::vector<std::string>>();

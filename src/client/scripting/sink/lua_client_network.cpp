@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/scripting/host/lua_manager.h"
-#include "client/shell/log/log_manager.h"
+#include "client/scripting/host/script_readiness.h"
+#include "client/core/log/log_manager.h"
 #include "luabind/stack.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -19,7 +19,7 @@ void LuaClientNetWork::RecvMsg(uint16_t msgId, uint16_t cId, std::span<const uin
 }
 
 void LuaClientNetWork::Process(const std::shared_ptr<Net::GTCPMessage>& message) {
-  if (!LuaManager::inited || !message) return;
+  if (!ScriptReadiness::inited || !message) return;
   try {
     if (!luaRecvMessageFunction) throw std::runtime_error("LuaNetWork.Recv is not set");
     auto received = std::dynamic_pointer_cast<Net::LuaMessageRecv>(message);

@@ -1,8 +1,8 @@
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 
-#include "client/shell/crypto/des_helper.h"
-#include "client/shell/crypto/digest.h"
-#include "client/shell/crypto/utf_text.h"
+#include "client/core/ciphers/des_helper.h"
+#include "client/core/crypto/digest.h"
+#include "client/core/crypto/utf_text.h"
 
 namespace TemplatePlugins::Utility {
 

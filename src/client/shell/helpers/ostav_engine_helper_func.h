@@ -1,26 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/shell/files/common_variable_files.h"
-#include "client/shell/text/tick_date_time.h"
-
-class CoroutineAssetBundleRequest;
-class CoroutineParamBytes;
-namespace engine {
-class AssetBundle;
-class Task;
-}  // namespace engine
+#include "client/core/files/common_variable_files.h"
+#include "client/core/text/tick_date_time.h"
+#include "client/resources/fetch/fetch_helper_func.h"
+#include "client/resources/filepack/file_pack_helper_func.h"
 
 namespace TemplatePlugins::Utility {
 
-// Static helpers reachable from the scripts, kept by family.
-class OstavEngineHelperFunc {
+// The static helper library the scripts reach, one facade over its families: the families of lower floors
+// (fetching, file packs) live with their topic and are joined here; the text, time and validation families
+// are defined in this folder.
+class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc {
  public:
   // --- Digests (MD5 as hex text) and the second DES text encoder ---
 
@@ -116,36 +111,9 @@ class OstavEngineHelperFunc {
   static std::string FilterEmoji(const std::optional<std::string>& content);
   static std::string NameInputChange(const std::optional<std::string>& input);
 
-  // --- File packs (ostav_engine_helper_func_filepack.cpp) ---
-
-  // The folder as pack parts of about partMaxSize MiB; the number of parts written, 0 on failure.
-  static int32_t CompressWithZip(const std::string& zippedFilePath, const std::string& zippingDir, int32_t partMaxSize);
-  // One pack part into the data folder. False when the part was not extracted whole (every failed
-  // file is logged with its key; the others are still written).
-  static bool ExtractStreamWithZip(const ByteBuffer& zipedBuffer, const std::function<void(float)>& action);
-  // A CSV pack into the folder of fileName; false when it was not extracted whole.
-  static bool DeCompressCSV(const std::string& fileName, const ByteBuffer& buffer);
-  // The folder as one standard ZIP archive.
-  static bool CompressWithZips(const std::string& zippedFilePath, const std::string& zippingDir);
-
-  // --- Bundle and file fetching (ostav_engine_helper_func_fetch.cpp) ---
-  // Data folder first, then (split resources) the update server, then the package; bundles at byte 711.
-
-  static engine::Task GetAssetBundle(std::string file, std::shared_ptr<CoroutineAssetBundleRequest> param);
-  // No download in this form.
-  static std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file);
-  static engine::Task GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param);
-  // Local files only; none when neither copy can be read.
-  static ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets);
-
-  // Split downloads in flight, and the limit under which they start at once (only ever lowered).
-  static inline int32_t wwwCount = 0;
-  static inline int32_t maxWWW = 5;
-
   static void ResetStatics() {
     sb_x2_add.clear();
-    wwwCount = 0;
-    maxWWW = 5;
+    FetchHelperFunc::ResetStatics();
   }
 };
 

@@ -6,11 +6,11 @@
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
 #include "client/resources/tables/table_numbers.h"
-#include "client/shell/config/base_config.h"
+#include "client/core/config/base_config.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/prefs/view_visibility_manager.h"
-#include "client/shell/text/composite_format.h"
-#include "client/shell/text/utf16_text.h"
+#include "client/core/prefs/view_visibility_manager.h"
+#include "client/core/text/composite_format.h"
+#include "client/core/text/utf16_text.h"
 
 namespace TemplatePlugins::Utility {
 

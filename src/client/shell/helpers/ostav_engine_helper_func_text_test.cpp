@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "client/resources/tables/local_text_table.h"
-#include "client/shell/config/shell_test_env.h"
+#include "client/testing/client_test_env.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/text/float_message_sink.h"
+#include "client/core/text/float_message_sink.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/text/composite_format.h"
+#include "client/core/text/composite_format.h"
 #include "engine/core/world.h"
 
 namespace TemplatePlugins::Utility {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/shell/text/float_message_sink.h"
-#include "client/shell/text/tick_date_time.h"
-#include "client/shell/text/unicode_classes.h"
-#include "client/shell/text/utf16_text.h"
+#include "client/core/text/float_message_sink.h"
+#include "client/core/text/tick_date_time.h"
+#include "client/core/text/unicode_classes.h"
+#include "client/core/text/utf16_text.h"
 
 namespace TemplatePlugins::Utility {
 

@@ -1,0 +1,199 @@
+#include "client/core/config/build_settings.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace hx {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads one key of an object, naming the full key in every error.
+class Reader {
+ public:
+  Reader(const json& object, std::string origin, std::string prefix)
+      : object_(object), origin_(std::move(origin)), prefix_(std::move(prefix)) {}
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
+    throw BuildSettingsError("build settings " + origin_ + ": key \"" + prefix_ + key + "\" " + why);
+  }
+
+  const json& Value(const std::string& key) const {
+    auto it = object_.find(key);
+    if (it == object_.end()) Fail(key, "is missing");
+    return *it;
+  }
+
+  std::string Text(const std::string& key) const {
+    const json& v = Value(key);
+    if (!v.is_string()) Fail(key, "must be a text");
+    return v.get<std::string>();
+  }
+
+  std::string NonEmptyText(const std::string& key) const {
+    std::string text = Text(key);
+    if (text.empty()) Fail(key, "must not be empty");
+    return text;
+  }
+
+  std::string HttpsBase(const std::string& key, bool endsInSlash) const {
+    std::string text = NonEmptyText(key);
+    if (text.rfind("https://", 0) != 0) Fail(key, "must be an https URL");
+    if (endsInSlash && text.back() != '/') Fail(key, "must end in \"/\"");
+    return text;
+  }
+
+  std::string HostAndPort(const std::string& key) const {
+    std::string text = NonEmptyText(key);
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) Fail(key, "must be \"address:port\"");
+    for (size_t i = colon + 1; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') Fail(key, "must be \"address:port\"");
+    }
+    return text;
+  }
+
+  int64_t Integer(const std::string& key, int64_t min, int64_t max) const {
+    const json& v = Value(key);
+    if (!v.is_number_integer()) Fail(key, "must be an integer");
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      Fail(key, "is out of range");
+    }
+    int64_t n = v.get<int64_t>();
+    if (n < min || n > max) Fail(key, "must lie in " + std::to_string(min) + ".." + std::to_string(max));
+    return n;
+  }
+
+  uint64_t Unsigned(const std::string& key) const {
+    const json& v = Value(key);
+    if (!v.is_number_unsigned()) Fail(key, "must be an unsigned integer");
+    return v.get<uint64_t>();
+  }
+
+  Reader Object(const std::string& key) const {
+    const json& v = Value(key);
+    if (!v.is_object()) Fail(key, "must be an object");
+    return Reader(v, origin_, prefix_ + key + ".");
+  }
+
+  const json& Array(const std::string& key) const {
+    const json& v = Value(key);
+    if (!v.is_array()) Fail(key, "must be a list");
+    return v;
+  }
+
+  const std::string& origin() const { return origin_; }
+  const std::string& prefix() const { return prefix_; }
+
+ private:
+  const json& object_;
+  std::string origin_;
+  std::string prefix_;
+};
+
+std::string DesStringKey(const Reader& r) {
+  std::string key = r.Text("desStringKey");
+  bool ascii = key.size() == 8;
+  for (unsigned char c : key) ascii = ascii && c >= 0x20 && c < 0x7F;
+  if (!ascii) r.Fail("desStringKey", "must be 8 ASCII characters");
+  return key;
+}
+
+std::vector<HostOverride> HostOverrides(const Reader& r) {
+  const json& list = r.Array("hostOverrides");
+  std::vector<HostOverride> result;
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string key = "hostOverrides[" + std::to_string(i) + "]";
+    if (!list[i].is_object()) r.Fail(key, "must be an object");
+    Reader item(list[i], r.origin(), r.prefix() + key + ".");
+    HostOverride entry;
+    entry.host = item.NonEmptyText("host");
+    entry.port = static_cast<int32_t>(item.Integer("port", 1, 65535));
+    entry.toHost = item.NonEmptyText("toHost");
+    entry.toPort = static_cast<int32_t>(item.Integer("toPort", 1, 65535));
+    result.push_back(std::move(entry));
+  }
+  return result;
+}
+
+// The settings of this run, kept from Load to ResetStatics.
+std::optional<BuildSettings>& Loaded() {
+  static std::optional<BuildSettings> loaded;
+  return loaded;
+}
+
+}  // namespace
+
+BuildSettings BuildSettings::Parse(const std::string& text, const std::string& origin) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw BuildSettingsError("build settings " + origin + ": not valid JSON: " + e.what());
+  }
+  if (!document.is_object()) throw BuildSettingsError("build settings " + origin + ": not a JSON object");
+
+  Reader r(document, origin, "");
+  BuildSettings s;
+  s.applicationIdentifier = r.NonEmptyText("applicationIdentifier");
+  // It becomes one folder name: no separator, no control character, no "." or "..".
+  for (unsigned char c : s.applicationIdentifier) {
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) r.Fail("applicationIdentifier", "must be a plain folder name");
+  }
+  if (s.applicationIdentifier == "." || s.applicationIdentifier == "..") {
+    r.Fail("applicationIdentifier", "must be a plain folder name");
+  }
+  s.platformDomain = r.NonEmptyText("platformDomain");
+  s.platformBackupDomain = r.NonEmptyText("platformBackupDomain");
+  s.platformDirectAddress = r.HostAndPort("platformDirectAddress");
+  s.platformBackupDirectAddress = r.HostAndPort("platformBackupDirectAddress");
+  s.dataDownloadBase = r.HttpsBase("dataDownloadBase", true);
+  s.applicationDownloadBase = r.HttpsBase("applicationDownloadBase", true);
+  s.h5GameUrl = r.HttpsBase("h5GameUrl", false);
+  s.desStringKey = DesStringKey(r);
+  s.desFileKey = r.NonEmptyText("desFileKey");
+  s.trackingSalt = r.NonEmptyText("trackingSalt");
+  s.buildMachineFolder = r.NonEmptyText("buildMachineFolder");
+  if (s.buildMachineFolder.back() != '/') r.Fail("buildMachineFolder", "must end in \"/\"");
+
+  Reader scrambler = r.Object("scrambler");
+  s.scrambler.multiplier = static_cast<int32_t>(
+      scrambler.Integer("multiplier", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  s.scrambler.divisor = static_cast<uint32_t>(scrambler.Integer("divisor", 1, 255));
+  s.scrambler.step = static_cast<uint8_t>(scrambler.Integer("step", 0, 255));
+
+  s.encryptedFileTag = r.Unsigned("encryptedFileTag");
+  s.caBundlePath = r.Text("caBundlePath");
+  s.hostOverrides = HostOverrides(r);
+  return s;
+}
+
+const BuildSettings& BuildSettings::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw BuildSettingsError("build settings file " + file.string() + " cannot be opened");
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw BuildSettingsError("build settings file " + file.string() + " cannot be read");
+  BuildSettings parsed = Parse(content.str(), file.string());
+  // A relative CA bundle belongs to the package beside the settings file, not to the working folder.
+  if (!parsed.caBundlePath.empty() && std::filesystem::path(parsed.caBundlePath).is_relative()) {
+    parsed.caBundlePath = (file.parent_path() / parsed.caBundlePath).lexically_normal().string();
+  }
+  Loaded() = std::move(parsed);
+  return *Loaded();
+}
+
+const BuildSettings& BuildSettings::Get() {
+  if (!Loaded()) throw BuildSettingsError("build settings are not loaded");
+  return *Loaded();
+}
+
+bool BuildSettings::IsLoaded() { return Loaded().has_value(); }
+
+void BuildSettings::ResetStatics() { Loaded().reset(); }
+
+}  // namespace hx

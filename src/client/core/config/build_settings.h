@@ -1,0 +1,63 @@
+#pragma once
+// The settings delivered with the build: one JSON file shipped in the package, read once at start.
+// Nothing here has a built-in value; a missing file or key stops the start with an error naming it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "client/core/crypto/data_scrambler.h"
+
+namespace hx {
+
+class BuildSettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A name and port answered by another address (tests and the demo reach loopback servers under the
+// real host names, so certificates are still checked against those names).
+struct HostOverride {
+  std::string host;
+  int32_t port = 0;
+  std::string toHost;
+  int32_t toPort = 0;
+};
+
+class BuildSettings {
+ public:
+  std::string applicationIdentifier;        // names the app's data folder ("com.example.fish")
+  std::string platformDomain;               // HTTP_PLATFORM_DN
+  std::string platformBackupDomain;         // HTTP_PLATFORM_BAk_DN
+  std::string platformDirectAddress;        // HTTP_PLATFORM_DN_IP, "ip:port"
+  std::string platformBackupDirectAddress;  // HTTP_PLATFORM_BAk_DN_IP, "ip:port"
+  std::string dataDownloadBase;             // HttpDataDownLoadPath, https, ends in "/"
+  std::string applicationDownloadBase;      // HttpApplicationDownLoadPath, https, ends in "/"
+  std::string h5GameUrl;                    // H5GameUrl, https
+  std::string desStringKey;                 // 8 ASCII characters
+  std::string desFileKey;                   // 6 lower-case letters
+  std::string trackingSalt;                 // 21 characters
+  std::string buildMachineFolder;           // PersistentBuildPath, ends in "/"
+  ScramblerConstants scrambler;
+  uint64_t encryptedFileTag = 0;
+  std::string caBundlePath;  // empty: the system's CA store
+  std::vector<HostOverride> hostOverrides;
+
+  // Reads and checks the file; keeps the result for Get(). Throws BuildSettingsError naming the file,
+  // and for a missing or wrong value the key ("scrambler.divisor").
+  static const BuildSettings& Load(const std::filesystem::path& file);
+  // Parses JSON text (the file's content); `origin` names it in errors.
+  static BuildSettings Parse(const std::string& json, const std::string& origin);
+
+  // The loaded settings; throws BuildSettingsError before Load.
+  static const BuildSettings& Get();
+  static bool IsLoaded();
+
+  static void ResetStatics();
+
+};
+
+}  // namespace hx

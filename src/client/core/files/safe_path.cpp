@@ -1,0 +1,122 @@
+#include "client/core/files/safe_path.h"
+
+#include <system_error>
+#include <vector>
+
+namespace hx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool HasControlCharacter(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> SplitSegments(std::string_view name) {
+  std::vector<std::string_view> segments;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || IsSeparator(name[i])) {
+      segments.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return segments;
+}
+
+// Component-wise prefix test; a trailing empty component ("dir/") does not count.
+bool LexicallyUnder(const fs::path& root, const fs::path& candidate) {
+  auto r = root.begin();
+  auto c = candidate.begin();
+  for (; r != root.end(); ++r) {
+    if (r->empty()) continue;
+    if (c == candidate.end() || *c != *r) return false;
+    ++c;
+  }
+  return true;
+}
+
+// Follows the links that exist on disk, so a link inside root cannot lead the result out of it.
+std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate) {
+  std::error_code ec;
+  fs::path realRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
+  if (ec) return "cannot resolve the root: " + ec.message();
+  fs::path realCandidate = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
+  if (ec) return "cannot resolve the path: " + ec.message();
+  if (!LexicallyUnder(realRoot, realCandidate)) return "leads out of its folder through a link";
+  return {};
+}
+
+// Control characters of a refused name would garble the log line that reports it.
+std::string Printable(std::string_view text) {
+  std::string out;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+SafePathResult Refuse(std::string reason) { return SafePathResult{std::nullopt, std::move(reason)}; }
+
+}  // namespace
+
+SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
+  if (relativeName.empty()) return Refuse("empty name");
+  if (IsSeparator(relativeName.front())) return Refuse("absolute name");
+  fs::path result = root;
+  for (std::string_view segment : SplitSegments(relativeName)) {
+    if (segment.empty()) return Refuse("empty segment");
+    if (segment == "." || segment == "..") return Refuse("'" + std::string(segment) + "' segment");
+    if (HasControlCharacter(segment)) return Refuse("control character in the name");
+    result /= fs::path(std::string(segment));
+  }
+  if (std::string why = EscapesThroughLinks(root, result); !why.empty()) return Refuse(std::move(why));
+  return SafePathResult{std::move(result), {}};
+}
+
+SafePathResult ConfineToRoot(const fs::path& root, std::string_view path) {
+  if (path.empty()) return Refuse("empty path");
+  if (HasControlCharacter(path)) return Refuse("control character in the path");
+  for (std::string_view segment : SplitSegments(path)) {
+    if (segment == "..") return Refuse("'..' segment");
+  }
+  std::string slashed(path);
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  std::error_code ec;
+  fs::path absoluteRoot = fs::absolute(root, ec).lexically_normal();
+  if (ec) return Refuse("cannot resolve the root: " + ec.message());
+  fs::path candidate = fs::absolute(fs::path(slashed), ec).lexically_normal();
+  if (ec) return Refuse("cannot resolve the path: " + ec.message());
+  if (!LexicallyUnder(absoluteRoot, candidate)) return Refuse("outside the data folder");
+  if (std::string why = EscapesThroughLinks(absoluteRoot, candidate); !why.empty()) return Refuse(std::move(why));
+  return SafePathResult{std::move(candidate), {}};
+}
+
+fs::path SafeJoinOrThrow(const fs::path& root, std::string_view relativeName) {
+  SafePathResult result = SafeJoin(root, relativeName);
+  if (!result) throw UnsafePathError("refused path '" + Printable(relativeName) + "': " + result.error);
+  return std::move(*result.path);
+}
+
+fs::path ConfineToRootOrThrow(const fs::path& root, std::string_view path) {
+  SafePathResult result = ConfineToRoot(root, path);
+  if (!result) throw UnsafePathError("refused path '" + Printable(path) + "': " + result.error);
+  return std::move(*result.path);
+}
+
+}  // namespace hx

@@ -1,0 +1,135 @@
+#include "client/core/files/safe_path.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "client/core/files/wildcard.h"
+
+namespace hx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafePathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hx-safepath-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base_ = pattern;
+    root_ = base_ / "root";
+    fs::create_directories(root_ / "sub");
+    fs::create_directories(base_ / "outside");
+  }
+  void TearDown() override { fs::remove_all(base_); }
+  fs::path base_;
+  fs::path root_;
+};
+
+TEST_F(SafePathTest, JoinAcceptsPlainRelativeNamesOnly) {
+  struct Case {
+    std::string name;
+    bool accepted;
+    std::string joined;  // relative to root when accepted
+  };
+  const Case cases[] = {
+      {"a.txt", true, "a.txt"},
+      {"LoadResources/ui/main.ast", true, "LoadResources/ui/main.ast"},
+      {"sub\\win.txt", true, "sub/win.txt"},
+      {"dots..in..name", true, "dots..in..name"},
+      {"名字/表.csv", true, "名字/表.csv"},
+      {"", false, ""},
+      {"/etc/passwd", false, ""},
+      {"\\abs", false, ""},
+      {"..", false, ""},
+      {"../outside/x", false, ""},
+      {"sub/../../outside/x", false, ""},
+      {"sub\\..\\..\\x", false, ""},
+      {"./a", false, ""},
+      {"a//b", false, ""},
+      {"a/", false, ""},
+      {"a\nb", false, ""},
+      {std::string("a\0b", 3), false, ""},
+      {"tab\tname", false, ""},
+      {"del\x7f", false, ""},
+  };
+  for (const auto& c : cases) {
+    SafePathResult r = SafeJoin(root_, c.name);
+    EXPECT_EQ(static_cast<bool>(r), c.accepted) << "name: " << c.name << " error: " << r.error;
+    if (r && c.accepted) {
+      EXPECT_EQ(*r.path, root_ / c.joined) << c.name;
+    }
+    if (!r) {
+      EXPECT_FALSE(r.error.empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(SafePathTest, LinkInsideRootCannotLeadOut) {
+  fs::create_directory_symlink(base_ / "outside", root_ / "link");
+  EXPECT_FALSE(SafeJoin(root_, "link/x.txt"));
+  EXPECT_FALSE(ConfineToRoot(root_, (root_ / "link" / "x.txt").string()));
+  fs::create_directory_symlink(root_ / "sub", root_ / "inner");
+  EXPECT_TRUE(SafeJoin(root_, "inner/x.txt"));
+}
+
+TEST_F(SafePathTest, ConfineAcceptsFullPathsUnderRootOnly) {
+  const std::string r = root_.string();
+  struct Case {
+    std::string path;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {r, true},
+      {r + "/", true},
+      {r + "/sub/", true},
+      {r + "//sub//file.txt", true},
+      {r + "/./sub/file.txt", true},
+      {r + "\\sub\\file.txt", true},
+      {r + "/sub/../file.txt", false},
+      {r + "/../outside/file.txt", false},
+      {(base_ / "outside" / "x").string(), false},
+      {r + "x/file", false},  // a sibling whose name merely starts like root
+      {"/", false},
+      {"", false},
+      {r + "/a\rb", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<bool>(ConfineToRoot(root_, c.path)), c.accepted) << c.path;
+  }
+  EXPECT_THROW(ConfineToRootOrThrow(root_, "/etc/passwd"), UnsafePathError);
+  EXPECT_THROW(SafeJoinOrThrow(root_, "../x"), UnsafePathError);
+}
+
+TEST_F(SafePathTest, RefusalMessageShowsControlCharactersEscaped) {
+  try {
+    SafeJoinOrThrow(root_, "evil\nFAKE LOG LINE");
+    FAIL();
+  } catch (const UnsafePathError& e) {
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+  }
+}
+
+TEST(WildcardTest, Table) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*", "", true},          {"*", "anything.txt", true}, {"*.*", "a.b", true},
+      {"*.*", "noext", false},  {"*.ast", "ui.ast", true},   {"*.ast", "ui.ast.temp", false},
+      {"*.ast", "ui.AST", false}, {"?.txt", "a.txt", true},  {"?.txt", "ab.txt", false},
+      {"?.txt", ".txt", false}, {"a*b*c", "aXXbYYc", true},  {"a*b*c", "aXXbYY", false},
+      {"*a*a*a*", "aaa", true}, {"*a*a*a*", "aa", false},    {"file?", "file", false},
+      {"表?.csv", "表一.csv", true}, {"??", "一", false},      {"", "", true},
+      {"", "x", false},         {"**x", "abx", true},        {"version.config", "version.config", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace hx

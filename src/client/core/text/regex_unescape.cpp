@@ -1,0 +1,104 @@
+#include "client/core/text/regex_unescape.h"
+
+#include <cstdint>
+
+#include "client/core/text/utf16_text.h"
+
+namespace hx {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsWordAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+[[noreturn]] void Fail(std::string_view text, std::string_view why) {
+  throw UnescapeError("parsing \"" + std::string(text) + "\" - " + std::string(why));
+}
+
+}  // namespace
+
+std::string RegexUnescape::Apply(std::string_view text) {
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
+  // Escapes produce UTF-16 units (\u may give surrogate halves that pair up), so build in UTF-16.
+  std::u16string units;
+  std::string plain;
+  auto flushPlain = [&] {
+    if (!plain.empty()) {
+      units += Utf16Text::FromUtf8(plain);
+      plain.clear();
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\\') {
+      plain += c;
+      continue;
+    }
+    flushPlain();
+    if (++i >= text.size()) Fail(text, "Illegal \\ at end of pattern.");
+    char e = text[i];
+    char16_t unit = 0;
+    switch (e) {
+      case 'n': unit = u'\n'; break;
+      case 'r': unit = u'\r'; break;
+      case 't': unit = u'\t'; break;
+      case 'f': unit = u'\f'; break;
+      case 'v': unit = u'\v'; break;
+      case 'a': unit = u'\a'; break;
+      case 'b': unit = u'\b'; break;
+      case 'e': unit = 0x1B; break;
+      case 'x':
+      case 'u': {
+        const size_t digits = e == 'x' ? 2 : 4;
+        if (i + digits >= text.size()) Fail(text, "Insufficient hexadecimal digits.");
+        uint32_t v = 0;
+        for (size_t k = 1; k <= digits; ++k) {
+          int h = HexValue(text[i + k]);
+          if (h < 0) Fail(text, "Insufficient hexadecimal digits.");
+          v = v * 16 + static_cast<uint32_t>(h);
+        }
+        i += digits;
+        unit = static_cast<char16_t>(v);
+        break;
+      }
+      case 'c': {
+        if (i + 1 >= text.size()) Fail(text, "Missing control character.");
+        char l = text[++i];
+        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 'a' + 'A');
+        if (l < '@' || l > '_') Fail(text, "Unrecognized control character.");
+        unit = static_cast<char16_t>(l - '@');
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          uint32_t v = 0;
+          size_t k = 0;
+          while (k < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') {
+            v = v * 8 + static_cast<uint32_t>(text[i] - '0');
+            ++i, ++k;
+          }
+          --i;
+          unit = static_cast<char16_t>(v & 0xFF);
+        } else if (IsWordAscii(static_cast<unsigned char>(e))) {
+          Fail(text, std::string("Unrecognized escape sequence \\") + e + ".");
+        } else {
+          // The escaped character itself (may be the first byte of a multi-byte character).
+          plain += e;
+          continue;
+        }
+    }
+    units += unit;
+  }
+  flushPlain();
+  return Utf16Text::ToUtf8(units);
+}
+
+}  // namespace hx

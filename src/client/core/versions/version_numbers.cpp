@@ -1,0 +1,56 @@
+#include "client/core/versions/version_numbers.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+bool ParsePart(std::string_view part, int32_t& out) {
+  std::string digits;
+  for (char c : part) {
+    if (c != ' ' && c != '\t') digits += c;
+  }
+  std::string_view view = digits;
+  if (!view.empty() && view.front() == '+') view.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (view.empty() || ec != std::errc() || end != view.data() + view.size()) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool CommonVariableVersions::GetVersion(const std::string& version, int32_t& v1, int32_t& v2, int32_t& v3,
+                                        int32_t& v4) {
+  v1 = v2 = v3 = v4 = 0;
+  if (version.empty()) return false;
+  std::vector<std::string_view> parts;
+  std::string_view rest = version;
+  for (;;) {
+    size_t dot = rest.find('.');
+    parts.push_back(rest.substr(0, dot));
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  if (parts.size() < 3) return false;
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  if (!ParsePart(parts[0], a) || !ParsePart(parts[1], b) || !ParsePart(parts[2], c)) return false;
+  if (parts.size() > 3 && !ParsePart(parts[3], d)) return false;
+  v1 = a;
+  v2 = b;
+  v3 = c;
+  v4 = d;
+  return true;
+}
+
+int64_t CommonVariableVersions::ComparisonKey(int32_t major, int32_t minor, int32_t patch) {
+  return int64_t{major} * 1000 + int64_t{minor} * 10 + patch;
+}
+
+bool CommonVariableVersions::CheckVersion(const std::string& curVersion, const std::string& tarVersion) {
+  int32_t c1, c2, c3, c4, t1, t2, t3, t4;
+  if (!GetVersion(curVersion, c1, c2, c3, c4) || !GetVersion(tarVersion, t1, t2, t3, t4)) return false;
+  return ComparisonKey(t1, t2, t3) >= ComparisonKey(c1, c2, c3);
+}

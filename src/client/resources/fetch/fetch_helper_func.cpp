@@ -1,0 +1,148 @@
+// Bundle and file fetching: the data folder, then the update server for split resources, then the package.
+// Every name is lower-cased and goes through the safe join before it becomes a path or a URL.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "client/resources/fetch/bundle_load_steps.h"
+#include "client/resources/fetch/coroutine_asset_bundle_request.h"
+#include "client/resources/fetch/coroutine_param_bytes.h"
+#include "client/resources/fetch/data_folder_source.h"
+#include "client/resources/fetch/fetch_names.h"
+#include "client/resources/fetch/package_source.h"
+#include "client/resources/fetch/resource_manager_paths.h"
+#include "client/resources/fetch/update_server_source.h"
+#include "client/core/config/base_config.h"
+#include "client/core/common_variable.h"
+#include "client/resources/fetch/fetch_helper_func.h"
+#include "client/core/log/log_manager.h"
+#include "engine/tasks/task.h"
+#include "engine/web/web_request.h"
+
+namespace TemplatePlugins::Utility {
+
+namespace {
+
+using hx::BundleLoadSteps;
+using Log::LogManager;
+
+// The stored name once the data-folder copy missed.
+std::string BlurredName(const std::string& name) {
+  if (!BaseConfig::pathBlur) return name;
+  return ResourceManagerPaths::GetIOSPathBlurPath(name).value_or(name);
+}
+
+// Bytes of an engine file request, or none when it failed.
+engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<ByteBuffer>> out) {
+  auto request = engine::WebRequest::Get(url);
+  request->SendWebRequest();
+  co_await request;
+  if (request->error().empty()) *out = std::make_shared<std::vector<uint8_t>>(request->data());
+  request->Dispose();
+}
+
+std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+engine::Task FetchHelperFunc::GetAssetBundle(std::string file,
+                                                   std::shared_ptr<CoroutineAssetBundleRequest> param) {
+  auto& log = LogManager::GetInstance();
+  std::string name = hx::LowerName(file);
+  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
+  if (!dataPath) co_return;
+
+  if (hx::DataFolderSource::Has(*dataPath)) {
+    auto load = BundleLoadSteps::StartFile(*dataPath, *param);
+    co_await load;
+    if (auto bundle = BundleLoadSteps::Take(*param, load)) {
+      BundleLoadSteps::Deliver(*param, std::move(bundle));
+      co_return;
+    }
+    log.error("读取文件0 {0} 失败 ", *dataPath);
+  }
+
+  name = BlurredName(name);
+  if (BaseConfig::splitResources && ResourceManagerPaths::IsSplitRes(name)) {
+    // The mapped name comes from a list file: it must be as safe as the logical one.
+    if (!hx::PackageSource::BundlePathOf(name)) co_return;
+    auto slot = std::make_shared<std::shared_ptr<engine::AssetBundle>>();
+    co_await hx::UpdateServerSource::FetchSplitBundle(name, *dataPath, param, slot);
+    if (*slot) BundleLoadSteps::Deliver(*param, std::move(*slot));
+    co_return;  // a failed download does not fall back to the package copy
+  }
+
+  const std::optional<std::string> packagePath = hx::PackageSource::BundlePathOf(name);
+  if (!packagePath) co_return;
+  auto load = BundleLoadSteps::StartFile(*packagePath, *param);
+  co_await load;
+  if (auto bundle = BundleLoadSteps::Take(*param, load)) {
+    BundleLoadSteps::Deliver(*param, std::move(bundle));
+    co_return;
+  }
+  log.error(BaseConfig::splitResources ? "读取文件3 {0} 失败 " : "读取文件2 {0} 失败 ", name);
+}
+
+std::shared_ptr<engine::AssetBundle> FetchHelperFunc::GetAssetBundle(const std::string& file) {
+  auto& log = LogManager::GetInstance();
+  std::string name = hx::LowerName(file);
+  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
+  if (!dataPath) return nullptr;
+  if (hx::DataFolderSource::Has(*dataPath)) {
+    if (auto bundle = engine::AssetBundle::LoadFromFile(*dataPath, CommonVariable::abOffset)) return bundle;
+    log.error("读取文件0 {0} 失败 ", *dataPath);
+  }
+  name = BlurredName(name);
+  const std::optional<std::string> packagePath = hx::PackageSource::BundlePathOf(name);
+  if (!packagePath) return nullptr;
+  if (auto bundle = engine::AssetBundle::LoadFromFile(*packagePath, CommonVariable::abOffset)) return bundle;
+  log.error("读取文件1 {0} 失败 ", *packagePath);
+  return nullptr;
+}
+
+engine::Task FetchHelperFunc::GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param) {
+  std::string name = hx::LowerName(file);
+  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
+  if (!dataPath) co_return;
+  if (hx::DataFolderSource::Has(*dataPath)) {
+    auto read = std::make_shared<std::optional<ByteBuffer>>();
+    co_await ReadThroughEngine(CommonVariable::FileHeader + *dataPath, read);
+    if (*read) {
+      param->buffer = std::move(**read);
+      co_return;
+    }
+  }
+  const std::optional<std::string> packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
+  if (!packagePath) co_return;
+  auto read = std::make_shared<std::optional<ByteBuffer>>();
+  co_await ReadThroughEngine(*packagePath, read);
+  if (*read) param->buffer = std::move(**read);
+}
+
+ByteBuffer FetchHelperFunc::GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
+  // Local files are read directly: the engine's file requests complete only through the frame loop.
+  std::string name = hx::LowerName(file);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (const auto dataPath = hx::DataFolderSource::PathOf(name)) bytes = ReadLocalFile(*dataPath);
+  if (!bytes) {
+    const auto packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
+    if (!packagePath) return nullptr;
+    bytes = ReadLocalFile(*packagePath);
+    if (!bytes) return nullptr;
+  }
+  auto buffer = std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
+  if (bEncrypt) CommonVariable::SetDataPwd(buffer, 0, static_cast<int32_t>(buffer->size()), makeAssets);
+  return buffer;
+}
+
+}  // namespace TemplatePlugins::Utility

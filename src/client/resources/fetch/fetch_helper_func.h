@@ -1,0 +1,40 @@
+#pragma once
+// The fetching family of the scripts' helper library: bundles and files by name from the data folder, then
+// (split resources) the update server, then the package; bundles at byte 711. Reached as
+// OstavEngineHelperFunc::GetAssetBundle / GetFile by the scripts; the loaders below the facade use it directly.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "client/core/files/common_variable_files.h"
+
+class CoroutineAssetBundleRequest;
+class CoroutineParamBytes;
+namespace engine {
+class AssetBundle;
+class Task;
+}  // namespace engine
+
+namespace TemplatePlugins::Utility {
+
+class FetchHelperFunc {
+ public:
+  static engine::Task GetAssetBundle(std::string file, std::shared_ptr<CoroutineAssetBundleRequest> param);
+  // No download in this form.
+  static std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file);
+  static engine::Task GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param);
+  // Local files only; none when neither copy can be read.
+  static ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets);
+
+  // Split downloads in flight, and the limit under which they start at once (only ever lowered).
+  static inline int32_t wwwCount = 0;
+  static inline int32_t maxWWW = 5;
+
+  static void ResetStatics() {
+    wwwCount = 0;
+    maxWWW = 5;
+  }
+};
+
+}  // namespace TemplatePlugins::Utility

@@ -1,8 +1,0 @@
-#include "client/shell/log/debug_info_str.h"
-
-void DebugInfoStr::ResetStatics() {
-  httpRequestURL.reset();
-  httpRequestTxT.reset();
-  purchasePostData.reset();
-  purchaseCallBackInfo.reset();
-}
