@@ -17,10 +17,10 @@
 
 namespace Net::testing {
 
-// Polls `pred` until it holds or 10 s pass.
+// Polls `pred` until it holds or 30 s pass (a generous bound for a busy machine; success returns at once).
 template <typename Pred>
 bool Eventually(Pred pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,7 +1,8 @@
 #pragma once
 // Test-only: a loopback server speaking the game's frame format. It accepts connections one after the
 // other (the newest is the current one), records every byte it receives and sends raw bytes on demand.
-// Waits are condition waits with a deadline.
+// Waits are condition waits with a deadline. The client sees its connect complete before the accept handler
+// here has run, so every operation on the current connection first waits for an accepted one.
 
 #include <asio.hpp>
 
@@ -81,6 +82,7 @@ class ProtocolTestServer {
 
   // Writes on the server's thread; the call returns once the bytes are in the socket.
   void Send(Bytes bytes) {
+    WaitForConnections(1);
     Run([this, bytes = std::move(bytes)] {
       std::error_code ignored;
       if (socket_) asio::write(*socket_, asio::buffer(bytes), ignored);
@@ -88,6 +90,7 @@ class ProtocolTestServer {
   }
   // Normal close (the client reads 0 bytes) or abortive close (reset).
   void Close(bool reset = false) {
+    WaitForConnections(1);
     Run([this, reset] {
       if (!socket_) return;
       std::error_code ignored;
@@ -98,6 +101,7 @@ class ProtocolTestServer {
   }
   // Stops reading, so a client that keeps sending fills the socket buffers.
   void StopReading() {
+    WaitForConnections(1);
     Run([this] { reading_ = false; });
   }
 

@@ -21,7 +21,7 @@ using testing::TempDir;
 // Drains the queue as a frame would, until the request is done; counts the drains it took.
 int DrainUntilDone(MainThreadQueue& queue, const AsyncOperation& op) {
   int drains = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!op.isDone() && std::chrono::steady_clock::now() < deadline) {
     if (queue.pendingCount() == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -47,8 +47,10 @@ TEST_F(BundleLoadRequestTest, CompletesOnlyWhenTheMainThreadDrains) {
   auto request = AssetBundle::LoadFromFileAsync(file, kBundleHeaderSize, AsyncLoadContext::Using(pool_, queue_));
   bool completed = false;
   request->OnCompleted([&] { completed = true; });
-  // However fast the worker is, nothing is published before a drain.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Once the worker has finished and queued its result, nothing is published before a drain.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (queue_.pendingCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_GT(queue_.pendingCount(), 0u);
   EXPECT_FALSE(request->isDone());
   EXPECT_FALSE(completed);
   EXPECT_EQ(DrainUntilDone(queue_, *request), 1);
@@ -77,7 +79,7 @@ TEST_F(BundleLoadRequestTest, FailuresAndSecondLoadsCompleteWithoutABundle) {
 TEST_F(BundleLoadRequestTest, CurrentWorldPublishesOnALaterFrame) {
   World world;
   auto request = AssetBundle::LoadFromMemoryAsync(SmallBundle("world").ArchiveBytes());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int frames = 0;
   while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
     world.Step();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/web/https_test_server.h"
@@ -59,29 +60,30 @@ TEST_F(HttpClientTest, SinkCanStopAndFlagCancels) {
   EXPECT_EQ(pieces, 1u);
   EXPECT_LT(stopped.bytesReceived, testing::HttpsTestServer::BigBody().size());
 
-  // Another thread cancels while the server stalls in the middle of the body.
+  // Another thread cancels once the first half has arrived and the server stalls before the second.
   std::atomic<bool> cancel{false};
-  uint64_t received = 0;
+  std::atomic<uint64_t> received{0};
   HttpGetRequest stalling{server_.Url("/stall-body")};
   stalling.cancel = &cancel;
   stalling.sink = [&](std::span<const uint8_t> piece) {
     received += piece.size();
+    received.notify_all();
     return true;
   };
   std::jthread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (uint64_t seen = received.load(); seen < 1000; seen = received.load()) received.wait(seen);
     cancel.store(true, std::memory_order_release);
   });
-  const auto start = std::chrono::steady_clock::now();
   auto cancelled = HttpClient::Get(stalling);
-  EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_EQ(received, 1000u);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const uint64_t total = received.exchange(1000);  // lets the canceller end even when the first half never came
+  received.notify_all();
+  EXPECT_TRUE(cancelled.cancelled) << "cancelled, not timed out: " << cancelled.error;
+  EXPECT_EQ(total, 1000u);
 }
 
 TEST_F(HttpClientTest, TimeoutsAndVerification) {
   HttpGetRequest stalling{server_.Url("/stall-body")};
-  stalling.readTimeout = std::chrono::milliseconds(800);
+  stalling.readTimeout = std::chrono::seconds(2);  // the server stalls for 10 s
   std::vector<uint8_t> body;
   auto timedOut = HttpClient::Get(stalling, body);
   EXPECT_NE(timedOut.error.find("timeout"), std::string::npos) << timedOut.error;

@@ -30,6 +30,7 @@ void WebIoThread::Start(std::shared_ptr<WebTransfer> transfer, std::optional<std
     std::lock_guard lock(mutex_);
     incoming_.push_back({std::move(transfer), std::move(localPath)});
   }
+  started_.fetch_add(1, std::memory_order_acq_rel);
   Wake();
 }
 

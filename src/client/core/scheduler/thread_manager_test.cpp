@@ -4,20 +4,33 @@
 
 #include <atomic>
 #include <future>
+#include <stdexcept>
+#include <string>
+
+#include "client/core/log/log_manager.h"
+#include "engine/log/engine_log.h"
 
 namespace {
 
+using engine::EngineLog;
+using engine::LogType;
+using TemplatePlugins::Log::LogManager;
+
 TEST(ThreadManagerTest, StopEndsASleepAtOnceAndTheCallerDoesNotWait) {
   std::atomic<bool> sleepCut{false};
-  std::promise<void> ended;
+  std::promise<void> cut;
+  std::promise<void> release;
   auto thread = ThreadManager::GetInstance().StartThread([&](std::stop_token token) {
     sleepCut = !ThreadManager::SleepFor(token, std::chrono::hours(1));
-    ended.set_value();
+    cut.set_value();
+    release.get_future().wait();  // still running while the caller returns from StopThread
   });
-  const auto start = std::chrono::steady_clock::now();
-  ThreadManager::GetInstance().StopThread(thread);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  ASSERT_EQ(ended.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  // StopThread must return while the thread still runs: a StopThread that joined would never return here.
+  auto stop = std::async(std::launch::async, [&] { ThreadManager::GetInstance().StopThread(thread); });
+  const bool stopReturned = stop.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  ASSERT_EQ(cut.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  release.set_value();
+  EXPECT_TRUE(stopReturned);
   EXPECT_TRUE(sleepCut);
 }
 
@@ -52,10 +65,16 @@ TEST(ThreadManagerTest, AThreadThatDropsTheLastHandleToItselfDoesNotJoinItself) 
 }
 
 TEST(ThreadManagerTest, StopThreadOfNoneAndAnEscapingExceptionAreHarmless) {
+  EngineLog::Reset();
+  LogManager::ResetStatics();
   ThreadManager::GetInstance().StopThread(nullptr);
   auto thread = ThreadManager::GetInstance().StartThread([](std::stop_token) { throw std::runtime_error("worker failed"); });
-  thread.reset();  // joins; the exception was caught on the thread
-  SUCCEED();
+  thread.reset();  // joins; the exception was caught on the thread and logged
+  const auto recent = EngineLog::Recent();
+  ASSERT_EQ(recent.size(), 1u);
+  EXPECT_EQ(recent[0].type, LogType::Error);
+  EXPECT_NE(recent[0].condition.find("worker failed"), std::string::npos) << recent[0].condition;
+  EngineLog::Reset();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "client/core/config/base_config.h"
@@ -151,7 +153,8 @@ TEST_F(UpdateManagerTest, BackgroundFailureIsHandedToTheMainThreadAndLoggedWhenV
   component->failed = &failed;
   manager.ThreadSleepTime = 1;
   manager.AddUpdateComponent_Thread(component, UPDATE_SPACE::NONE);
-  for (int i = 0; i < 2000 && !manager.errorMSGFromThread(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!manager.errorMSGFromThread() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_TRUE(manager.errorMSGFromThread());
   EXPECT_EQ(manager.errorMSGFromThread()->rfind("background broke", 0), 0u);
   manager.DelUpdateComponent_Thread(component.get(), UPDATE_SPACE::NONE);
@@ -169,11 +172,20 @@ TEST_F(UpdateManagerTest, BackgroundFailureIsHandedToTheMainThreadAndLoggedWhenV
 }
 
 TEST_F(UpdateManagerTest, DestructionStopsTheBackgroundThreadPromptly) {
-  manager.ThreadSleepTime = 60'000;  // the thread sleeps a minute between passes
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const auto start = std::chrono::steady_clock::now();
-  UpdateManager::ResetStatics();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  struct Signal : UpdateComponent {
+    std::promise<void> ran;
+    bool once = false;
+    void update(float, float, float) override {
+      if (!std::exchange(once, true)) ran.set_value();
+    }
+  };
+  manager.ThreadSleepTime = 3'600'000;  // after this pass the thread sleeps an hour
+  auto signal = std::make_shared<Signal>();
+  auto ran = signal->ran.get_future();
+  manager.AddUpdateComponent_Thread(signal, UPDATE_SPACE::NONE);
+  ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  auto reset = std::async(std::launch::async, [] { UpdateManager::ResetStatics(); });
+  EXPECT_EQ(reset.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the hour's sleep was not cut";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/bundles/bundle_writer.h"
 #include "engine/core/clock.h"
 #include "engine/web/tls_settings.h"
+#include "engine/web/web_io_thread.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class FetchTest : public hx::testing::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    UseFrameDelta(0.001);
+    UseFrameDelta(0.00001);  // 20 s of virtual time is two million frames
     ResetFetchStatics();
   }
   void TearDown() override {
@@ -71,8 +72,9 @@ class FetchTest : public hx::testing::ShellTest {
   fs::path Streaming() { return CommonVariable::ApplactionDataPath(); }
 
   // Runs frames until the task ends, giving the I/O thread real time between frames.
-  void RunToEnd(const std::shared_ptr<engine::Coroutine>& task, int maxFrames = 20000) {
-    for (int i = 0; i < maxFrames && !task->isDone(); ++i) {
+  void RunToEnd(const std::shared_ptr<engine::Coroutine>& task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!task->isDone() && std::chrono::steady_clock::now() < deadline) {
       world().Step();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -310,6 +312,8 @@ TEST_F(ServerFetchTest, HostErrorsLowerTheLimitButNeverBelowOne) {
 }
 
 TEST_F(ServerFetchTest, TheSixthDownloadInFlightStartsOneFrameLater) {
+  auto& io = engine::WebIoThread::Instance();
+  const uint64_t before = io.startedCount();
   std::vector<std::shared_ptr<engine::Coroutine>> tasks;
   for (int i = 0; i < 6; ++i) {
     const std::string name = "queued" + std::to_string(i) + ".ast";
@@ -319,16 +323,16 @@ TEST_F(ServerFetchTest, TheSixthDownloadInFlightStartsOneFrameLater) {
         Helper::GetAssetBundle(name, std::make_shared<CoroutineAssetBundleRequest>())));
   }
   EXPECT_EQ(Helper::wwwCount, 6);
+  EXPECT_EQ(io.startedCount() - before, 5u) << "the sixth waits for the next frame";
+  world().Step();
+  EXPECT_EQ(io.startedCount() - before, 6u);
   auto waitForTargets = [&](size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (server_.Targets().size() < count && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // room for a wrong sixth to show up
     return server_.Targets().size();
   };
-  EXPECT_EQ(waitForTargets(5), 5u);
-  world().Step();
   EXPECT_EQ(waitForTargets(6), 6u);
   server_.Release();
   for (auto& task : tasks) RunToEnd(task);

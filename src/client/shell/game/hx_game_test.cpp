@@ -93,10 +93,13 @@ class HxGameTest : public Net::testing::NetTest {
   std::string Seen() { return Eval("table.concat(Seen, '|')"); }
   std::string Received() { return Eval("table.concat(HostLog, '|', 8)"); }  // after the start-up entries
 
+  // Waits for CONNECTED and for the server to have accepted the connection.
   static void Connect(Net::GTCPConnectionClient& connection, ProtocolTestServer& server) {
+    const int before = server.connections();
     ASSERT_TRUE(connection.connect("127.0.0.1", server.port()));
     ASSERT_TRUE(Eventually([&] { return connection.state() != CONNECTION_STATE::CONNECTING; }));
     ASSERT_EQ(connection.state(), CONNECTION_STATE::CONNECTED);
+    ASSERT_TRUE(server.WaitForConnections(before + 1));
   }
 
   std::shared_ptr<HxGame> game;
