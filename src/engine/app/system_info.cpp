@@ -14,6 +14,7 @@
 
 #include "engine/log/engine_log.h"
 #include "engine/prefs/atomic_file.h"
+#include "engine/text/hex.h"
 
 namespace engine {
 namespace {
@@ -31,14 +32,7 @@ std::string NewDeviceId() {
     }
     filled += static_cast<size_t>(got);
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string id;
-  id.reserve(kIdBytes * 2);
-  for (const unsigned char byte : bytes) {
-    id.push_back(kDigits[byte >> 4]);
-    id.push_back(kDigits[byte & 0x0f]);
-  }
-  return id;
+  return hex::Encode(std::span<const uint8_t>(bytes.data(), bytes.size()));
 }
 
 bool IsDeviceId(const std::string& text) {

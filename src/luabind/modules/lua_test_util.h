@@ -8,6 +8,8 @@
 
 #include <lua.hpp>
 
+#include "engine/text/hex.h"
+
 namespace luabind::test_util {
 
 struct StateCloser {
@@ -75,11 +77,9 @@ inline std::string ResultString(lua_State* L) {
 }
 
 inline std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
+    engine::hex::Append(out, c);
     out += ' ';
   }
   return out;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/hex.h"
+
 namespace TemplatePlugins::Utility::Crypto::testing {
 
 class TempDir {
@@ -59,13 +61,7 @@ inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
 }
 
 inline std::string HexOf(const std::vector<uint8_t>& bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (uint8_t b : bytes) {
-    s += kHex[b >> 4];
-    s += kHex[b & 15];
-  }
-  return s;
+  return engine::hex::Encode(bytes);
 }
 
 struct PcloseFile {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/core/crypto/file_io.h"
+#include "engine/text/hex.h"
 
 namespace TemplatePlugins::Utility::Crypto {
 
@@ -41,17 +42,6 @@ Sha256Value Digest::Sha256(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::string Digest::Hex(std::span<const uint8_t> bytes, HexCase letterCase) {
-  const char* digits = letterCase == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
 Digest::FileMd5 Digest::Md5OfFile(const std::filesystem::path& path) {
   InputFile file(path);
   StreamingDigest d("MD5");
@@ -65,7 +55,7 @@ Digest::FileMd5 Digest::Md5OfFile(const std::filesystem::path& path) {
   }
   Md5Value value;
   d.Final(value);
-  return {Hex(value, HexCase::Lower), length};
+  return {engine::hex::Encode(value), length};
 }
 
 }  // namespace TemplatePlugins::Utility::Crypto

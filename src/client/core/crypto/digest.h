@@ -15,8 +15,6 @@ namespace TemplatePlugins::Utility::Crypto {
 using Md5Value = std::array<uint8_t, 16>;
 using Sha256Value = std::array<uint8_t, 32>;
 
-enum class HexCase { Lower, Upper };
-
 // An incremental digest of one algorithm ("MD5", "SHA256"); one object per computation.
 class StreamingDigest {
  public:
@@ -38,9 +36,6 @@ class Digest {
   static Md5Value Md5(std::span<const uint8_t> bytes);
   static Md5Value Md5(std::string_view text);  // of the UTF-8 bytes
   static Sha256Value Sha256(std::span<const uint8_t> bytes);
-
-  // Two digits per byte, high half first.
-  static std::string Hex(std::span<const uint8_t> bytes, HexCase letterCase);
 
   struct FileMd5 {
     std::string md5;  // 32 lower-case hex digits

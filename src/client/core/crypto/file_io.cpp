@@ -1,4 +1,5 @@
 #include "client/core/crypto/file_io.h"
+#include "engine/text/hex.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,13 +24,7 @@ namespace {
 std::string RandomSuffix() {
   uint8_t bytes[6];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for a temporary file name");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (uint8_t b : bytes) {
-    s += kHex[b >> 4];
-    s += kHex[b & 15];
-  }
-  return s;
+  return engine::hex::Encode(std::span<const uint8_t>(bytes));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "client/core/paths/directories.h"
 #include "engine/app/application.h"
 #include "engine/core/world.h"
+#include "engine/text/hex.h"
 
 namespace fs = std::filesystem;
 using TemplatePlugins::Log::LogManager;
@@ -296,7 +297,7 @@ std::string CommonVariableFiles::GetMD5FromFileStream(std::istream* stream) {
     if (stream->bad()) throw std::runtime_error("the stream cannot be read");
     Crypto::Md5Value value{};
     digest.Final(value);
-    return Crypto::Digest::Hex(value, Crypto::HexCase::Lower);
+    return engine::hex::Encode(value);
   } catch (const std::exception& e) {
     LogManager::GetInstance().error("GetMD5FromFileStream() fail,error:{0}", std::string(e.what()));
     return {};
@@ -304,7 +305,7 @@ std::string CommonVariableFiles::GetMD5FromFileStream(std::istream* stream) {
 }
 
 std::string CommonVariableFiles::GetMD5FromBytes(const std::vector<uint8_t>& buffer) {
-  return Crypto::Digest::Hex(Crypto::Digest::Md5(std::span<const uint8_t>(buffer)), Crypto::HexCase::Lower);
+  return engine::hex::Encode(Crypto::Digest::Md5(std::span<const uint8_t>(buffer)));
 }
 
 void CommonVariableFiles::SetDataPwd(std::span<uint8_t> pBuf, int32_t index, int32_t iLen, bool makeAssets) {

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/text/hex.h"
+
 namespace hx {
 
 namespace fs = std::filesystem;
@@ -56,12 +58,10 @@ std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate)
 // Control characters of a refused name would garble the log line that reports it.
 std::string Printable(std::string_view text) {
   std::string out;
-  static constexpr char kHex[] = "0123456789abcdef";
   for (unsigned char c : text) {
     if (c < 0x20 || c == 0x7F) {
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      engine::hex::Append(out, c);
     } else {
       out += static_cast<char>(c);
     }

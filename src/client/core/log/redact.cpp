@@ -1,4 +1,5 @@
 #include "client/core/log/redact.h"
+#include "engine/text/hex.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -46,12 +47,8 @@ std::string RedactSecret(std::string_view secret) {
   unsigned int macLen = 0;
   if (keyed && HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
                     reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), mac, &macLen) != nullptr) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += " #";
-    for (unsigned int i = 0; i < 4 && i < macLen; ++i) {
-      out.push_back(kHex[mac[i] >> 4]);
-      out.push_back(kHex[mac[i] & 0xF]);
-    }
+    for (unsigned int i = 0; i < 4 && i < macLen; ++i) engine::hex::Append(out, mac[i]);
   }
   out.push_back(']');
   return out;

@@ -10,6 +10,7 @@
 #include "client/core/log/log_manager.h"
 #include "client/core/prefs/pref_writes.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/text/hex.h"
 
 using hx::prefs::Store;
 using TemplatePlugins::Log::LogManager;
@@ -50,12 +51,10 @@ std::string NewGuid() {
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for a GUID");
   bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
   bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
   for (int i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 15];
+    engine::hex::Append(text, bytes[i]);
   }
   return text;
 }

@@ -3,17 +3,11 @@
 #include <cstdint>
 
 #include "client/core/text/utf16_text.h"
+#include "engine/text/hex.h"
 
 namespace hx {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsWordAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -61,7 +55,7 @@ std::string RegexUnescape::Apply(std::string_view text) {
         if (i + digits >= text.size()) Fail(text, "Insufficient hexadecimal digits.");
         uint32_t v = 0;
         for (size_t k = 1; k <= digits; ++k) {
-          int h = HexValue(text[i + k]);
+          int h = engine::hex::DigitValue(text[i + k]);
           if (h < 0) Fail(text, "Insufficient hexadecimal digits.");
           v = v * 16 + static_cast<uint32_t>(h);
         }

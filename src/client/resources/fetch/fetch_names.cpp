@@ -4,6 +4,7 @@
 
 #include "client/core/files/safe_path.h"
 #include "client/core/log/log_manager.h"
+#include "engine/text/percent.h"
 
 namespace hx {
 
@@ -25,21 +26,7 @@ std::optional<std::string> JoinUnder(const std::string& root, const std::string&
 }
 
 std::string PercentEncodePath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(path.size());
-  for (unsigned char c : path) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-    if (unreserved) {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 0x0F];
-    }
-  }
-  return encoded;
+  return engine::PercentEncode(path, "/");
 }
 
 }  // namespace hx

@@ -3,13 +3,14 @@
 #include "client/core/ciphers/des_helper.h"
 #include "client/core/crypto/digest.h"
 #include "client/core/crypto/utf_text.h"
+#include "engine/text/hex.h"
 
 namespace TemplatePlugins::Utility {
 
 namespace {
 
 using Crypto::Digest;
-using Crypto::HexCase;
+using engine::hex::Case;
 
 std::vector<uint8_t> AsciiBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -18,11 +19,11 @@ std::vector<uint8_t> AsciiBytes(const std::string& text) { return {text.begin(),
 // --- Digests and the second DES text encoder ---
 
 std::string OstavEngineHelperFunc::GetMD5(const std::vector<uint8_t>& buffer) {
-  return Digest::Hex(Digest::Md5(buffer), HexCase::Lower);
+  return engine::hex::Encode(Digest::Md5(buffer));
 }
 
 std::string OstavEngineHelperFunc::GetMD5Raw(const std::string& str) {
-  return Digest::Hex(Digest::Md5(str), HexCase::Upper);
+  return engine::hex::Encode(Digest::Md5(str), Case::Upper);
 }
 
 std::vector<uint8_t> OstavEngineHelperFunc::GetMD5(const std::string& str) { return AsciiBytes(GetMD5Raw(str)); }
@@ -32,7 +33,7 @@ std::vector<uint8_t> OstavEngineHelperFunc::GetMD5Unicode(const std::string& str
 }
 
 std::string OstavEngineHelperFunc::GetMD5UnicodeRaw(const std::string& str) {
-  return Digest::Hex(Digest::Md5(Crypto::UtfText::ToUtf16Le(str)), HexCase::Upper);
+  return engine::hex::Encode(Digest::Md5(Crypto::UtfText::ToUtf16Le(str)), Case::Upper);
 }
 
 std::string OstavEngineHelperFunc::EncryptDES(const std::string& pToEncrypt, const std::string& sKey) {
