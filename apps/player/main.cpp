@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/decimal.h"
 
 namespace {
 
@@ -37,13 +39,15 @@ bool ParseOptions(int argc, char** argv, PlayerOptions& options) {
       std::exit(0);
     } else if (arg == "--frames") {
       const char* v = next();
-      if (v == nullptr || (options.frames = std::atoi(v)) <= 0) return false;
+      const auto frames = v == nullptr ? std::nullopt : engine::ParseDecimal<int>(v);
+      if (!frames || (options.frames = *frames) <= 0) return false;
     } else if (arg == "--seconds") {
       const char* v = next();
       if (v == nullptr || (options.seconds = std::atof(v)) <= 0) return false;
     } else if (arg == "--fps") {
       const char* v = next();
-      if (v == nullptr || (options.targetFrameRate = std::atoi(v)) < 0) return false;
+      const auto rate = v == nullptr ? std::nullopt : engine::ParseDecimal<int>(v);
+      if (!rate || (options.targetFrameRate = *rate) < 0) return false;
     } else {
       return false;
     }

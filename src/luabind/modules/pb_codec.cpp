@@ -1,6 +1,5 @@
 #include "luabind/modules/pb_codec.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <lua.hpp>
 
 #include "luabind/byte_array.h"
+#include "engine/text/decimal.h"
 
 namespace luabind::pb {
 namespace gp = google::protobuf;
@@ -47,10 +47,9 @@ Int ToInteger(lua_State* L, int idx, const gp::FieldDescriptor* field) {
   if (lua_type(L, idx) == LUA_TSTRING) {
     size_t len = 0;
     const char* s = lua_tolstring(L, idx, &len);
-    Int value{};
-    auto [end, ec] = std::from_chars(s, s + len, value);
-    if (len == 0 || ec != std::errc() || end != s + len) Fail(field, "invalid integer '" + std::string(s, len) + "'");
-    return value;
+    const auto value = engine::ParseDecimal<Int>(std::string_view(s, len), {});
+    if (!value) Fail(field, "invalid integer '" + std::string(s, len) + "'");
+    return *value;
   }
   Fail(field, "integer expected, got " + TypeOf(L, idx));
 }

@@ -1,9 +1,10 @@
 #include "client/core/files/file_list_line.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/decimal.h"
 
 namespace {
 
@@ -16,14 +17,9 @@ std::string_view Trim(std::string_view text) {
 }
 
 int64_t ParseLength(std::string_view field) {
-  std::string_view digits = field;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    throw std::invalid_argument("file list length is not a decimal integer: '" + std::string(field) + "'");
-  }
-  return value;
+  const auto value = engine::ParseDecimal<int64_t>(field, {});
+  if (!value) throw std::invalid_argument("file list length is not a decimal integer: '" + std::string(field) + "'");
+  return *value;
 }
 
 }  // namespace

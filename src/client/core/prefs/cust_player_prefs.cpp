@@ -1,6 +1,5 @@
 #include "client/core/prefs/cust_player_prefs.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "client/core/prefs/pref_writes.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/text/hex.h"
+#include "engine/text/decimal.h"
 
 using hx::prefs::Store;
 using TemplatePlugins::Log::LogManager;
@@ -33,16 +33,9 @@ void Keep(int32_t& kept, std::string_view key, int32_t value) {
 }
 
 int32_t ParseDecimal(const std::string& text) {
-  std::string_view digits = text;
-  while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
-  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    throw std::invalid_argument("LastDownApkVersion is not a number: '" + text + "'");
-  }
-  return value;
+  const auto value = engine::ParseDecimal<int32_t>(text);
+  if (!value) throw std::invalid_argument("LastDownApkVersion is not a number: '" + text + "'");
+  return *value;
 }
 
 // A version-4 GUID from the system's cryptographic random source.

@@ -1,13 +1,13 @@
 #include "client/core/prefs/view_visibility_manager.h"
 
 
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
 #include "client/core/config/base_config.h"
 #include "client/core/config/common_variable_config.h"
 #include "client/core/log/log_manager.h"
+#include "engine/text/decimal.h"
 
 using TemplatePlugins::Log::LogManager;
 
@@ -24,16 +24,9 @@ std::vector<std::string_view> SplitComma(std::string_view text) {
 }
 
 int32_t ParseId(std::string_view part) {
-  std::string_view digits = part;
-  while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
-  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    throw std::invalid_argument("gift package id is not a number: '" + std::string(part) + "'");
-  }
-  return value;
+  const auto value = engine::ParseDecimal<int32_t>(part);
+  if (!value) throw std::invalid_argument("gift package id is not a number: '" + std::string(part) + "'");
+  return *value;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "client/core/versions/commons.h"
 
-#include <charconv>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -13,20 +12,14 @@
 #include "client/core/files/common_variable_files.h"
 #include "client/core/versions/version_numbers.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/decimal.h"
 
 namespace {
 
 uint64_t ParseUnsignedPart(std::string_view part) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  size_t first = part.find_first_not_of(kBlanks);
-  size_t last = part.find_last_not_of(kBlanks);
-  std::string_view digits = first == std::string_view::npos ? std::string_view() : part.substr(first, last - first + 1);
-  uint32_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    throw std::invalid_argument("version part is not an unsigned number: '" + std::string(part) + "'");
-  }
-  return value;
+  const auto value = engine::ParseDecimal<uint32_t>(part, " \t\r\n");
+  if (!value) throw std::invalid_argument("version part is not an unsigned number: '" + std::string(part) + "'");
+  return *value;
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
 #include "client/core/versions/version_numbers.h"
 
-#include <charconv>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/decimal.h"
 
 namespace {
 
 bool ParsePart(std::string_view part, int32_t& out) {
+  // Blanks inside a part are dropped too ("1 0" is 10).
   std::string digits;
   for (char c : part) {
     if (c != ' ' && c != '\t') digits += c;
   }
-  std::string_view view = digits;
-  if (!view.empty() && view.front() == '+') view.remove_prefix(1);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (view.empty() || ec != std::errc() || end != view.data() + view.size()) return false;
-  out = value;
+  const auto value = engine::ParseDecimal<int32_t>(digits, {});
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
