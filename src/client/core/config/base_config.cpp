@@ -1,19 +1,9 @@
 #include "client/core/config/base_config.h"
 
+const hx::StaticDefaults BaseConfig::defaults_(&isFirstLaunch, &dynamicLoad, &showDelay, &showGizmoz, &showWebTest,
+    &showMillesimal, &tableType, &defaultFont, &debugOutPut, &is64BitDevice, &firstOpenLoginView, &useHuaFei,
+    &splitResources, &pathBlur, &guidebug);
+
 void BaseConfig::ResetStatics() {
-  isFirstLaunch = true;
-  dynamicLoad = false;
-  showDelay = false;
-  showGizmoz = false;
-  showWebTest = false;
-  showMillesimal = false;
-  tableType = T_TABLE::LOCAL;
-  defaultFont = "Arial_prepare";
-  debugOutPut = false;
-  is64BitDevice = false;
-  firstOpenLoginView = true;
-  useHuaFei = false;
-  splitResources = false;
-  pathBlur = false;
-  guidebug = false;
+  defaults_.Restore();
 }

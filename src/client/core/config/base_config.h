@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/core/config/static_defaults.h"
+
 enum class T_TABLE : int32_t { LOCAL = 0, LOCALHOST = 1 };
 
 class BaseConfig {
@@ -26,4 +28,7 @@ class BaseConfig {
   static inline bool guidebug = false;
 
   static void ResetStatics();
+
+ private:
+  static const hx::StaticDefaults defaults_;
 };

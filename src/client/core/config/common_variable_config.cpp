@@ -49,54 +49,17 @@ void CommonVariableConfig::ApplySettings(const hx::BuildSettings& settings) {
   PersistentBuildPath = settings.buildMachineFolder;
 }
 
+const hx::StaticDefaults CommonVariableConfig::defaults_(&GameId, &ClientKind, &TableExtension, &LuaExtension,
+    &DynamicExtension, &StaticExtension, &BreakPointExtension, &BreakPointVersion, &AddressFileName, &VersionFileName,
+    &RevisionFileName, &IosPackTimeFileName, &FileConfigFileName, &FPartConfigFileName, &RandConfigFileName,
+    &FileListFileName, &FileListFileNameTemp, &FileConfusedMapping, &FileSplitConfig, &FileListSplitDownloaded,
+    &PlatformFileName, &UnpackFileName, &FileHeader, &LayerHide, &H5GameUrl, &HTTP_PLATFORM_DN, &HTTP_PLATFORM_BAk_DN,
+    &HTTP_HEADER_API, &HTTP_HEADER_M, &HTTP_HEADER_STAT, &IsSubmitEnvironment, &HttpDataDownLoadPath,
+    &HttpApplicationDownLoadPath, &DataLevelPath, &DataResourcePath, &DataDependicesPath, &DataTablePath,
+    &DataCurvePath, &DataSkillEffectPath, &DataNavPath, &DataLuaPath, &PersistentBuildPath, &UISound, &current_,
+    &length_);
+
 void CommonVariableConfig::ResetStatics() {
-  GameId = 8;
-  ClientKind = 4;
-  TableExtension = ".txt";
-  LuaExtension = ".lua";
-  DynamicExtension = ".ostav3d";
-  StaticExtension = ".prefab";
-  BreakPointExtension = ".temp";
-  BreakPointVersion = ".cfg";
-  AddressFileName = "address.config";
-  VersionFileName = "version.config";
-  RevisionFileName = "revision.txt";
-  IosPackTimeFileName = "iospacktime.txt";
-  FileConfigFileName = "filelist.config";
-  FPartConfigFileName = "pfilelist.config";
-  RandConfigFileName = "randfilelist.config";
-  FileListFileName = "filelist.list";
-  FileListFileNameTemp = "filelist.temp";
-  FileConfusedMapping = "fileconfused.mapping";
-  FileSplitConfig = "filesplitlist.config";
-  FileListSplitDownloaded = "filesplitdownloaded_";
-  PlatformFileName = "platform.txt";
-  UnpackFileName = "unpack.config";
-  FileHeader = "file:///";
-  LayerHide = 0;
-  HTTP_HEADER_API = "api-";
-  HTTP_HEADER_M = "m-";
-  HTTP_HEADER_STAT = "stat-";
-  IsSubmitEnvironment = false;
-  DataLevelPath = "Level/";
-  DataResourcePath = "LoadResources/";
-  DataDependicesPath = "LoadDependices/";
-  DataTablePath = "table/";
-  DataCurvePath = "CurvePath/";
-  DataSkillEffectPath = "PlayerSkill/";
-  DataNavPath = "NavigationData/";
-  DataLuaPath = "Lua/";
-  UISound = "GAudios/Ui/";
-  current_ = 0;
-  length_ = 0;
-  if (hx::BuildSettings::IsLoaded()) {
-    ApplySettings(hx::BuildSettings::Get());
-  } else {
-    H5GameUrl.clear();
-    HTTP_PLATFORM_DN.clear();
-    HTTP_PLATFORM_BAk_DN.clear();
-    HttpDataDownLoadPath.clear();
-    HttpApplicationDownLoadPath.clear();
-    PersistentBuildPath.clear();
-  }
+  defaults_.Restore();
+  if (hx::BuildSettings::IsLoaded()) ApplySettings(hx::BuildSettings::Get());
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "client/core/config/static_defaults.h"
+
 namespace hx {
 class BuildSettings;
 }
@@ -99,4 +101,5 @@ class CommonVariableConfig {
  private:
   static inline int32_t current_ = 0;
   static inline int32_t length_ = 0;
+  static const hx::StaticDefaults defaults_;
 };

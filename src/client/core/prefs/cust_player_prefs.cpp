@@ -111,14 +111,9 @@ int64_t CustPlayerPrefs::GetUserLostAnalysisOpID(const std::function<int64_t()>&
   return UserLostAnalysisOpID;
 }
 
+const hx::StaticDefaults CustPlayerPrefs::defaults_(&_isFirstLaunch, &_isInstalling, &_music, &_effect,
+    &_music_volume, &_effect_volume, &MemorySize, &isLowMemoryDevice, &UserLostAnalysisOpID);
+
 void CustPlayerPrefs::ResetStatics() {
-  _isFirstLaunch = -1;
-  _isInstalling = -1;
-  _music = -1;
-  _effect = -1;
-  _music_volume = -1.0f;
-  _effect_volume = -1.0f;
-  MemorySize = 0;
-  isLowMemoryDevice = false;
-  UserLostAnalysisOpID = -1;
+  defaults_.Restore();
 }

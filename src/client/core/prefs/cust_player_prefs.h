@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "client/core/config/static_defaults.h"
+
 class CustPlayerPrefs {
  public:
   // Kept stored values; -1: not read yet.
@@ -56,4 +58,7 @@ class CustPlayerPrefs {
   static int64_t GetUserLostAnalysisOpID(const std::function<int64_t()>& getLaunchCount);
 
   static void ResetStatics();
+
+ private:
+  static const hx::StaticDefaults defaults_;
 };

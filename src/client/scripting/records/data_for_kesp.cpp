@@ -1,11 +1,8 @@
 #include "client/scripting/records/data_for_kesp.h"
 
+const hx::StaticDefaults DataForKesp::defaults_(&IsInGame, &IsInHall, &IsQJV, &UserID, &GameID, &UnlockCannonMultiple,
+    &canPlayCameraAnimation);
+
 void DataForKesp::ResetStatics() {
-  IsInGame = false;
-  IsInHall = false;
-  IsQJV = false;
-  UserID = 0;
-  GameID = 0;
-  UnlockCannonMultiple = 0;
-  canPlayCameraAnimation = false;
+  defaults_.Restore();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/core/log/debug_info_str.h"
+#include "client/core/config/static_defaults.h"
 
 class DataForKesp {
  public:
@@ -28,6 +29,9 @@ class DataForKesp {
   }
 
   static void ResetStatics();
+
+ private:
+  static const hx::StaticDefaults defaults_;
 };
 
 // A byte array handed to a script function.

@@ -1,14 +1,10 @@
 #include "client/scripting/records/data_for_lua.h"
 
+const hx::StaticDefaults DataForLua::defaults_(&LimitShowID, &ViewVisibleValue, &GiftOpenTotalCount,
+    &NewAccountFromHttp, &currentWebView, &checkNullObject, &slowlyDownloadFileLength, &slowlyDownloadFileCurrent);
+
 void DataForLua::ResetStatics() {
-  LimitShowID = 0;
-  ViewVisibleValue.reset();
+  defaults_.Restore();
   objectIDDelList->clear();
-  GiftOpenTotalCount = 0;
-  NewAccountFromHttp.reset();
   loadingFiles->clear();
-  currentWebView.reset();
-  checkNullObject = 0;
-  slowlyDownloadFileLength = 0;
-  slowlyDownloadFileCurrent = 0;
 }

@@ -12,6 +12,7 @@
 
 #include "client/core/prefs/view_visibility_manager.h"
 #include "engine/core/object.h"
+#include "client/core/config/static_defaults.h"
 
 class DataForLua {
   static std::shared_ptr<std::vector<int32_t>> MakeDelList() {
@@ -41,4 +42,7 @@ class DataForLua {
 
   // Tests start from a fresh process; the game itself never resets these.
   static void ResetStatics();
+
+ private:
+  static const hx::StaticDefaults defaults_;
 };
