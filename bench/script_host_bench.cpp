@@ -6,7 +6,7 @@
 //    BM_FrameHook_Host with BM_FrameHook_PlainLuaJIT: the ratio is the hook's overhead.
 // 2. Phase 1 + phase 2 of the host up to `inited` with 500 registered classes: the state made on a
 //    thread-pool worker, the main-thread finish and start, the bindings (LuaBinder::Bind plus 500
-//    synthetic classes through the DSL) and the routine support on a worker under the state's lock,
+//    synthetic classes through the DSL, see script_host_synthetic.h) and the routine support on a worker under the state's lock,
 //    then the libraries, "Main", PreRequire and main on the main thread. The host spreads these steps
 //    over frames; the frame waits are left out, so the figure is the work itself.
 
@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "client/scripting/binder/lua_binder.h"
 #include "client/core/versions/commons.h"
@@ -28,11 +27,12 @@
 #include "luabind/modules/native_libraries.h"
 #include "luabind/registrar.h"
 #include "luabind/script_routines.h"
+#include "script_host_synthetic.h"
 
 namespace {
 
 constexpr int kSubscribers = 1000;
-constexpr size_t kSyntheticClasses = 500;
+static_assert(script_host_bench::kSyntheticClasses == HX_SYNTHETIC_CLASSES, "the generator makes them all");
 
 constexpr const char* kSubscribe = R"(
   counter = 0
@@ -106,50 +106,6 @@ void RunPlainFrames(benchmark::State& bench, const char* chunk) {
 void BM_FrameHook_PlainLuaJIT(benchmark::State& bench) { RunPlainFrames(bench, kPlainLoop); }
 BENCHMARK(BM_FrameHook_PlainLuaJIT);
 
-// One synthetic script class per N, about the size of the game's own (functions, variables, a constant).
-template <size_t N>
-struct Synthetic : engine::Object {
-  int32_t Get() const { return value; }
-  void Set(int32_t v) { value = v; }
-  std::string Label() const { return name(); }
-  int32_t Add(int32_t a, int32_t b) const { return a + b + value; }
-  bool IsReady() const { return ready; }
-  static int32_t Twice(int32_t v) { return 2 * v; }
-  static std::string Text(const std::string& s) { return s; }
-  int32_t value = 0;
-  bool ready = false;
-  std::string text;
-  double ratio = 0;
-  static inline int32_t shared = 0;
-};
-
-template <size_t N>
-void RegisterSynthetic(luabind::Registrar& r) {
-  using S = Synthetic<N>;
-  r.BeginClass<S, engine::Object>("Synthetic" + std::to_string(N))
-      .template Constructor<S>()
-      .template Function<&S::Get>("Get")
-      .template Function<&S::Set>("Set")
-      .template Function<&S::Label>("Label")
-      .template Function<&S::Add>("Add")
-      .template Function<&S::IsReady>("IsReady")
-      .template Function<&S::Twice>("Twice")
-      .template Function<&S::Text>("Text")
-      .template Variable<&S::value>("value")
-      .template Variable<&S::ready>("ready")
-      .template Variable<&S::text>("text")
-      .template Variable<&S::ratio>("ratio")
-      .template Variable<&S::shared>("shared")
-      .template ReadOnly<&S::Get>("Value")
-      .Constant("Index", static_cast<double>(N))
-      .EndClass();
-}
-
-template <size_t... I>
-void RegisterAllSynthetic(luabind::Registrar& r, std::index_sequence<I...>) {
-  (RegisterSynthetic<I>(r), ...);
-}
-
 // "Main" as a game's entry script would be at its smallest: the functions the host looks up.
 const std::string kMain = R"(
   function PreRequire() preRequired = true end
@@ -187,7 +143,7 @@ void BM_HostPhasesToInited(benchmark::State& bench) {
       LuaBinder::Bind(*state);
       luabind::Registrar r(*state);
       r.BeginModule("");
-      RegisterAllSynthetic(r, std::make_index_sequence<kSyntheticClasses>{});
+      script_host_bench::RegisterAllSynthetic(r);
       r.EndModule();
       luabind::StartScriptRoutines(*state, taskHost);
     });

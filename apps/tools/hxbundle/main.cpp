@@ -2,12 +2,26 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "pack_folder.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hxbundle SOURCE_FOLDER OUT_FILE\n"
+    "  Packs every file under SOURCE_FOLDER into the bundle OUT_FILE (header, then a ZIP with a manifest).\n"
+    "  --help, -h   show this text\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: hxbundle SOURCE_FOLDER OUT_FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   try {

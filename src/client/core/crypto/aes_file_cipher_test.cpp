@@ -68,18 +68,16 @@ void WriteContainer(const std::string& path, const std::vector<uint8_t>& plain) 
   WriteBytes(path, out);
 }
 
-// Files made entirely by the command line: key by a loop of `openssl dgst`, layout by python3,
-// cipher by `openssl enc`.
+// Files made entirely by the command line: key by a loop of `openssl dgst` (made once at build time by
+// testdata/make_openssl_key.sh from kPassword and kSaltHex), layout by python3, cipher by `openssl enc`.
 class OpensslMadeFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>();
-    const std::string d = dir_->path().string();
-    keyHex_ = Shell("cd '" + d + "' && printf '%s' '" + kPassword + "' > pw && printf '%s' " + kSaltHex +
-                    " | xxd -r -p > salt && cat pw salt | openssl dgst -sha256 -binary > k && i=1 && "
-                    "while [ $i -lt 1000 ]; do openssl dgst -sha256 -binary < k > k2 && mv k2 k; i=$((i+1)); "
-                    "done && xxd -p -c 64 k");
-    keyHex_ = keyHex_.substr(0, 64);
+    const std::string keyDir = HX_OPENSSL_KEY_DIR;
+    const auto keyText = ReadBytes(keyDir + "/key.hex");
+    keyHex_ = std::string(keyText.begin(), keyText.end()).substr(0, 64);
+    std::filesystem::copy_file(keyDir + "/salt", *dir_ / "salt");
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
