@@ -26,6 +26,10 @@ TlsSettings Web::Settings() {
 
 void Web::Reset() { Configure({}); }
 
+std::string MemoryBodyLimitError(uint64_t limit) {
+  return "Response body exceeds the memory download limit of " + std::to_string(limit) + " bytes";
+}
+
 namespace curl {
 
 void StringList::Append(const std::string& text) {

@@ -101,11 +101,23 @@ HttpResponse HttpClient::Get(const HttpGetRequest& request) {
 
 HttpResponse HttpClient::Get(HttpGetRequest request, std::vector<uint8_t>& body) {
   body.clear();
-  request.sink = [&body](std::span<const uint8_t> piece) {
+  const uint64_t limit = Web::Settings().memoryBodyLimit;
+  bool overLimit = false;
+  request.sink = [&body, &overLimit, limit](std::span<const uint8_t> piece) {
+    if (piece.size() > limit - body.size()) {
+      overLimit = true;
+      return false;
+    }
     body.insert(body.end(), piece.begin(), piece.end());
     return true;
   };
-  return Get(request);
+  HttpResponse response = Get(request);
+  if (overLimit) {
+    body.clear();
+    response.cancelled = false;
+    response.error = MemoryBodyLimitError(limit);
+  }
+  return response;
 }
 
 }  // namespace engine

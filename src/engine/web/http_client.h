@@ -45,7 +45,8 @@ class HttpClient {
  public:
   // Blocks until the transfer ends.
   static HttpResponse Get(const HttpGetRequest& request);
-  // The body into memory (no sink of its own is needed).
+  // The body into memory (no sink of its own is needed); a body beyond the configured memory limit
+  // (TlsSettings::memoryBodyLimit) fails with MemoryBodyLimitError and leaves `body` empty.
   static HttpResponse Get(HttpGetRequest request, std::vector<uint8_t>& body);
 };
 

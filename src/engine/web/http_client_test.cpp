@@ -50,6 +50,25 @@ TEST_F(HttpClientTest, WholeBodiesAndRanges) {
   EXPECT_FALSE(missing.ok());
 }
 
+TEST_F(HttpClientTest, AMemoryBodyBeyondTheLimitFailsAndASinkHasNone) {
+  TlsSettings settings = server_.Settings();
+  settings.memoryBodyLimit = 4096;
+  Web::Configure(settings);
+  std::vector<uint8_t> body;
+  const auto limited = HttpClient::Get(HttpGetRequest{server_.Url("/big")}, body);
+  EXPECT_EQ(limited.error, MemoryBodyLimitError(4096));
+  EXPECT_FALSE(limited.cancelled);
+  EXPECT_TRUE(body.empty());
+  uint64_t streamed = 0;
+  HttpGetRequest streaming{server_.Url("/big")};
+  streaming.sink = [&](std::span<const uint8_t> piece) {
+    streamed += piece.size();
+    return true;
+  };
+  EXPECT_TRUE(HttpClient::Get(streaming).ok());
+  EXPECT_EQ(streamed, testing::HttpsTestServer::BigBody().size());
+}
+
 TEST_F(HttpClientTest, SinkCanStopAndFlagCancels) {
   // The sink stops after the first piece.
   size_t pieces = 0;

@@ -16,10 +16,17 @@ struct HostOverride {
   uint16_t targetPort = 0;
 };
 
+// A body received into memory beyond this fails its request (a stream to a sink has no such limit).
+inline constexpr uint64_t kDefaultMemoryBodyLimit = uint64_t{256} << 20;
+
 struct TlsSettings {
   std::string caBundlePath;  // empty: the system's CA store
   std::vector<HostOverride> overrides;
+  uint64_t memoryBodyLimit = kDefaultMemoryBodyLimit;
 };
+
+// The error text of a memory download that outgrew the limit.
+std::string MemoryBodyLimitError(uint64_t limit);
 
 class Web {
  public:

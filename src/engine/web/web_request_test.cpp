@@ -147,6 +147,25 @@ TEST_F(WebRequestTest, LocalFilesByUrlAndPath) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(WebRequestTest, ABodyBeyondTheMemoryLimitFailsTheRequest) {
+  TlsSettings settings = server_.Settings();
+  settings.memoryBodyLimit = 4096;
+  Web::Configure(settings);
+  auto big = Run(WebRequest::Get(server_.Url("/big")));
+  ASSERT_TRUE(big->isDone());
+  EXPECT_EQ(big->error(), MemoryBodyLimitError(4096));
+  EXPECT_TRUE(big->data().empty());
+  EXPECT_EQ(Run(WebRequest::Get(server_.Url("/hello")))->text(), "hello world") << "small bodies still arrive";
+
+  const auto dir = std::filesystem::temp_directory_path() / ("hx-web-limit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "large.bin", std::ios::binary) << std::string(5000, 'x');
+  auto local = Run(WebRequest::Get((dir / "large.bin").string()));
+  EXPECT_EQ(local->error(), MemoryBodyLimitError(4096));
+  EXPECT_TRUE(local->data().empty());
+  std::filesystem::remove_all(dir);
+}
+
 TEST(FileUrlTest, NetworkUrlsAreNotLocal) {
   EXPECT_FALSE(LocalPathOf("https://a.b/c"));
   EXPECT_FALSE(LocalPathOf("http://a.b/c"));

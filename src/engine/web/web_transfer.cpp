@@ -1,5 +1,6 @@
 #include "engine/web/web_transfer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -29,7 +30,9 @@ std::string WebErrorText(CURLcode code, const char* detail) {
 void WebTransfer::Prepare() {
   easy_ = curl::NewEasy();
   CURL* h = easy_.get();
-  curl::ApplyCommonOptions(h, Web::Settings(), connectTo_);
+  const TlsSettings settings = Web::Settings();
+  memoryLimit_ = settings.memoryBodyLimit;
+  curl::ApplyCommonOptions(h, settings, connectTo_);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WebTransfer::OnWrite);
@@ -54,6 +57,10 @@ void WebTransfer::Prepare() {
 size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<WebTransfer*>(self);
   const size_t n = size * count;
+  if (n > t->memoryLimit_ - t->data_.size()) {
+    t->overLimit_ = true;
+    return 0;  // ends the transfer with a write error
+  }
   t->data_.insert(t->data_.end(), data, data + n);
   t->received.store(t->data_.size(), std::memory_order_relaxed);
   return n;
@@ -90,9 +97,14 @@ void WebTransfer::Deliver(WebTransferResult result) {
 
 void WebTransfer::RunLocal(const std::string& path) {
   WebTransferResult result;
+  const uint64_t limit = Web::Settings().memoryBodyLimit;
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(path, sizeError);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     result.error = "Cannot open file: " + path;
+  } else if (!sizeError && size > limit) {
+    result.error = MemoryBodyLimitError(limit);
   } else {
     result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
@@ -110,7 +122,10 @@ void WebTransfer::Finish(CURLcode code) {
   long status = 0;
   if (easy_) curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
   result.responseCode = status;
-  if (code != CURLE_OK) {
+  if (overLimit_) {
+    result.error = MemoryBodyLimitError(memoryLimit_);
+    data_.clear();
+  } else if (code != CURLE_OK) {
     result.error = WebErrorText(code, errorBuffer_);
   } else if (status >= 400) {
     result.error = statusLine_.empty() ? "HTTP " + std::to_string(status) : statusLine_;

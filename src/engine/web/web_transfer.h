@@ -56,6 +56,8 @@ class WebTransfer {
   curl::StringList headerList_;
   curl::StringList connectTo_;
   std::vector<uint8_t> data_;
+  uint64_t memoryLimit_ = kDefaultMemoryBodyLimit;
+  bool overLimit_ = false;
   std::string statusLine_;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   bool delivered_ = false;

@@ -132,7 +132,8 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers beyond a double ("1e400"), which the parser reports apart.
     throw BuildSettingsError("build settings " + origin + ": not valid JSON: " + e.what());
   }
   if (!document.is_object()) throw BuildSettingsError("build settings " + origin + ": not a JSON object");
@@ -169,7 +170,21 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
   s.encryptedFileTag = r.Unsigned("encryptedFileTag");
   s.caBundlePath = r.Text("caBundlePath");
   s.hostOverrides = HostOverrides(r);
+  if (document.contains("memoryDownloadLimit")) {
+    s.memoryDownloadLimit = static_cast<uint64_t>(r.Integer("memoryDownloadLimit", 1, std::numeric_limits<int64_t>::max()));
+  }
   return s;
+}
+
+engine::TlsSettings BuildSettings::WebSettings() const {
+  engine::TlsSettings web;
+  web.caBundlePath = caBundlePath;
+  for (const HostOverride& o : hostOverrides) {
+    web.overrides.push_back(
+        engine::HostOverride{o.host, static_cast<uint16_t>(o.port), o.toHost, static_cast<uint16_t>(o.toPort)});
+  }
+  web.memoryBodyLimit = memoryDownloadLimit;
+  return web;
 }
 
 const BuildSettings& BuildSettings::Load(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings delivered with the build: one JSON file shipped in the package, read once at start.
-// Nothing here has a built-in value; a missing file or key stops the start with an error naming it.
+// Nothing here has a built-in value but the memory download limit; a missing file or key stops the start
+// with an error naming it.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "client/core/crypto/data_scrambler.h"
+#include "engine/web/tls_settings.h"
 
 namespace hx {
 
@@ -45,6 +47,11 @@ class BuildSettings {
   uint64_t encryptedFileTag = 0;
   std::string caBundlePath;  // empty: the system's CA store
   std::vector<HostOverride> hostOverrides;
+  // The largest body a web request may receive into memory; the one key that may be left out.
+  uint64_t memoryDownloadLimit = engine::kDefaultMemoryBodyLimit;
+
+  // What the web layer takes from these settings (CA bundle, host overrides, memory limit).
+  engine::TlsSettings WebSettings() const;
 
   // Reads and checks the file; keeps the result for Get(). Throws BuildSettingsError naming the file,
   // and for a missing or wrong value the key ("scrambler.divisor").

@@ -84,6 +84,7 @@ TEST_F(BuildSettingsTest, WrongValuesAreNamed) {
       {"encryptedFileTag", "0x1234"},      {"applicationIdentifier", "../escape"},
       {"applicationIdentifier", ".."},     {"buildMachineFolder", "/no/slash"},
       {"hostOverrides", json::object()},   {"trackingSalt", ""},
+      {"memoryDownloadLimit", 0},          {"memoryDownloadLimit", "1 MiB"},
   };
   for (const auto& c : cases) {
     json document = TestDocument();
@@ -96,6 +97,37 @@ TEST_F(BuildSettingsTest, WrongValuesAreNamed) {
     document["scrambler"][key] = value;
     EXPECT_NE(ErrorOf(document).find("\"scrambler." + std::string(key) + "\""), std::string::npos) << key << value;
   }
+}
+
+TEST_F(BuildSettingsTest, NumbersBeyondADoubleAndOtherBrokenTextAreSettingsErrors) {
+  // Each must become the start-up error naming the file, never another exception.
+  const std::string texts[] = {
+      R"({"scrambler": {"multiplier": 1e400}})",  // out of a double's range
+      R"({"encryptedFileTag": -1e400})",
+      "{\"platformDomain\": \"\xff\xfe\"}",  // not UTF-8
+      R"({"a": [[[[[[[[[[]]]]]]]]]])" + std::string(2, '}'),
+  };
+  for (const std::string& text : texts) {
+    try {
+      BuildSettings::Parse(text, "fuzzed.json");
+      ADD_FAILURE() << text;
+    } catch (const BuildSettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find("fuzzed.json"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(BuildSettingsTest, TheMemoryDownloadLimitHasADefaultAndReachesTheWebSettings) {
+  json document = TestDocument();
+  document.erase("memoryDownloadLimit");
+  BuildSettings parsed = BuildSettings::Parse(document.dump(), "test.json");
+  EXPECT_EQ(parsed.memoryDownloadLimit, engine::kDefaultMemoryBodyLimit);
+  document["memoryDownloadLimit"] = 4096;
+  parsed = BuildSettings::Parse(document.dump(), "test.json");
+  const engine::TlsSettings web = parsed.WebSettings();
+  EXPECT_EQ(web.memoryBodyLimit, 4096u);
+  EXPECT_EQ(web.caBundlePath, parsed.caBundlePath);
+  ASSERT_EQ(web.overrides.size(), parsed.hostOverrides.size());
 }
 
 TEST_F(BuildSettingsTest, MissingOrMalformedFileIsAClearError) {
