@@ -193,6 +193,10 @@ void AesFileCipher::Decrypt(const std::filesystem::path& inFile, std::string_vie
   Sha256Value stored{};
   if (reader.ReadFull(stored) != stored.size() || CRYPTO_memcmp(stored.data(), expected.data(), stored.size()) != 0)
     throw DESHelpException(kCorrupted);
+  // The file ends where its layout says: reading on deciphers the final block, which checks the padding
+  // (a CryptoError when it is broken), and must give no byte after the digest.
+  uint8_t after = 0;
+  if (reader.ReadFull(std::span(&after, 1)) != 0) throw DESHelpException(kCorrupted);
 }
 
 void AesFileCipher::Encrypt(const std::filesystem::path& inFile, const std::filesystem::path& outFile,

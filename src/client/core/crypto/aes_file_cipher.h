@@ -34,9 +34,9 @@ class AesFileCipher {
   // only at the end: a caller must discard what it received when Decrypt throws.
   using DataHandler = std::function<void(std::span<const uint8_t> chunk)>;
 
-  // Throws DESHelpException "文件被破坏" (wrong tag, missing or wrong digest) or "文件大小不匹配"
-  // (data shorter than L), std::runtime_error for a missing, unreadable or too short file, and
-  // CryptoError when the ciphertext cannot be deciphered.
+  // Throws DESHelpException "文件被破坏" (wrong tag, missing or wrong digest, bytes after the digest) or
+  // "文件大小不匹配" (data shorter than L), std::runtime_error for a missing, unreadable or too short file, and
+  // CryptoError when the ciphertext cannot be deciphered (its final padding included).
   static void Decrypt(const std::filesystem::path& inFile, std::string_view password, const FileCipherFormat& format,
                       const LengthHandler& onLength, const DataHandler& onData);
 

@@ -50,13 +50,15 @@ std::vector<uint8_t> Layout(int64_t length, uint64_t tag, const std::vector<uint
 }
 
 // Writes an arbitrary plaintext in the container (salt, IV, AES-256-CBC) with the real key,
-// so the reader's checks on the fields can be reached.
-void WriteContainer(const std::string& path, const std::vector<uint8_t>& plain) {
+// so the reader's checks on the fields can be reached. Without padding the plaintext must fill whole
+// blocks and brings its own (possibly broken) padding.
+void WriteContainer(const std::string& path, const std::vector<uint8_t>& plain, bool pad = true) {
   const std::vector<uint8_t> salt = FromHex(kSaltHex), iv = FromHex(kIvHex);
   auto key = AesFileCipher::DeriveKey(kPassword, std::span<const uint8_t, 16>(salt.data(), 16));
   auto cipher = Crypto::OpenSsl::FetchCipher("AES-256-CBC");
   auto ctx = Crypto::OpenSsl::NewCipherCtx();
   ASSERT_EQ(EVP_EncryptInit_ex2(ctx.get(), cipher.get(), key.data(), iv.data(), nullptr), 1);
+  if (!pad) EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
   std::vector<uint8_t> out = salt;
   Append(out, iv);
   std::vector<uint8_t> buf(plain.size() + 16);
@@ -211,6 +213,15 @@ TEST_F(FileCipherTest, BadInputGivesTheErrorTextsAndNoCrash) {
     return [=](const std::string& p) { WriteContainer(p, Layout(length, tag, d, digest)); };
   };
   const auto small = Bytes("small data");
+  const auto block = Bytes("sixteen bytes!!!");  // its layout fills whole blocks: the last block is all padding
+  // The layout of `d` followed by `tail`, enciphered as it stands (no padding added).
+  auto unpadded = [](std::vector<uint8_t> d, std::vector<uint8_t> tail) {
+    return [=](const std::string& p) {
+      auto plain = Layout(static_cast<int64_t>(d.size()), kTag, d, Sha256(d));
+      Append(plain, tail);
+      WriteContainer(p, plain, false);
+    };
+  };
   auto flipped = [&good](size_t at) {
     return [&good, at](const std::string& p) {
       auto copy = good;
@@ -234,6 +245,16 @@ TEST_F(FileCipherTest, BadInputGivesTheErrorTextsAndNoCrash) {
       {"data without digest", layout(static_cast<int64_t>(small.size()), kTag, small, {}), Expect::Corrupted},
       {"wrong digest", layout(static_cast<int64_t>(small.size()), kTag, small, Sha256(Bytes("other"))), Expect::Corrupted},
       {"ciphertext byte flipped", flipped(32 + 16 * 100), Expect::Corrupted},
+      // The file must end where its layout says: nothing after the digest, and sound padding.
+      {"a block after the digest", unpadded(small, {6, 6, 6, 6, 6, 6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                             16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}),
+       Expect::Corrupted},
+      {"bytes after the digest", unpadded(small, {0xAA, 0xBB, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02,
+                                           0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02}),
+       Expect::Corrupted},
+      {"broken padding", unpadded(small, {5, 5, 5, 5, 5, 7}), Expect::Cipher},
+      {"broken final padding block", unpadded(block, std::vector<uint8_t>(16, 0x11)), Expect::Cipher},
+      {"final padding block of zeros", unpadded(block, std::vector<uint8_t>(16, 0)), Expect::Cipher},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
