@@ -1,5 +1,6 @@
 #include "luabind/modules/pb_module.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -7,9 +8,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+#include <google/protobuf/wire_format_lite.h>
 #include <lua.hpp>
 
 #include "luabind/byte_array.h"
@@ -72,6 +75,38 @@ int Load(lua_State* L) {
   return 1;
 }
 
+// A map-entry type counts its key and value as always present (that is what a map needs). Encoded or
+// decoded as a message of its own it keeps only the fields that were set, as every other type does: the
+// wire form is filtered to the fields `keep` names.
+template <typename Keep>
+std::string KeepWireFields(const std::string& wire, Keep keep) {
+  std::string out;
+  gp::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(wire.data()), static_cast<int>(wire.size()));
+  {
+    gp::io::StringOutputStream stream(&out);
+    gp::io::CodedOutputStream coded(&stream);
+    while (const uint32_t tag = input.ReadTag()) {
+      const bool kept = keep(static_cast<int>(gp::internal::WireFormatLite::GetTagFieldNumber(tag)));
+      if (!(kept ? gp::internal::WireFormatLite::SkipField(&input, tag, &coded)
+                 : gp::internal::WireFormatLite::SkipField(&input, tag))) {
+        throw std::runtime_error("map entry did not serialize cleanly");
+      }
+    }
+  }
+  return out;
+}
+
+// The field numbers present in `data` (well-formed: it parsed).
+std::vector<int> WireFieldNumbers(std::span<const uint8_t> data) {
+  std::vector<int> numbers;
+  gp::io::CodedInputStream input(data.data(), static_cast<int>(data.size()));
+  while (const uint32_t tag = input.ReadTag()) {
+    numbers.push_back(static_cast<int>(gp::internal::WireFormatLite::GetTagFieldNumber(tag)));
+    if (!gp::internal::WireFormatLite::SkipField(&input, tag)) break;
+  }
+  return numbers;
+}
+
 std::string Serialize(lua_State* L, const gp::Descriptor* type, int table) {
   std::unique_ptr<gp::Message> message(Reg(L).Prototype(type).New());
   luabind::pb::TableToMessage(L, table, *message);
@@ -82,6 +117,18 @@ std::string Serialize(lua_State* L, const gp::Descriptor* type, int table) {
     gp::io::CodedOutputStream coded(&stream);
     coded.SetSerializationDeterministic(true);  // map entries in key order
     message->SerializeWithCachedSizes(&coded);
+  }
+  if (type->options().map_entry()) {
+    const int index = table < 0 ? lua_gettop(L) + table + 1 : table;
+    out = KeepWireFields(out, [&](int number) {
+      const gp::FieldDescriptor* field = type->FindFieldByNumber(number);
+      if (field == nullptr) return true;
+      lua_pushlstring(L, field->name().data(), field->name().size());
+      lua_rawget(L, index);
+      const bool set = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+      return set;
+    });
   }
   return out;
 }
@@ -106,6 +153,15 @@ int Decode(lua_State* L) {
     return 2;
   }
   luabind::pb::PushMessage(L, *message, registry.options);
+  if (type->options().map_entry() && !registry.options.use_default_values) {
+    const std::vector<int> present = WireFieldNumbers(data);
+    for (int i = 0; i < type->field_count(); ++i) {
+      const gp::FieldDescriptor* field = type->field(i);
+      if (std::find(present.begin(), present.end(), field->number()) != present.end()) continue;
+      lua_pushnil(L);
+      lua_setfield(L, -2, field->name().c_str());
+    }
+  }
   return 1;
 }
 

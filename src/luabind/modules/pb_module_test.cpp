@@ -249,6 +249,21 @@ TEST_F(PbTest, BadValuesRaiseErrorsNamingTheField) {
   EXPECT_NE(RunLua(L, "pb.decode('hxtest.Player', 42)").find("string or byte array expected"), std::string::npos);
 }
 
+// A map-entry type used as a message of its own keeps only what was set, as any other type does.
+TEST_F(PbTest, AMapEntryTypeEncodesAndDecodesOnlyWhatIsSet) {
+  Load();
+  EXPECT_EQ(RunLua(L, R"(
+    local Entry = "hxtest.Player.CountersEntry"
+    assert(pb.encode(Entry, {}) == "")
+    assert(same(pb.decode(Entry, ""), {}))
+    assert(same(pb.decode(Entry, pb.encode(Entry, {key = "fish"})), {key = "fish"}))
+    assert(same(pb.decode(Entry, pb.encode(Entry, {value = 0})), {value = 0}))
+    assert(same(pb.decode(Entry, pb.encode(Entry, {key = "", value = 3})), {key = "", value = 3}))
+    -- inside a map both are always written, so an entry of defaults survives
+    assert(same(pb.decode("hxtest.Player", pb.encode("hxtest.Player", {counters = {[""] = 0}})).counters, {[""] = 0}))
+  )"), "");
+}
+
 TEST_F(PbTest, ValueEdgesRoundTrip) {
   Load();
   EXPECT_EQ(RunLua(L, R"(
