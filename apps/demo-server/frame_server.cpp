@@ -1,0 +1,180 @@
+#include "frame_server.h"
+
+#include <array>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "client/net/frame_reassembler.h"
+#include "client/net/tcp_head.h"
+
+namespace demo {
+namespace {
+
+nlohmann::json BodyForLog(const std::string& body) {
+  auto json = nlohmann::json::parse(body, nullptr, false);
+  if (!json.is_discarded()) return json;
+  return body;
+}
+
+std::string Peer(const asio::ip::tcp::socket& socket) {
+  std::error_code error;
+  const auto endpoint = socket.remote_endpoint(error);
+  return error ? std::string("?") : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+}
+
+}  // namespace
+
+class FrameServer::Session : public std::enable_shared_from_this<Session>, private Net::FrameSink {
+ public:
+  Session(asio::ip::tcp::socket socket, ServerRole role, RequestLog& log, const hx::ScramblerConstants& scrambler,
+          Conversation::Addresses addresses)
+      : socket_(std::move(socket)),
+        role_(role),
+        log_(log),
+        scrambler_(scrambler),
+        conversation_(role, std::move(addresses)),
+        peer_(Peer(socket_)) {}
+
+  void Begin() {
+    Log({{"event", "connect"}, {"peer", peer_}});
+    Read();
+  }
+
+  void Close(const char* why) {
+    if (closed_) return;
+    closed_ = true;
+    std::error_code ignored;
+    socket_.close(ignored);
+    Log({{"event", "disconnect"}, {"peer", peer_}, {"reason", why}});
+  }
+
+ private:
+  void Log(nlohmann::json entry) {
+    entry["kind"] = "tcp";
+    entry["server"] = NameOf(role_);
+    log_.Write(std::move(entry));
+  }
+
+  void Read() {
+    socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](std::error_code error, size_t n) {
+      if (error) {
+        self->Close(error == asio::error::eof ? "client closed" : "read error");
+        return;
+      }
+      try {
+        self->reassembler_.Feed(self->buffer_.data(), n, *self);
+      } catch (const std::exception& e) {
+        self->Log({{"event", "bad frame"}, {"error", e.what()}});
+        self->Close("bad frame");
+        return;
+      }
+      if (!self->closed_) self->Read();
+    });
+  }
+
+  // A client frame: header, then token and body scrambled as one range.
+  void onFrame(const uint8_t* frame, size_t length) override {
+    const Net::TcpHead head = Net::TcpHead::Parse(frame);
+    if (length < Net::kFrameHeadSize + 2) {
+      Log({{"event", "bad frame"}, {"error", "a client frame without a token"}});
+      return;
+    }
+    std::vector<uint8_t> clear(frame + Net::kFrameHeadSize, frame + length);
+    hx::DataScrambler::Apply(clear, scrambler_);
+    Message request{head.wMainCmdID, head.wSubCmdID, std::string(clear.begin() + 2, clear.end())};
+    Log({{"dir", "in"},
+         {"main", head.wMainCmdID},
+         {"sub", head.wSubCmdID},
+         {"token", Net::TcpHead::ReadU16(clear.data())},
+         {"version", head.wPacketVer},
+         {"size", request.body.size()},
+         {"body", BodyForLog(request.body)}});
+    const std::vector<Message> answers = conversation_.Answer(request);
+    if (answers.empty()) Log({{"event", "unexpected"}, {"main", head.wMainCmdID}, {"sub", head.wSubCmdID}});
+    for (const Message& answer : answers) Send(answer);
+  }
+
+  void Send(const Message& message) {
+    if (message.body.size() > Net::kFrameBufferSize - Net::kFrameHeadSize) {
+      Log({{"event", "answer too long"}, {"size", message.body.size()}});
+      return;
+    }
+    std::vector<uint8_t> frame(Net::kFrameHeadSize);
+    Net::TcpHead{0, 0, static_cast<uint16_t>(message.body.size()), message.mainId, message.subId, 0}.Write(frame.data());
+    frame.insert(frame.end(), message.body.begin(), message.body.end());
+    Log({{"dir", "out"},
+         {"main", message.mainId},
+         {"sub", message.subId},
+         {"size", message.body.size()},
+         {"body", BodyForLog(message.body)}});
+    outbox_.push_back(std::move(frame));
+    if (outbox_.size() == 1) WriteNext();
+  }
+
+  void WriteNext() {
+    asio::async_write(socket_, asio::buffer(outbox_.front()), [self = shared_from_this()](std::error_code error, size_t) {
+      if (error) {
+        self->Close("write error");
+        return;
+      }
+      self->outbox_.pop_front();
+      if (!self->outbox_.empty()) self->WriteNext();
+    });
+  }
+
+  asio::ip::tcp::socket socket_;
+  ServerRole role_;
+  RequestLog& log_;
+  hx::ScramblerConstants scrambler_;
+  Conversation conversation_;
+  std::string peer_;
+  std::array<uint8_t, Net::kFrameBufferSize> buffer_{};
+  Net::FrameReassembler reassembler_;
+  std::deque<std::vector<uint8_t>> outbox_;
+  bool closed_ = false;
+};
+
+FrameServer::FrameServer(asio::io_context& io, ServerRole role, RequestLog& log, hx::ScramblerConstants scrambler,
+                         std::function<Conversation::Addresses()> addresses)
+    : io_(io), role_(role), log_(log), scrambler_(scrambler), addresses_(std::move(addresses)), acceptor_(io) {}
+
+FrameServer::~FrameServer() { Stop(); }
+
+int FrameServer::Start(int port) {
+  const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port));
+  std::error_code error;
+  acceptor_.open(endpoint.protocol(), error);
+  if (!error) acceptor_.bind(endpoint, error);
+  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    std::error_code ignored;
+    acceptor_.close(ignored);
+    throw std::runtime_error(std::string("the ") + NameOf(role_) + " server cannot listen on 127.0.0.1:" +
+                             std::to_string(port) + ": " + error.message());
+  }
+  Accept();
+  return acceptor_.local_endpoint().port();
+}
+
+void FrameServer::Accept() {
+  acceptor_.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
+    if (error) return;  // the listener was closed
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    auto session = std::make_shared<Session>(std::move(socket), role_, log_, scrambler_, addresses_());
+    sessions_.push_back(session);
+    session->Begin();
+    Accept();
+  });
+}
+
+void FrameServer::Stop() {
+  std::error_code ignored;
+  acceptor_.close(ignored);
+  for (auto& weak : sessions_) {
+    if (auto session = weak.lock()) session->Close("server stopped");
+  }
+  sessions_.clear();
+}
+
+}  // namespace demo
