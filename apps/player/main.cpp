@@ -1,78 +1,48 @@
-// hxplayer: the headless player. Runs the frame loop on the real clock for a number of frames or seconds
-// and reports what it did.
+// hxplayer: the headless player. Loads the build settings and the package, runs the frame loop on the
+// real clock for a number of frames or seconds (or until the game quits) and reports what it did; with
+// --report it writes the start-up as JSON lines (startup_report.h). See --help.
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
-#include "engine/text/decimal.h"
+#include "player_options.h"
+#include "player_setup.h"
+#include "startup_report.h"
 
 namespace {
 
-struct PlayerOptions {
-  int frames = 0;
-  double seconds = 0;
-  int targetFrameRate = 60;
-};
-
-void PrintUsage() {
-  std::puts(
-      "usage: hxplayer [--frames N | --seconds S] [--fps N]\n"
-      "  --frames N   run N frames (default: 300 when no --seconds)\n"
-      "  --seconds S  run for S seconds of real time\n"
-      "  --fps N      target frame rate (default 60; 0 runs unthrottled)");
+std::string DescribeByName(E_INITGAME_ACTION action, uint32_t percent) {
+  return std::string(player::StartupReport::NameOf(action)) + " " + std::to_string(percent) + "%";
 }
 
-bool ParseOptions(int argc, char** argv, PlayerOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h") {
-      PrintUsage();
-      std::exit(0);
-    } else if (arg == "--frames") {
-      const char* v = next();
-      const auto frames = v == nullptr ? std::nullopt : engine::ParseDecimal<int>(v);
-      if (!frames || (options.frames = *frames) <= 0) return false;
-    } else if (arg == "--seconds") {
-      const char* v = next();
-      if (v == nullptr || (options.seconds = std::atof(v)) <= 0) return false;
-    } else if (arg == "--fps") {
-      const char* v = next();
-      const auto rate = v == nullptr ? std::nullopt : engine::ParseDecimal<int>(v);
-      if (!rate || (options.targetFrameRate = *rate) < 0) return false;
-    } else {
-      return false;
-    }
+int Run(const player::PlayerOptions& options) {
+  if (!options.screenshot.empty()) {
+    std::fprintf(stderr, "hxplayer: --screenshot: there is no login screen to capture yet\n");
+    return 3;
   }
-  if (options.frames == 0 && options.seconds == 0) options.frames = 300;
-  return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  PlayerOptions options;
-  if (!ParseOptions(argc, argv, options)) {
-    PrintUsage();
-    return 2;
-  }
+  if (!options.settings.empty()) player::PlayerSetup::LoadSettings(options.settings);
+  if (!options.profile.empty()) player::PlayerSetup::CheckJsonFile(options.profile, "--profile");
+  if (!options.scene.empty()) player::PlayerSetup::CheckJsonFile(options.scene, "--scene");
   engine::EngineLog::SetEcho(true);
 
   engine::WorldOptions worldOptions;
   worldOptions.clock = std::make_unique<engine::RealClock>();
+  if (!options.data.empty()) worldOptions.root = std::filesystem::absolute(options.data);
   engine::World world(std::move(worldOptions));
+  if (!options.package.empty()) player::PlayerSetup::UsePackage(world, options.package);
+  player::StartupReport report(options.report, DescribeByName);
 
   using Clock = std::chrono::steady_clock;
   const auto frameBudget = options.targetFrameRate > 0
-                               ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.targetFrameRate))
+                               ? std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(1.0 / options.targetFrameRate))
                                : Clock::duration::zero();
   const auto started = Clock::now();
   auto nextFrame = started;
@@ -83,14 +53,38 @@ int main(int argc, char** argv) {
   };
   while (!done()) {
     world.Step();
+    report.Poll(world.time().frameCount);
     if (frameBudget > Clock::duration::zero()) {
       nextFrame += frameBudget;
       std::this_thread::sleep_until(nextFrame);
     }
   }
+  report.Exit(world.time().frameCount, world.application().quitRequested());
   const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("hxplayer: ran %d frames in %.3f s of real time (%.1f fps), game time %.3f s, %zu behaviours\n",
               world.time().frameCount, elapsed, elapsed > 0 ? world.time().frameCount / elapsed : 0.0,
               world.time().time, world.behaviourCount());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  player::PlayerOptions options;
+  try {
+    options = player::PlayerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const player::OptionError& e) {
+    std::fprintf(stderr, "hxplayer: %s\n%s", e.what(), player::PlayerOptions::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(player::PlayerOptions::Usage(), stdout);
+    return 0;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hxplayer: %s\n", e.what());
+    return 1;
+  }
 }

@@ -1,7 +1,8 @@
-// hxbundle SOURCE_FOLDER OUT_FILE: packs a folder into a bundle file (see pack_folder.h for the layout).
+// hxbundle SOURCE OUT_FILE: packs a folder, or one file, into a bundle file (see pack_folder.h for the layout).
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 #include "pack_folder.h"
@@ -9,8 +10,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: hxbundle SOURCE_FOLDER OUT_FILE\n"
-    "  Packs every file under SOURCE_FOLDER into the bundle OUT_FILE (header, then a ZIP with a manifest).\n"
+    "usage: hxbundle SOURCE_FOLDER|SOURCE_FILE OUT_FILE\n"
+    "  Packs every file under SOURCE_FOLDER, or the one SOURCE_FILE, into the bundle OUT_FILE (header, then a\n"
+    "  ZIP with a manifest).\n"
     "  --help, -h   show this text\n";
 
 }  // namespace
@@ -25,7 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto writer = hxbundle::PackFolder(argv[1]);
+    const std::filesystem::path source = argv[1];
+    auto writer = std::filesystem::is_directory(source) ? hxbundle::PackFolder(source) : hxbundle::PackFile(source);
     writer.WriteFile(argv[2]);
     std::printf("%s: %zu assets\n", argv[2], writer.manifest().assets.size());
     return 0;

@@ -70,6 +70,14 @@ engine::BundleWriter ByConvention(const std::filesystem::path& folder) {
 
 }  // namespace
 
+engine::BundleWriter PackFile(const std::filesystem::path& file) {
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("'" + file.string() + "' is not a file");
+  engine::BundleWriter writer(file.stem().string());
+  const auto name = file.filename().string();
+  writer.Add(file.stem().string(), TypeByExtension(file.extension().string()), name, ReadFile(file));
+  return writer;
+}
+
 engine::BundleWriter PackFolder(const std::filesystem::path& folder) {
   if (!std::filesystem::is_directory(folder)) throw std::runtime_error("'" + folder.string() + "' is not a folder");
   const auto description = folder / "bundle.json";

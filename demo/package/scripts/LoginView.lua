@@ -1,0 +1,102 @@
+-- The login view. The framework calls the global OpenLoginView once every start-up action is done; the
+-- view then asks the entry to start the network, logs in to the login server and plays the demo's
+-- conversation: enter the game server, fire once, join the chat. When both are done the demo ends.
+
+require "DemoRevision"
+
+LoginView = { account = "Angler" }
+
+local GREETING_TEXT = 90001
+local state = {}
+
+local function Game()
+  return Varlin.Q9.HxGame._globalInstance
+end
+
+local function Finish(outcome)
+  if state.finished then return end
+  state.finished = true
+  Demo.Log("conversation " .. outcome)
+  OstavEngine.Application.Quit()
+end
+
+local function FinishWhenDone()
+  if state.gameDone and state.chatDone then Finish("done") end
+end
+
+local function OnLoginAnswer(body)
+  if body == nil or body.code ~= 0 then
+    Finish("refused by the login server")
+    return
+  end
+  state.userId = body.userId
+  local gameHost, gamePort = Demo.SplitAddress(body.gameServer)
+  local chatHost, chatPort = Demo.SplitAddress(body.chatServer)
+  if not gameHost or not chatHost then
+    Finish("without a game or chat server")
+    return
+  end
+  -- The login server has done its part; the game network moves to the game connection.
+  local game = Game()
+  game._loginConnection:forceDisconnect()
+  Varlin.Q9.GGameNetwork.GetInstance():setConnection(game._gameConnection)
+  game._gameConnection:connect(gameHost, gamePort)
+  game._chatConnection:connect(chatHost, chatPort)
+end
+
+local function OnSceneFish(body)
+  local fish = body and body.fish and body.fish[1]
+  if fish == nil then
+    Finish("without fish to catch")
+    return
+  end
+  LuaNetWork.SendGame(Protocol.Game.Main, Protocol.Game.Fire, { bulletId = 1, fishId = fish.id })
+end
+
+local function OnCatch(body)
+  Demo.Log(string.format("caught %s, gold %s", tostring(body and body.caught), tostring(body and body.gold)))
+  state.gameDone = true
+  FinishWhenDone()
+end
+
+local function OnChatMessage(body)
+  Demo.Log(string.format("chat from %s: %s", tostring(body and body.from), tostring(body and body.text)))
+  state.chatDone = true
+  FinishWhenDone()
+end
+
+function LoginView.OnLoginConnected()
+  LuaNetWork.SendGame(Protocol.Login.Main, Protocol.Login.Request, {
+    account = LoginView.account,
+    version = Commons.version,
+    revision = DemoRevision,
+    greeting = TemplatePlugins.Utility.OstavEngineHelperFunc.GetLocalString(GREETING_TEXT),
+  })
+end
+
+function LoginView.OnGameConnected()
+  LuaNetWork.SendGame(Protocol.Game.Main, Protocol.Game.Enter, { userId = state.userId })
+end
+
+function LoginView.OnChatConnected()
+  LuaNetWork.SendChat(Protocol.Chat.Main, Protocol.Chat.Join, { userId = state.userId })
+end
+
+function LoginView.OnConnectionError(server, code)
+  Finish("stopped by a " .. server .. " connection error " .. code)
+end
+
+function OpenLoginView(background)
+  state = { background = background }
+  -- The packaged files are in the data folder now: later starts keep it instead of copying again.
+  CustPlayerPrefs.isFirstLaunch = false
+  Demo.Log("OpenLoginView, script revision " .. tostring(DemoRevision))
+  LuaNetWork.On(Protocol.Login.Main, Protocol.Login.Answer, OnLoginAnswer)
+  LuaNetWork.On(Protocol.Game.Main, Protocol.Game.SceneFish, OnSceneFish)
+  LuaNetWork.On(Protocol.Game.Main, Protocol.Game.EnterAnswer, function() end)
+  LuaNetWork.On(Protocol.Game.Main, Protocol.Game.Catch, OnCatch)
+  LuaNetWork.On(Protocol.Chat.Main, Protocol.Chat.Message, OnChatMessage)
+  -- The entry picks the login server from the configuration reply and attaches the connections.
+  HxGameEntry.MyHxGameEntry:StartNetWork()
+  Game()._loginConnection:connect(Platform.PlatformIp, Platform.PlatformPort)
+end
