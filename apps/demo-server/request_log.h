@@ -17,8 +17,8 @@ class RequestLog {
   // Appends to `file`, creating it; throws std::runtime_error when it cannot be opened.
   explicit RequestLog(const std::filesystem::path& file);
 
-  // Adds "seq" (0, 1, 2, ... over the whole log) and "t" (seconds since the log was opened) and writes
-  // the entry as one line.
+  // Adds "seq" (0, 1, 2, ... over the whole log), "t" (seconds since the log was opened) and "epoch"
+  // (wall-clock seconds, to order these lines against other servers' logs) and writes one line.
   void Write(nlohmann::json entry);
 
  private:

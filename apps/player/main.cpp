@@ -22,6 +22,11 @@ std::string DescribeByName(E_INITGAME_ACTION action, uint32_t percent) {
   return std::string(player::StartupReport::NameOf(action)) + " " + std::to_string(percent) + "%";
 }
 
+// Whether the player walks the game's start-up (the entry component and what it starts). Until it does,
+// it runs the bare frame loop; the report says which, so the harness and its tests know what to expect.
+constexpr bool kStartupWalk = false;
+constexpr int kBareLoopFrames = 300;
+
 int Run(const player::PlayerOptions& options) {
   if (!options.screenshot.empty()) {
     std::fprintf(stderr, "hxplayer: --screenshot: there is no login screen to capture yet\n");
@@ -46,10 +51,13 @@ int Run(const player::PlayerOptions& options) {
                                : Clock::duration::zero();
   const auto started = Clock::now();
   auto nextFrame = started;
+  const int frames = options.frames > 0 || options.seconds > 0 || kStartupWalk ? options.frames : kBareLoopFrames;
   auto done = [&] {
     if (world.application().quitRequested()) return true;
-    if (options.frames > 0) return world.time().frameCount >= options.frames;
-    return std::chrono::duration<double>(Clock::now() - started).count() >= options.seconds;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) return true;
+    if (frames > 0) return world.time().frameCount >= frames;
+    return options.seconds > 0 && elapsed >= options.seconds;
   };
   while (!done()) {
     world.Step();
@@ -59,7 +67,7 @@ int Run(const player::PlayerOptions& options) {
       std::this_thread::sleep_until(nextFrame);
     }
   }
-  report.Exit(world.time().frameCount, world.application().quitRequested());
+  report.Exit(world.time().frameCount, world.application().quitRequested(), kStartupWalk);
   const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("hxplayer: ran %d frames in %.3f s of real time (%.1f fps), game time %.3f s, %zu behaviours\n",
               world.time().frameCount, elapsed, elapsed > 0 ? world.time().frameCount / elapsed : 0.0,

@@ -32,10 +32,14 @@ double Seconds(const std::string& option, const std::string& text) {
 }  // namespace
 
 const char* PlayerOptions::Usage() {
-  return "usage: hxplayer [--frames N | --seconds S] [--fps N] [--settings FILE] [--package DIR] [--data DIR]\n"
-         "                [--report FILE] [--screenshot FILE] [--profile FILE] [--scene FILE]\n"
-         "  --frames N        run N frames (1 to 10000000; default 300 when --seconds is not given)\n"
+  return "usage: hxplayer [--frames N | --seconds S] [--max-seconds S] [--fps N] [--settings FILE]\n"
+         "                [--package DIR] [--data DIR] [--report FILE] [--screenshot FILE] [--profile FILE]\n"
+         "                [--scene FILE]\n"
+         "  Without --frames or --seconds the player runs until the game quits; the bare frame loop,\n"
+         "  which never quits, runs 300 frames.\n"
+         "  --frames N        run N frames (1 to 10000000)\n"
          "  --seconds S       run for S seconds of real time (above 0, at most 86400)\n"
+         "  --max-seconds S   stop after S seconds of real time at the latest\n"
          "  --fps N           target frame rate (0 to 1000, default 60; 0 runs unthrottled)\n"
          "  --settings FILE   the build settings (servers, keys, CA bundle, host overrides)\n"
          "  --package DIR     the app package's asset folder\n"
@@ -59,6 +63,7 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args) {
     const std::string& value = args[++i];
     if (option == "--frames") options.frames = WholeNumber(option, value, 1, 10000000);
     else if (option == "--seconds") options.seconds = Seconds(option, value);
+    else if (option == "--max-seconds") options.maxSeconds = Seconds(option, value);
     else if (option == "--fps") options.targetFrameRate = WholeNumber(option, value, 0, 1000);
     else if (option == "--settings") options.settings = value;
     else if (option == "--package") options.package = value;
@@ -70,7 +75,6 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args) {
     else throw OptionError("unknown option '" + option + "'");
   }
   if (options.frames > 0 && options.seconds > 0) throw OptionError("--frames and --seconds exclude each other");
-  if (options.frames == 0 && options.seconds == 0) options.frames = 300;
   return options;
 }
 

@@ -16,8 +16,9 @@ class OptionError : public std::runtime_error {
 };
 
 struct PlayerOptions {
-  int frames = 0;        // 0: not given
-  double seconds = 0;    // 0: not given
+  int frames = 0;          // 0: not given
+  double seconds = 0;      // 0: not given
+  double maxSeconds = 0;   // 0: no cap
   int targetFrameRate = 60;
   std::filesystem::path settings;    // build settings; empty: none (the bare frame loop)
   std::filesystem::path package;     // the app package's asset folder
@@ -28,7 +29,7 @@ struct PlayerOptions {
   std::filesystem::path scene;       // the editor-set values of the first scene
   bool help = false;
 
-  // Throws OptionError. Without --frames and --seconds the player runs 300 frames.
+  // Throws OptionError.
   static PlayerOptions Parse(const std::vector<std::string>& args);
   static const char* Usage();
 };
