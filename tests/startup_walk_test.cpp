@@ -1,0 +1,249 @@
+// The run command end to end, headless: scripts/run-player on the built demo, against the demo servers
+// it starts on loopback, run twice (the first keeps its data folder, the second starts from it). What
+// the servers saw, the data folder and the player's report are checked afterwards. The checks of the
+// start-up itself wait until the player reports that it walks the game's start-up.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "client/core/crypto/digest.h"
+#include "client/core/files/file_list_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the harness with `arguments`; output and errors go to one file read back afterwards.
+Outcome RunPlayer(const std::string& arguments, const fs::path& outputFile) {
+  const std::string command = "'" HX_SOURCE_DIR "/scripts/run-player' " + arguments + " >'" + outputFile.string() +
+                              "' 2>&1 </dev/null";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(outputFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+std::vector<json> ReadLines(const fs::path& file) {
+  std::vector<json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(json::parse(line));
+  }
+  return lines;
+}
+
+std::vector<json> Where(const std::vector<json>& lines, const std::string& key, const std::string& value) {
+  std::vector<json> out;
+  for (const auto& line : lines) {
+    if (line.contains(key) && line[key] == value) out.push_back(line);
+  }
+  return out;
+}
+
+// Whether `pid` is a demo server still running (a free or reused process id is not).
+bool DemoServerRunning(int pid) {
+  std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+  const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  return pid > 0 && text.find("demo-server") != std::string::npos;
+}
+
+// What one run left behind, copied before the next run replaces it.
+struct RunRecord {
+  Outcome outcome;
+  std::vector<json> requests;  // the demo servers' log
+  std::vector<json> updates;   // the update area's access log
+  std::vector<json> report;    // the player's report
+  json ready;                  // the servers' ready file (ports, pid)
+  std::map<std::string, std::string> dataMd5;  // data folder: relative path -> MD5, after the run
+  std::string dataVersion;                     // the data folder's "version.config"
+  bool dataKept = false;
+
+  bool walked() const {
+    for (const auto& line : report) {
+      if (line["event"] == "exit") return line.value("startupWalk", false);
+    }
+    return false;
+  }
+};
+
+// The writable data folder of the Linux player: its cache folder + the application identifier.
+fs::path DataFolder(const fs::path& work) { return work / "data/cache/com.reefdemo.fish"; }
+
+RunRecord Record(Outcome outcome, const fs::path& work) {
+  RunRecord record;
+  record.outcome = std::move(outcome);
+  record.requests = ReadLines(work / "servers/requests.jsonl");
+  record.updates = ReadLines(work / "update-server/access.jsonl");
+  record.report = ReadLines(work / "run/report.jsonl");
+  std::ifstream ready(work / "servers/servers.json");
+  record.ready = json::parse(ready, nullptr, false);
+  record.dataKept = fs::exists(work / "data.kept");
+  const fs::path data = DataFolder(work);
+  std::ifstream version(data / "version.config");
+  record.dataVersion.assign(std::istreambuf_iterator<char>(version), std::istreambuf_iterator<char>());
+  if (fs::is_directory(data)) {
+    for (const auto& item : fs::recursive_directory_iterator(data)) {
+      if (!item.is_regular_file()) continue;
+      record.dataMd5[item.path().lexically_relative(data).generic_string()] =
+          TemplatePlugins::Utility::Crypto::Digest::Md5OfFile(item.path()).md5;
+    }
+  }
+  return record;
+}
+
+std::vector<std::string> Uris(const std::vector<json>& updates) {
+  std::vector<std::string> uris;
+  for (const auto& u : updates) uris.push_back(u["uri"].get<std::string>());
+  return uris;
+}
+
+TEST(RunPlayerOptions, BadValuesAreNamedOnStderrAndExitTwo) {
+  const fs::path output = fs::temp_directory_path() / ("hx-run-player-options-" + std::to_string(::getpid()));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--frames abc", "--frames: 'abc'"},    {"--frames 10abc", "--frames: '10abc'"},
+      {"--frames 0", "--frames: '0'"},        {"--seconds nan", "--seconds: 'nan'"},
+      {"--seconds -1", "--seconds: '-1'"},    {"--fps 1001", "--fps: '1001'"},
+      {"--timeout inf", "--timeout: 'inf'"},  {"--frames", "--frames: a value is missing"},
+      {"--bogus", "unknown option '--bogus'"}, {"--frames 5 --seconds 2", "--frames and --seconds exclude each other"}};
+  for (const auto& [arguments, message] : cases) {
+    const Outcome outcome = RunPlayer("--no-build " + arguments, output);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_THAT(outcome.output, ::testing::HasSubstr("run-player: " + message)) << arguments;
+  }
+  fs::remove(output);
+}
+
+void ExpectBothRunsEndWellAndStopEverythingTheyStarted(const RunRecord& first, const RunRecord& second,
+                                                       const fs::path& work) {
+  for (const RunRecord* run : {&first, &second}) {
+    SCOPED_TRACE(run == &first ? "first run" : "second run");
+    ASSERT_EQ(run->outcome.status, 0) << run->outcome.output;
+    EXPECT_THAT(run->outcome.output, ::testing::HasSubstr("run-player: summary"));
+    const auto server = Where(run->requests, "kind", "server");
+    ASSERT_EQ(server.size(), 2u) << run->outcome.output;
+    EXPECT_EQ(server.front()["event"], "listening");
+    EXPECT_EQ(server.back()["event"], "stopped");
+    EXPECT_FALSE(DemoServerRunning(run->ready.value("pid", 0))) << "the demo server outlived its run";
+  }
+  EXPECT_TRUE(first.dataKept);
+  EXPECT_FALSE(second.dataKept);
+  EXPECT_FALSE(fs::exists(work / "data")) << "the second run, without --keep, leaves no data folder";
+}
+
+void ExpectServersSawTheStartUpInOrderWithoutAStorm(const RunRecord& first) {
+  const auto http = Where(first.requests, "kind", "http");
+  ASSERT_FALSE(http.empty());
+  EXPECT_EQ(http.front()["action"], "config");
+  EXPECT_EQ(Where(http, "action", "config").size(), 1u);
+  for (const std::string tracking : {"installtrack", "reachlogintrack"}) {
+    const auto sent = Where(http, "action", tracking);
+    ASSERT_EQ(sent.size(), 1u) << tracking;
+    EXPECT_EQ(sent[0]["checkValid"], true) << tracking;
+  }
+  EXPECT_THAT(Where(http, "action", "unreadable"), IsEmpty());
+  EXPECT_THAT(Where(http, "action", "unknown"), IsEmpty());
+  EXPECT_LT(http.size(), 40u) << "a request storm";
+  // The update area: both lists, then exactly the files the update changed or added.
+  const auto uris = Uris(first.updates);
+  ASSERT_GE(uris.size(), 2u);
+  EXPECT_EQ(uris[0], "/update/StandaloneWindows/filelist.config");
+  EXPECT_EQ(uris[1], "/update/StandaloneWindows/pfilelist.config");
+  std::vector<std::string> files(uris.begin() + 2, uris.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_THAT(files, ElementsAre("/update/StandaloneWindows/loadresources/luafiles64/demorevision.lua.ast",
+                                 "/update/StandaloneWindows/loadresources/notice/empty.txt",
+                                 "/update/StandaloneWindows/loadresources/table/pkwz_localtext_eng.csv",
+                                 "/update/StandaloneWindows/loadresources/table/pkwz_params.csv"));
+  for (const auto& u : first.updates) EXPECT_EQ(u["status"], 200) << u["uri"];
+}
+
+void ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(const RunRecord& first) {
+  std::ifstream list(fs::path(HX_BUILD_DIR) / "demo/cdn/update/StandaloneWindows/filelist.config");
+  int files = 0;
+  for (std::string line; std::getline(list, line);) {
+    std::string path, md5, versionCode;
+    int64_t length = 0;
+    ASSERT_TRUE(CommonVariableFileList::GetFileMD5(line, path, md5, length, versionCode)) << line;
+    ++files;
+    const auto found = first.dataMd5.find(path);
+    ASSERT_NE(found, first.dataMd5.end()) << path;
+    EXPECT_EQ(found->second, md5) << path;
+  }
+  EXPECT_GT(files, 10);
+  EXPECT_EQ(first.dataVersion, "1.00.0.1");
+}
+
+void ExpectTheScriptedMessagesFromTheUpdatedScripts(const RunRecord& first) {
+  const auto tcp = Where(first.requests, "kind", "tcp");
+  std::vector<std::string> in;
+  std::vector<int> gameTokens;
+  json login;
+  for (const auto& frame : Where(tcp, "dir", "in")) {
+    in.push_back(frame["server"].get<std::string>() + " " + std::to_string(frame["main"].get<int>()) + "." +
+                 std::to_string(frame["sub"].get<int>()));
+    if (frame["server"] != "chat") gameTokens.push_back(frame["token"].get<int>());
+    if (frame["server"] == "login") login = frame["body"];
+  }
+  std::vector<std::string> sorted = in;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_THAT(sorted, ElementsAre("chat 3.1", "game 2.1", "game 2.4", "login 1.1"));
+  // One game network sends to the login and then the game server: its tokens follow each other.
+  ASSERT_EQ(gameTokens.size(), 3u);
+  EXPECT_EQ((gameTokens[1] - gameTokens[0] + 65536) % 65536, 1);
+  EXPECT_EQ((gameTokens[2] - gameTokens[1] + 65536) % 65536, 1);
+  // Revision 2 of the scripts and the updated text table came with the update.
+  EXPECT_EQ(login["revision"], 2);
+  EXPECT_EQ(login["greeting"], "Welcome back to the reef: the tide brought news!");
+  EXPECT_EQ(login["version"], "1.00.0.1");
+}
+
+void ExpectASecondRunFromTheKeptFolderMakesNoUpdate(const RunRecord& second) {
+  EXPECT_THAT(Uris(second.updates), IsEmpty());
+  const auto http = Where(second.requests, "kind", "http");
+  EXPECT_EQ(Where(http, "action", "config").size(), 1u);
+  EXPECT_THAT(Where(http, "action", "installtrack"), IsEmpty());
+  EXPECT_THAT(Where(http, "action", "reachlogintrack"), IsEmpty());
+}
+
+// The one end-to-end run: the first run keeps its data folder, the second starts from it.
+TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
+  std::random_device random;
+  const fs::path work = fs::temp_directory_path() / ("hx-startup-walk-" + std::to_string(random()));
+  fs::create_directories(work);
+  const std::string common = "--no-build --plain --build-dir '" HX_BUILD_DIR "' --work '" + work.string() + "'";
+  const RunRecord first = Record(RunPlayer(common + " --keep", work / "first.txt"), work);
+  const RunRecord second = Record(RunPlayer(common, work / "second.txt"), work);
+  ExpectBothRunsEndWellAndStopEverythingTheyStarted(first, second, work);
+  if (first.walked() && second.walked()) {
+    ExpectServersSawTheStartUpInOrderWithoutAStorm(first);
+    ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(first);
+    ExpectTheScriptedMessagesFromTheUpdatedScripts(first);
+    ExpectASecondRunFromTheKeptFolderMakesNoUpdate(second);
+  }
+  fs::remove_all(work);
+  if (!first.walked()) GTEST_SKIP() << "hxplayer does not walk the game's start-up yet (its report says so)";
+}
+
+}  // namespace
