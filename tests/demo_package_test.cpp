@@ -48,7 +48,7 @@ TEST(DemoPackage, ListedFilesExistAndEveryBundleAndScriptReads) {
   }
   EXPECT_GT(listed, 10);
   int bundles = 0;
-  for (const fs::path root : {kDemo / "package", kDemo / "cdn"}) {
+  for (const fs::path& root : {kDemo / "package", kDemo / "cdn"}) {
     for (const auto& item : fs::recursive_directory_iterator(root)) {
       if (item.path().extension() != ".ast") continue;
       ExpectBundleReadable(item.path());

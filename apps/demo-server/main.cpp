@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "demo-server: %s\n%s", e.what(), demo::ServerOptions::Usage());
     return 2;
   }
+  if (options.help) {
+    std::fputs(demo::ServerOptions::Usage(), stdout);
+    return 0;
+  }
   try {
     if (options.mode == demo::ServerOptions::Mode::Certificates) {
       const auto paths = demo::DemoServers::EnsureCertificates(options);

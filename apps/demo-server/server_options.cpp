@@ -1,18 +1,19 @@
 #include "server_options.h"
 
-#include <charconv>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/text/decimal.h"
 
 namespace demo {
 namespace {
 
 int Port(const std::string& option, const std::string& text) {
-  int value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+  const std::optional<int> value = engine::ParseDecimal<int>(text, "");
+  if (!value || *value < 0 || *value > 65535) {
     throw std::invalid_argument(option + ": '" + text + "' is not a port number (0 to 65535)");
   }
-  return value;
+  return *value;
 }
 
 }  // namespace
@@ -26,6 +27,10 @@ const char* ServerOptions::Usage() {
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
   if (args.empty()) throw std::invalid_argument("no mode given (certs or run)");
   ServerOptions options;
+  if (args[0] == "--help" || args[0] == "-h") {
+    options.help = true;
+    return options;
+  }
   if (args[0] == "certs") {
     options.mode = Mode::Certificates;
   } else if (args[0] != "run") {

@@ -24,6 +24,7 @@ struct ServerOptions {
   int loginPort = 0;
   int gamePort = 0;
   int chatPort = 0;
+  bool help = false;
 
   // Throws std::invalid_argument with a message that names the bad argument.
   static ServerOptions Parse(const std::vector<std::string>& args);

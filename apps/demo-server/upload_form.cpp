@@ -4,31 +4,11 @@
 
 #include "client/core/ciphers/des_helper.h"
 #include "client/core/crypto/digest.h"
+#include "engine/text/hex.h"
+#include "engine/text/percent.h"
 
 namespace demo {
 namespace {
-
-// Undoes %XX escapes only: a client that form-encodes the DES text escapes "+", "/" and "=", one that
-// sends it as it is never writes "%" (not a DES text character), and "+" is never a blank here.
-std::string Unescape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 FormFields SplitAtAmpersands(const std::string& form) {
   FormFields fields;
@@ -77,8 +57,11 @@ FormFields UploadForm::Split(const std::string& form, const std::vector<std::str
 }
 
 Upload UploadForm::Read(const std::string& body, const std::string& desKey) {
+  // A client that form-encodes the DES text escapes "+", "/" and "="; one that sends it as it is writes
+  // no "%" (no DES text character). A "+" is never a blank here.
   if (body.rfind("pack=", 0) != 0) throw std::invalid_argument("the body does not start with \"pack=\"");
-  const std::string form = TemplatePlugins::Utility::DESHelper::DecodeString(Unescape(body.substr(5)), desKey);
+  const std::string form =
+      TemplatePlugins::Utility::DESHelper::DecodeString(engine::PercentDecode(body.substr(5)), desKey);
   if (form.rfind("Action=", 0) != 0) throw std::invalid_argument("the form does not start with \"Action=\"");
   const size_t end = form.find('&');
   Upload upload;
@@ -91,7 +74,7 @@ std::string TrackingCheck(const std::string& market, const std::string& platform
                           const std::string& salt) {
   using TemplatePlugins::Utility::Crypto::Digest;
   const auto md5 = Digest::Md5(market + "_" + platform + "_" + mac + salt);
-  return Digest::Hex(md5, TemplatePlugins::Utility::Crypto::HexCase::Upper);
+  return engine::hex::Encode(md5, engine::hex::Case::Upper);
 }
 
 }  // namespace demo

@@ -10,16 +10,23 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: hxfilelist package DIR\n"
+    "       hxfilelist update --package DIR --overlay DIR [--optional DIR] --version-code CODE --out DIR\n"
+    "  Writes the file lists of a package folder, or lays out an update area with its lists.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: hxfilelist package DIR\n"
-               "       hxfilelist update --package DIR --overlay DIR [--optional DIR] --version-code CODE --out DIR\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc < 3) return Usage();
   const std::string mode = argv[1];
   try {
