@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "luabind/json_value.h"
 #include "luabind/lua_state_test_util.h"
 #include "luabind/registrar.h"
 #include "luabind/stack.h"
@@ -34,6 +35,7 @@ struct Shop {
   static engine::Vector2 Half(engine::Vector2 v) { return v * 0.5f; }
   static engine::Quaternion Turn(engine::Quaternion q) { return q * engine::Quaternion::Euler(0, 90, 0); }
   static engine::Color Dim(engine::Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a}; }
+  static std::string Json(const nlohmann::json& value) { return value.dump(); }
 };
 
 class ValueCrossingTest : public ::testing::Test {
@@ -55,6 +57,7 @@ class ValueCrossingTest : public ::testing::Test {
         .Function<&Shop::Half>("Half")
         .Function<&Shop::Turn>("Turn")
         .Function<&Shop::Dim>("Dim")
+        .Function<&Shop::Json>("Json")
         .EndClass();
     r.EndModule();
     state.DoString(R"(
@@ -168,6 +171,19 @@ TEST_F(ValueCrossingTest, VectorsQuaternionsAndColoursAreTablesWithTheBaseMetata
   luabind::Stack<engine::Color>::Push(L, engine::Color(0.25f, 0.5f, 0.75f, 1.0f));
   EXPECT_EQ(luabind::Stack<engine::Color>::Check(L, -1, 1), engine::Color(0.25f, 0.5f, 0.75f, 1.0f));
   lua_pop(L, 1);
+}
+
+TEST_F(ValueCrossingTest, TablesBecomeJsonObjectsAndArrays) {
+  EXPECT_EQ(Eval("Shop.Json({platform = 24, price = 6.5, ok = true, name = 'a\"b'})"),
+            R"({"name":"a\"b","ok":true,"platform":24,"price":6.5})");
+  EXPECT_EQ(Eval("Shop.Json({1, 'two', {3}})"), R"([1,"two",[3]])");
+  // Holes and extra keys make an object; number keys keep their Lua text.
+  EXPECT_EQ(Eval("Shop.Json({[1] = 'a', [3] = 'c'})"), R"({"1":"a","3":"c"})");
+  EXPECT_EQ(Eval("Shop.Json({[1.5] = 'x', list = {}})"), R"({"1.5":"x","list":{}})");
+  EXPECT_EQ(Eval("Shop.Json(nil)"), "null");
+  EXPECT_EQ(ErrorOf("Shop.Json({f = print})"), "a function has no JSON form");
+  EXPECT_EQ(ErrorOf("local t = {} t.self = t Shop.Json(t)"), "table nested too deeply for JSON");
+  EXPECT_EQ(ErrorOf("Shop.Json(3)"), "bad argument #1 to 'Json' (table expected, got number)");
 }
 
 }  // namespace

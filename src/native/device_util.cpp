@@ -21,6 +21,7 @@ DeviceUtil::DeviceUtil(HostProfile profile)
   DefineDeviceMethods();
   DefineNotificationAndInstallMethods();
   DefineUiMethods();
+  DefineChannelMethods();
 }
 
 std::optional<std::string> DeviceUtil::clipboard() const {
@@ -88,6 +89,13 @@ void DeviceUtil::DefineUiMethods() {
   RecordedMethod<void()>::Define(m, script_, "InitX5", [] {});
   RecordedMethod<void()>::Define(m, script_, "OpenMasterKey_CP", [] {});
   RecordedMethod<void()>::Define(m, script_, "doGetForumUrl", [] {});
+}
+
+void DeviceUtil::DefineChannelMethods() {
+  auto& m = methods();
+  RecordedMethod<Text()>::Define(m, script_, "GetPkgChannelConfig", [this] { return profile_.channelConfig; });
+  RecordedMethod<int32_t(int32_t)>::Define(m, script_, "GetPayType", [this](int32_t) { return profile_.payType; });
+  RecordedMethod<void(int32_t, Text)>::Define(m, script_, "DoAction", [](int32_t, const Text&) {});
 }
 
 }  // namespace native

@@ -2,9 +2,9 @@
 // The host's Java class "varlin.utils.DeviceUtil": device services, local notifications, package install,
 // funnel steps and native dialogs. Answers come from the profile (or a test's script); dialog and
 // network-settings answers go back as named messages; the clipboard is kept like a real one.
-// One object serves every `new DeviceUtil()`: the Java class keeps no per-instance state the system sees.
-//
-// (The channel-configuration methods of the same Java class come with the channel bridge.)
+// The same class carries the channel configuration ("GetPkgChannelConfig"), the pay-type query and the
+// channel actions. One object serves every `new DeviceUtil()`: the Java class keeps no per-instance
+// state the system sees.
 
 #include <memory>
 #include <mutex>
@@ -41,6 +41,7 @@ class DeviceUtil final : public engine::java::JavaPeer {
   void DefineDeviceMethods();
   void DefineNotificationAndInstallMethods();
   void DefineUiMethods();
+  void DefineChannelMethods();
 
   HostProfile profile_;
   std::shared_ptr<HostScript> script_;

@@ -1,5 +1,7 @@
 #include "native/host_classes.h"
 
+#include "engine/java/java_exception.h"
+
 namespace native {
 
 namespace {
@@ -15,6 +17,24 @@ engine::java::ClassDefinition SharedInstanceClass(const std::shared_ptr<Peer>& p
       },
       std::move(statics));
 }
+
+// `new OstavSDKUtilAction(objectName, messageName)`: the two texts name where answers go.
+engine::java::ClassDefinition SdkModuleClass(const std::shared_ptr<OstavSDKUtilAction>& peer) {
+  engine::java::ClassDefinition definition;
+  definition.name = peer->className();
+  definition.construct = [peer](std::string_view signature,
+                                std::span<const engine::java::JavaValue> args) -> std::shared_ptr<engine::java::JavaPeer> {
+    using engine::java::FromJava;
+    if (signature != engine::java::MethodSignature<void, std::string, std::string>()) {
+      throw engine::java::JavaException::NoSuchMethod(peer->className(), "<init>", signature, false);
+    }
+    peer->script().Enter("<init>", {args.begin(), args.end()});
+    peer->Bind(FromJava<std::string>(args[0]), FromJava<std::string>(args[1]));
+    return peer;
+  };
+  return definition;
+}
+
 }  // namespace
 
 HostClasses RegisterHostClasses(engine::java::Registry& registry, const HostProfile& profile) {
@@ -23,6 +43,8 @@ HostClasses RegisterHostClasses(engine::java::Registry& registry, const HostProf
   classes.avatarPicker = std::make_shared<AvatarPicker>(profile);
   registry.Register(SharedInstanceClass(classes.deviceUtil, classes.deviceUtil->statics()));
   registry.Register(SharedInstanceClass(classes.avatarPicker, nullptr));
+  classes.sdkUtilAction = std::make_shared<OstavSDKUtilAction>(profile);
+  registry.Register(SdkModuleClass(classes.sdkUtilAction));
   return classes;
 }
 

@@ -8,14 +8,16 @@
 #include "native/avatar_picker.h"
 #include "native/device_util.h"
 #include "native/host_profile.h"
+#include "native/ostav_sdk_util_action.h"
 
 namespace native {
 
 struct HostClasses {
   std::shared_ptr<DeviceUtil> deviceUtil;
   std::shared_ptr<AvatarPicker> avatarPicker;
-  // Still to come with their issues: the SDK module
-  // ("varlin.utils.sdk.engine.ostav3d.OstavSDKUtilAction"), the player activity ("hideSplash"), the web view.
+  std::shared_ptr<OstavSDKUtilAction> sdkUtilAction;
+  // Still to come with its issue: the player activity ("hideSplash").
+  // The web-view plug-in is a component (WebViewObject), not a Java class.
 };
 
 // Registers every host class (replacing earlier registrations of the same names).

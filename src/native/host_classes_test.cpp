@@ -12,6 +12,7 @@
 #include "engine/java/java_object.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
+#include "native/web_view_object.h"
 
 namespace native {
 namespace {
@@ -57,6 +58,10 @@ TEST(HostProfileTest, DemoProfileAndDefaults) {
   EXPECT_EQ(profile.apnType, "WIFI");
   EXPECT_FALSE(profile.avatarAnswer.has_value());
   EXPECT_EQ(profile.dialogAnswer, AutoAnswer::Ok);
+  EXPECT_NE(profile.channelConfig.find("\"channelID\":1"), std::string::npos);
+
+  // The channel configuration may be given as its text, too.
+  EXPECT_EQ(HostProfile::Parse(R"({"channel": {"config": "{\"a\":1}"}})", "t").channelConfig, R"({"a":1})");
 
   const HostProfile partial = HostProfile::Parse(R"({"device": {"launchCount": 5, "localLanguage": null}})", "t");
   EXPECT_EQ(partial.launchCount, 5);
@@ -144,6 +149,60 @@ TEST_F(HostClassesTest, AvatarPickerAnswersWithText) {
   picker->Call("SettingAvaterFormMobile", "Kefu", "OnAvatarCallBack", "me.png");
   world_->Step();
   EXPECT_EQ(receiver->received.back(), "OnAvatarCallBack(uploaded)");
+}
+
+TEST_F(HostClassesTest, SdkModuleAnswersTheObjectItWasMadeWith) {
+  HostProfile profile;
+  profile.sdkChannelID = "10086";
+  profile.sdkInstalledPlatforms = {22};
+  auto host = RegisterHostClasses(engine::java::Registry::Current(), profile);
+  auto receiver = MakeReceiver("GameEntry", {"_Callback"});
+  EXPECT_FALSE(host.sdkUtilAction->SendAnswer("{}"));  // nobody made it yet
+
+  EXPECT_THROW(JavaObject::Create(OstavSDKUtilAction::kClassName), engine::java::JavaException);
+  auto sdk = JavaObject::Create(OstavSDKUtilAction::kClassName, "GameEntry", "_Callback");
+  EXPECT_EQ(sdk->Call<std::string>("getChannelID", int32_t{0}, int32_t{61}), "10086");
+  EXPECT_TRUE(sdk->Call<bool>("isPlatformInstalled", int32_t{22}));
+  EXPECT_FALSE(sdk->Call<bool>("isPlatformInstalled", int32_t{24}));
+  sdk->Call("authorize", int32_t{3}, int32_t{24}, R"({"scope":"all"})");
+  const auto calls = host.sdkUtilAction->script().CallsOf("authorize");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[2], JavaValue(std::string(R"({"scope":"all"})")));
+
+  EXPECT_TRUE(host.sdkUtilAction->SendAnswer(R"({"status":1})"));
+  EXPECT_TRUE(receiver->received.empty());
+  world_->Step();
+  EXPECT_EQ(receiver->received, std::vector<std::string>{R"(_Callback({"status":1}))"});
+}
+
+TEST_F(HostClassesTest, ChannelMethodsOfTheDeviceClass) {
+  HostProfile profile;
+  profile.channelConfig = R"({"channelID":7})";
+  profile.payType = 3;
+  auto host = RegisterHostClasses(engine::java::Registry::Current(), profile);
+  auto util = JavaObject::Create(DeviceUtil::kClassName);
+  EXPECT_EQ(util->Call<std::string>("GetPkgChannelConfig"), R"({"channelID":7})");
+  EXPECT_EQ(util->Call<int32_t>("GetPayType", int32_t{50}), 3);
+  util->Call("DoAction", int32_t{2}, "p");
+  EXPECT_EQ(host.deviceUtil->script().CallsOf("DoAction").size(), 1u);
+}
+
+TEST_F(HostClassesTest, WebViewRecordsWhatItWasAskedAndDeliversPageMessagesNextFrame) {
+  auto view = world_->CreateObject("web")->AddComponent<WebViewObject>();
+  std::vector<std::string> messages;
+  view->Init([&](const std::optional<std::string>& m) { messages.push_back(m.value_or("<null>")); });
+  view->SetMargins(1, 2, 3, 4);
+  view->SetVisibility(true);
+  view->LoadURL("https://pay.hx.test/");
+  EXPECT_EQ(view->calls(), (std::vector<std::string>{"Init", "SetMargins(1,2,3,4)", "SetVisibility(true)",
+                                                     "LoadURL(https://pay.hx.test/)"}));
+  EXPECT_EQ(view->margins(), (WebViewObject::Margins{1, 2, 3, 4}));
+
+  ASSERT_TRUE(view->SendPageMessage("onloadcompleted"));
+  view->SendPageMessage(std::nullopt);
+  EXPECT_TRUE(messages.empty());
+  world_->Step();
+  EXPECT_EQ(messages, (std::vector<std::string>{"onloadcompleted", "<null>"}));
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ class Reader {
       Fail(section, key);
     }
   }
+  // A JSON text given either as the text itself or as the JSON value it holds.
+  void ReadJsonText(const char* section, const char* key, std::string& out) const {
+    const json* value = Find(section, key);
+    if (value == nullptr) return;
+    out = value->is_string() ? value->get<std::string>() : value->dump();
+  }
   void Read(const char* section, const char* key, AutoAnswer& out) const {
     std::string text;
     Read(section, key, text);
@@ -92,6 +98,11 @@ HostProfile HostProfile::Parse(const std::string& text, const std::string& origi
   in.Read("device", "clipboard", p.clipboard);
   in.Read("device", "dialogAnswer", p.dialogAnswer);
   in.Read("device", "networkSettingsAnswer", p.networkSettingsAnswer);
+  in.ReadJsonText("channel", "config", p.channelConfig);
+  in.Read("channel", "payType", p.payType);
+  in.Read("sdk", "channelID", p.sdkChannelID);
+  in.Read("sdk", "startupParams", p.sdkStartupParams);
+  in.Read("sdk", "installedPlatforms", p.sdkInstalledPlatforms);
   in.Read("avatarPicker", "className", p.avatarPickerClass);
   in.Read("avatarPicker", "answer", p.avatarAnswer);
   return p;

@@ -38,6 +38,14 @@ struct HostProfile {
   std::optional<std::string> clipboard = std::string();
   AutoAnswer dialogAnswer = AutoAnswer::Ok;
   AutoAnswer networkSettingsAnswer = AutoAnswer::Cancel;
+  // The channel configuration ("GetPkgChannelConfig"): one JSON text, as the channel's build carries it.
+  std::string channelConfig = "{}";
+  int32_t payType = 1;
+
+  // varlin.utils.sdk.engine.ostav3d.OstavSDKUtilAction: the synchronous answers.
+  std::string sdkChannelID;
+  std::string sdkStartupParams;
+  std::vector<int32_t> sdkInstalledPlatforms;
 
   // The avatar-picker activity of the outside plug-in.
   std::string avatarPickerClass = "varlin.plugins.avatar.AvatarPickerActivity";

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -108,6 +109,8 @@ class World {
   void PostToMainThread(std::function<void()> work);
   // A named message to a scene object, from any thread (what the native host sends).
   void PostMessage(std::string objectName, std::string message, std::any argument = {});
+  // True on the thread that made the world (the engine's main thread).
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThreadId_; }
 
   // --- Services.
   Application& application() { return *application_; }
@@ -186,6 +189,7 @@ class World {
   std::vector<PendingInvoke> invokes_;
   std::vector<PendingDestroy> destroys_;
   World* previous_ = nullptr;
+  std::thread::id mainThreadId_ = std::this_thread::get_id();
 };
 
 }  // namespace engine

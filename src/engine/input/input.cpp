@@ -9,6 +9,20 @@ namespace {
 
 bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
+float Read(const std::map<std::string, float, std::less<>>& axes, std::string_view name) {
+  const auto it = axes.find(name);
+  return it == axes.end() ? 0.0f : it->second;
+}
+
+void Write(std::map<std::string, float, std::less<>>& axes, std::string_view name, float value) {
+  const auto it = axes.find(name);
+  if (it != axes.end()) {
+    it->second = value;
+  } else {
+    axes.emplace(std::string(name), value);
+  }
+}
+
 }  // namespace
 
 bool Input::Test(const std::bitset<kKeySlots>& set, KeyCode key) {
@@ -24,6 +38,11 @@ KeyCode Input::MouseKey(int32_t button) {
 void Input::BeginFrame() {
   down_.reset();
   up_.reset();
+  buttonsDown_.clear();
+  buttonsUp_.clear();
+  accelerationEvents_.clear();
+  inputString_.clear();
+  mouseScrollDelta_ = Vector2();
   std::erase_if(touches_, [](const TouchSlot& slot) { return IsOver(slot.touch.phase); });
   for (auto& slot : touches_) {
     slot.touch.phase = slot.endsNextFrame.value_or(TouchPhase::Stationary);
@@ -88,18 +107,49 @@ Touch Input::GetTouch(int32_t index) const {
   return touches_[static_cast<size_t>(index)].touch;
 }
 
-float Input::GetAxis(std::string_view axisName) const {
-  const auto it = axes_.find(axisName);
-  return it == axes_.end() ? 0.0f : it->second;
+float Input::GetAxis(std::string_view axisName) const { return Read(axes_, axisName); }
+
+void Input::SetAxis(std::string_view axisName, float value) { Write(axes_, axisName, value); }
+
+float Input::GetAxisRaw(std::string_view axisName) const { return Read(rawAxes_, axisName); }
+
+void Input::SetAxisRaw(std::string_view axisName, float value) { Write(rawAxes_, axisName, value); }
+
+void Input::ResetInputAxes() {
+  for (auto& [name, value] : axes_) value = 0;
+  for (auto& [name, value] : rawAxes_) value = 0;
 }
 
-void Input::SetAxis(std::string_view axisName, float value) {
-  const auto it = axes_.find(axisName);
-  if (it != axes_.end()) {
-    it->second = value;
+void Input::SetButton(std::string_view buttonName, bool held) {
+  const bool was = buttonsHeld_.contains(buttonName);
+  if (was == held) return;
+  std::string name(buttonName);
+  if (held) {
+    buttonsHeld_.insert(name);
+    buttonsDown_.insert(std::move(name));
   } else {
-    axes_.emplace(std::string(axisName), value);
+    buttonsHeld_.erase(name);
+    buttonsUp_.insert(std::move(name));
   }
+}
+
+bool Input::GetButton(std::string_view buttonName) const { return buttonsHeld_.contains(buttonName); }
+bool Input::GetButtonDown(std::string_view buttonName) const { return buttonsDown_.contains(buttonName); }
+bool Input::GetButtonUp(std::string_view buttonName) const { return buttonsUp_.contains(buttonName); }
+
+KeyCode Input::KeyFromName(std::string_view name) {
+  if (name.size() == 1) {
+    const char c = name[0];
+    if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::A) + (c - 'a'));
+    if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::Alpha0) + (c - '0'));
+  }
+  if (name == "space") return KeyCode::Space;
+  if (name == "return" || name == "enter") return KeyCode::Return;
+  if (name == "escape") return KeyCode::Escape;
+  if (name == "mouse 0") return KeyCode::Mouse0;
+  if (name == "mouse 1") return KeyCode::Mouse1;
+  if (name == "mouse 2") return KeyCode::Mouse2;
+  throw std::invalid_argument("Input Key named: " + std::string(name) + " is unknown");
 }
 
 }  // namespace engine

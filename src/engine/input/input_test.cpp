@@ -138,5 +138,43 @@ TEST(InputTest, AxesReadWhatWasSetAndZeroOtherwise) {
   EXPECT_EQ(input.GetAxis("Horizontal"), 0.75f);  // axes are state, not per-frame events
 }
 
+TEST(InputTest, RawAxesButtonsAndKeyNames) {
+  Input input;
+  input.SetAxis("Horizontal", 0.4f);
+  input.SetAxisRaw("Horizontal", 1.0f);
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+  input.ResetInputAxes();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+
+  input.SetButton("Fire1", true);
+  EXPECT_TRUE(input.GetButton("Fire1") && input.GetButtonDown("Fire1") && input.anyKeyDown());
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButton("Fire1"));
+  EXPECT_FALSE(input.GetButtonDown("Fire1") || input.anyKeyDown());
+  input.SetButton("Fire1", false);
+  EXPECT_TRUE(input.GetButtonUp("Fire1"));
+
+  EXPECT_EQ(Input::KeyFromName("a"), KeyCode::A);
+  EXPECT_EQ(Input::KeyFromName("7"), KeyCode::Alpha7);
+  EXPECT_EQ(Input::KeyFromName("mouse 1"), KeyCode::Mouse1);
+  EXPECT_THROW(Input::KeyFromName("hyper"), std::invalid_argument);
+}
+
+TEST(InputTest, TypedTextScrollAndSamplesLastOneFrame) {
+  Input input;
+  input.TypeText("ab");
+  input.Scroll({0, 1});
+  input.AddAccelerationEvent({{0, -1, 0}, 0.016f});
+  input.set_compositionString("ni");
+  EXPECT_EQ(input.inputString(), "ab");
+  EXPECT_EQ(input.accelerationEvents().size(), 1u);
+  input.BeginFrame();
+  EXPECT_EQ(input.inputString(), "");
+  EXPECT_EQ(input.mouseScrollDelta().y, 0.0f);
+  EXPECT_TRUE(input.accelerationEvents().empty());
+  EXPECT_EQ(input.compositionString(), "ni");  // the composition is state
+}
+
 }  // namespace
 }  // namespace engine

@@ -27,6 +27,14 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& for
   return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::vector<uint8_t>& body,
+                                             std::string contentType) {
+  auto request = std::make_shared<WebRequest>(Token{}, std::move(url), "POST");
+  request->body_.assign(body.begin(), body.end());
+  request->SetRequestHeader("Content-Type", std::move(contentType));
+  return request;
+}
+
 void WebRequest::SendWebRequest() {
   World& world = World::Current();
   SendWebRequest([&world](std::function<void()> work) { world.PostToMainThread(std::move(work)); });

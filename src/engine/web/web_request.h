@@ -31,6 +31,9 @@ class WebRequest final : public AsyncOperation, public std::enable_shared_from_t
 
   static std::shared_ptr<WebRequest> Get(std::string url);
   static std::shared_ptr<WebRequest> Post(std::string url, const WWWForm& form);
+  // A POST of ready-made body bytes, sent exactly as given (a form body the caller encoded itself).
+  static std::shared_ptr<WebRequest> Post(std::string url, const std::vector<uint8_t>& body,
+                                          std::string contentType = WWWForm::ContentType());
 
   // Before sending. 0: no time-out.
   void set_timeout(int32_t seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }

@@ -55,6 +55,11 @@ TEST_F(WebRequestTest, GetPostAndStatus) {
   EXPECT_EQ(echo->error(), "");
   EXPECT_EQ(echo->text(), "application/x-www-form-urlencoded|name=carp%20%26%20pike&count=3|carp & pike");
 
+  // Ready-made body bytes go out untouched: no escaping of '+', '/' or '='.
+  const std::string raw = "name=a+b/c==";
+  auto rawEcho = Run(WebRequest::Post(server_.Url("/echo"), std::vector<uint8_t>(raw.begin(), raw.end())));
+  EXPECT_EQ(rawEcho->text().substr(0, rawEcho->text().rfind('|')), "application/x-www-form-urlencoded|name=a+b/c==");
+
   auto missing = Run(WebRequest::Get(server_.Url("/missing")));
   EXPECT_EQ(missing->responseCode(), 404);
   EXPECT_EQ(missing->error(), "HTTP/1.1 404 Not Found");
