@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/core/files/common_variable_files.h"
+#include "client/core/text/emoji_units.h"
 #include "client/core/text/tick_date_time.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/resources/filepack/file_pack_helper_func.h"
@@ -106,7 +107,7 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc 
   static bool ValidateInput(const std::optional<std::string>& content, int32_t limit);
   // Kept as the game has it: 50001..59999 also covers the Hangul syllables from U+C351 on, and the
   // surrogates (so every character outside the BMP).
-  static bool isEmojiCharacter(char16_t codePoint) { return codePoint >= 50001 && codePoint <= 59999; }
+  static bool isEmojiCharacter(char16_t codePoint) { return hx::IsEmojiUnit(codePoint); }
   static bool IsIncludeEmoji(const std::optional<std::string>& content);
   static std::string FilterEmoji(const std::optional<std::string>& content);
   static std::string NameInputChange(const std::optional<std::string>& input);

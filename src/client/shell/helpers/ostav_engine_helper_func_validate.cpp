@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/core/text/emoji_units.h"
 #include "client/core/text/float_message_sink.h"
 #include "client/core/text/tick_date_time.h"
 #include "client/core/text/unicode_classes.h"
@@ -248,11 +249,7 @@ bool OstavEngineHelperFunc::IsIncludeEmoji(const std::optional<std::string>& con
 }
 
 std::string OstavEngineHelperFunc::FilterEmoji(const std::optional<std::string>& content) {
-  std::u16string kept;
-  for (char16_t u : Units(Required(content, "content"))) {
-    if (!isEmojiCharacter(u)) kept += u;
-  }
-  return hx::Utf16Text::ToUtf8(kept);
+  return hx::RemoveEmojiUnits(Required(content, "content"));
 }
 
 std::string OstavEngineHelperFunc::NameInputChange(const std::optional<std::string>& input) {
