@@ -4,11 +4,10 @@
 
 #include "client/platform/device/device_util_android.h"
 #include "client/core/config/base_config.h"
-#include "client/core/files/common_variable_files.h"
+#include "client/platform/device/native_failure.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/text/composite_format.h"
 #include "engine/core/world.h"
-#include "engine/java/java_exception.h"
 
 namespace CS {
 
@@ -38,11 +37,8 @@ void DeviceInterface::Guard(F&& call) {
 }
 
 void DeviceInterface::LogFailure(const std::exception* failure) {
-  std::string text = failure ? failure->what() : "unknown failure";
-  if (const auto* java = dynamic_cast<const engine::java::JavaException*>(failure)) {
-    text += java->javaStackTrace() + "\r\n";
-  }
-  LogManager::GetInstance().error("{0}{1}", text, CommonVariableFiles::GetStackTrace());
+  const std::string text = failure ? failure->what() : "unknown failure";
+  LogManager::GetInstance().error("{0}{1}", text, hx::NativeFailureTrace(failure));
 }
 
 void DeviceInterface::ResetStatics() { utilImp.reset(); }

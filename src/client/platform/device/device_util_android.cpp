@@ -4,9 +4,8 @@
 #include <exception>
 
 #include "client/platform/device/photo_handle.h"
-#include "client/core/files/common_variable_files.h"
+#include "client/platform/device/native_failure.h"
 #include "engine/core/world.h"
-#include "engine/java/java_exception.h"
 #include "engine/log/engine_log.h"
 
 DeviceUtilAndroid::DeviceUtilAndroid() {
@@ -14,9 +13,7 @@ DeviceUtilAndroid::DeviceUtilAndroid() {
     bridge = engine::java::JavaObject::Create(kJavaClass);
   } catch (const std::exception& e) {
     // Without the Java side every operation answers its default; the reason stays in the log.
-    std::string trace;
-    if (const auto* java = dynamic_cast<const engine::java::JavaException*>(&e)) trace = java->javaStackTrace() + "\r\n";
-    engine::EngineLog::Write(engine::LogType::Log, e.what(), trace + CommonVariableFiles::GetStackTrace());
+    engine::EngineLog::Write(engine::LogType::Log, e.what(), hx::NativeFailureTrace(&e));
     bridge.reset();
   }
 }
