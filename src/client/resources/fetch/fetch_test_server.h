@@ -1,6 +1,7 @@
 #pragma once
 // Test only: an HTTPS update server on loopback with the build's test certificate for "assets.hx.test".
-// Tests put answers on paths, stall paths until released, and read which raw targets were asked for.
+// Tests put answers on paths, stall paths until released, and read which raw targets were asked for
+// (and, for POSTs, the Host header and the body bytes as they arrived).
 
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
@@ -43,6 +44,18 @@ class FetchTestServer {
       res.status = it->second.status;
       res.set_content(it->second.body, it->second.contentType);
     });
+    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      posts_.push_back(Post{req.get_header_value("Host"), req.target, req.body});
+      cv_.notify_all();
+      if (stalledPosts_ > 0) {
+        --stalledPosts_;
+        cv_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+      }
+      auto it = answers_.find(req.path);
+      res.status = it == answers_.end() ? 404 : it->second.status;
+      if (it != answers_.end()) res.set_content(it->second.body, it->second.contentType);
+    });
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -67,6 +80,11 @@ class FetchTestServer {
     std::lock_guard lock(mutex_);
     stalled_[path] = true;
   }
+  // The next `count` POSTs wait until released (or 30 s pass) before they are answered.
+  void StallPosts(size_t count) {
+    std::lock_guard lock(mutex_);
+    stalledPosts_ = count;
+  }
   void Release() {
     std::lock_guard lock(mutex_);
     released_ = true;
@@ -77,6 +95,23 @@ class FetchTestServer {
     std::lock_guard lock(mutex_);
     return targets_;
   }
+
+  struct Post {
+    std::string host;  // the Host header: the name, and ":port" when it is not 443
+    std::string target;
+    std::string body;
+  };
+  std::vector<Post> Posts() {
+    std::lock_guard lock(mutex_);
+    return posts_;
+  }
+  // Waits until `count` POSTs have arrived (or 30 s pass); the number that arrived.
+  size_t WaitForPosts(size_t count) {
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return posts_.size() >= count; });
+    return posts_.size();
+  }
+  int port() const { return port_; }
 
   engine::TlsSettings Settings() const {
     return engine::TlsSettings{HX_TEST_CA_FILE,
@@ -114,6 +149,8 @@ class FetchTestServer {
   std::map<std::string, Answer> answers_;
   std::map<std::string, bool> stalled_;
   std::vector<std::string> targets_;
+  std::vector<Post> posts_;
+  size_t stalledPosts_ = 0;
   bool released_ = false;
 };
 
