@@ -1,0 +1,200 @@
+#include "client/platform/webview/web_view_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "client/scripting/records/data_for_lua.h"
+#include "client/testing/client_test_env.h"
+#include "engine/core/clock.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+
+namespace {
+
+using CS::WebViewUi;
+
+// Stands in for the widget toolkit's widget until the panel binds to it: a size in UI units.
+class TestWidget : public engine::Component {
+ public:
+  engine::Vector2 size{600, 400};
+};
+
+// Records the named messages (and their text) that reach the panel's scene object.
+class MessageProbe : public engine::WenkBehaviour {
+ public:
+  void Listen(const std::string& name) {
+    RegisterMessage(name, [this, name](const std::any& argument) {
+      const auto* text = std::any_cast<std::string>(&argument);
+      received.push_back(text ? name + "(" + *text + ")" : name);
+    });
+  }
+  std::vector<std::string> received;
+};
+
+class WebViewUiTest : public hx::testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    world_.reset();
+    engine::WorldOptions options;
+    options.clock = std::make_unique<engine::VirtualClock>(0.1);
+    world_ = std::make_unique<engine::World>(std::move(options));
+    // A UI camera mapping one unit to one pixel, with the UI origin at the centre of the 1280 x 720 screen.
+    WebViewUi::toolkit.widgetSize = [](const engine::Component& widget) {
+      return static_cast<const TestWidget&>(widget).size;
+    };
+    WebViewUi::toolkit.worldToScreenPoint = [](const engine::Component&, engine::Vector3 p) {
+      return engine::Vector3{p.x + 640, p.y + 360, p.z};
+    };
+    auto root = world().CreateObject("UI Root");
+    camera_ = world().CreateObject("Camera", root)->AddComponent<TestWidget>();
+    WebViewUi::toolkit.uiRootCamera = [this] { return camera_; };
+    screen_ = world().CreateObject("PayView", root);
+    widget_ = world().CreateObject("Background", screen_)->AddComponent<TestWidget>();
+  }
+
+  // A panel on its own object under the screen, set up as the scripts would before its first frame.
+  std::shared_ptr<WebViewUi> Panel(float delayLoadTime = 0, bool loadingView = false) {
+    panelObject_ = world().CreateObject("WebPanel", screen_);
+    probe_ = panelObject_->AddComponent<MessageProbe>();
+    auto panel = panelObject_->AddComponent<WebViewUi>();
+    panel->WebBackground = widget_;
+    panel->URLString = "https://pay.hx.test/order?id=7";
+    panel->set_DelayLoadTime(delayLoadTime);
+    panel->set_LoadLoadingView(loadingView);
+    panel->OnJsCallBack = [this](const std::string& message) { jsMessages.push_back(message); };
+    return panel;
+  }
+  // Runs frames until `seconds` of game time have passed since now.
+  void RunFor(double seconds) {
+    const double until = world().time().time + seconds - 1e-6;
+    while (world().time().time < until) world().Step();
+  }
+  static std::vector<std::string> Calls(const WebViewUi& panel) { return panel.WebView()->calls(); }
+  static bool Visible(const WebViewUi& panel) { return panel.WebView()->visible(); }
+
+  std::shared_ptr<TestWidget> camera_;
+  std::shared_ptr<engine::SceneObject> screen_;
+  std::shared_ptr<TestWidget> widget_;
+  std::shared_ptr<engine::SceneObject> panelObject_;
+  std::shared_ptr<MessageProbe> probe_;
+  std::vector<std::string> jsMessages;
+};
+
+TEST_F(WebViewUiTest, ByDefaultThePageIsPlacedLoadedAndShownInTheFirstFrame) {
+  auto panel = Panel();
+  EXPECT_EQ(DataForLua::currentWebView, panel);
+  world().Step();
+  ASSERT_TRUE(panel->WebView());
+  EXPECT_EQ(Calls(*panel), (std::vector<std::string>{"Init", "SetVisibility(true)", "SetMargins(350,170,350,170)",
+                                                     "LoadURL(https://pay.hx.test/order?id=7)"}));
+  EXPECT_EQ(panel->UiCamera, camera_);
+  // The web view lives beside the widget, on the panel's layer, and stays at the last edge it measured.
+  auto view = panel->WebView()->gameObject();
+  EXPECT_EQ(view->transform()->parent(), screen_->transform());
+  EXPECT_EQ(view->transform()->localPosition().y, -190.0f);
+
+  panel->LoadURL("https://pay.hx.test/done");
+  panel->SetActive(false);
+  EXPECT_EQ(panel->WebView()->url(), std::optional<std::string>("https://pay.hx.test/done"));
+  EXPECT_FALSE(Visible(*panel));
+}
+
+TEST_F(WebViewUiTest, ADelayedStartWaitsAFixedFifthOfASecondAndStaysHidden) {
+  auto panel = Panel(3);
+  world().Step();
+  EXPECT_EQ(Calls(*panel), (std::vector<std::string>{"Init", "SetVisibility(false)"}));
+  RunFor(0.1);
+  EXPECT_EQ(Calls(*panel).size(), 2u);
+  RunFor(0.1);
+  EXPECT_EQ(Calls(*panel), (std::vector<std::string>{"Init", "SetVisibility(false)", "SetMargins(350,170,350,170)",
+                                                     "LoadURL(https://pay.hx.test/order?id=7)"}));
+  RunFor(3);
+  EXPECT_FALSE(Visible(*panel));
+  panel->StartMoveEnd();
+  EXPECT_TRUE(Visible(*panel));
+}
+
+TEST_F(WebViewUiTest, WithTheLoadingViewThePageWaitsForBothSignalsOrTheTimeOut) {
+  std::vector<std::string> loaded;
+  auto loadingTemplate = world().CreateTemplate("WebViewLoading");
+  WebViewUi::toolkit.loadLoadingView =
+      [&](std::shared_ptr<std::shared_ptr<engine::SceneObject>> result) -> engine::Task {
+    co_await engine::NextFrame{};
+    *result = loadingTemplate;
+  };
+  // Immediate start: the movement counts as ended, so the page's end of loading alone shows it.
+  auto immediate = Panel(0, true);
+  world().Step();
+  EXPECT_FALSE(Visible(*immediate));
+  immediate->WebView()->SendPageMessage("onloadcompleted");
+  world().Step();
+  EXPECT_TRUE(Visible(*immediate));
+  world().Step();
+  EXPECT_TRUE(immediate->transform()->Find("WebViewLoading(Clone)"));
+
+  // Delayed start: the end of loading before the movement shows nothing until the movement ends.
+  auto delayed = Panel(1, true);
+  world().Step();
+  delayed->WebView()->SendPageMessage("onloadcompleted");
+  RunFor(1);
+  EXPECT_FALSE(Visible(*delayed));
+  delayed->StartMoveEnd();
+  EXPECT_TRUE(Visible(*delayed));
+
+  // No signal at all: shown at the time-out, 5 s after start.
+  auto forgotten = Panel(1, true);
+  world().Step();
+  RunFor(4.8);
+  EXPECT_FALSE(Visible(*forgotten));
+  RunFor(0.3);
+  EXPECT_TRUE(Visible(*forgotten));
+  EXPECT_TRUE(forgotten->moveEnd && forgotten->webLoadOver);
+}
+
+TEST_F(WebViewUiTest, AMinimumShowDelayCountsDownFromTheStart) {
+  auto panel = Panel(1, true);
+  panel->set_DelayShowWebTimes(2);
+  world().Step();
+  RunFor(0.5);
+  panel->StartMoveEnd();
+  panel->onloadcompleted();
+  RunFor(1.3);
+  EXPECT_FALSE(Visible(*panel));
+  RunFor(0.3);
+  EXPECT_TRUE(Visible(*panel));
+}
+
+TEST_F(WebViewUiTest, PageMessagesCallOnlyTheAllowedNamesAndAllReachTheScripts) {
+  auto panel = Panel(1, true);
+  probe_->Listen("onloadcompleted");
+  probe_->Listen("Close");
+  world().Step();
+  auto page = panel->WebView();
+  page->SendPageMessage("onloadcompleted?a?b");  // split at the first "?" only
+  page->SendPageMessage("Close?now");             // a method of the object, but not the page's to call
+  page->SendPageMessage("StartMoveEnd");
+  page->SendPageMessage(std::nullopt);
+  world().Step();
+  EXPECT_EQ(probe_->received, std::vector<std::string>{"onloadcompleted(a?b)"});
+  EXPECT_TRUE(panel->webLoadOver);
+  EXPECT_FALSE(panel->moveEnd);
+  EXPECT_EQ(jsMessages, (std::vector<std::string>{"onloadcompleted?a?b", "Close?now", "StartMoveEnd"}));
+  EXPECT_TRUE(hx::testing::Logged("page message not allowed: Close"));
+  EXPECT_TRUE(hx::testing::Logged("page message not allowed: StartMoveEnd"));
+}
+
+TEST_F(WebViewUiTest, TheLastEnabledPanelIsTheCurrentOne) {
+  auto first = Panel();
+  auto second = Panel();
+  EXPECT_EQ(DataForLua::currentWebView, second);
+  first->set_enabled(false);
+  EXPECT_EQ(DataForLua::currentWebView, second);
+  second->set_enabled(false);
+  EXPECT_EQ(DataForLua::currentWebView, nullptr);
+}
+
+}  // namespace
