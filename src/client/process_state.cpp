@@ -4,6 +4,10 @@
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
 #include "client/platform/device/photo_handle.h"
+#include "client/platform/channel/channel_bridge.h"
+#include "client/platform/funnel/user_behaviour_record.h"
+#include "client/platform/funnel/user_lost_analysis.h"
+#include "client/platform/webview/web_view_ui.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/fetch/resource_manager_paths.h"
 #include "client/resources/fetch/slow_download_hook.h"
@@ -76,6 +80,11 @@ void ResetProcessState() {
   CSVReaderGetter::ResetStatics();
   ResourceManagerPaths::ResetStatics();
   hx::SlowDownloadHook::ResetStatics();
+  // Native services: the recorder, channel settings and web page hooks.
+  UserLostAnalysis::ResetStatics();
+  UserBehaviourRecord::ResetStatics();
+  ChannelBridge::ResetStatics();
+  CS::WebViewUi::ResetStatics();
   CS::DeviceInterface::ResetStatics();
   PhotoHandle::ResetStatics();
   DeviceCallBackManager::ResetStatics();

@@ -10,14 +10,17 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   luabind::Registrar r(state);
   r.BeginModule("");
 
+  binder::RegisterOstavInput(r);
   binder::RegisterCoroutineParamBytes(r);
   binder::RegisterCommonVariable(r);
   binder::RegisterCommons(r);
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaByteDataBuffer(r);
+  binder::RegisterUserLostAnalysis(r);
   binder::RegisterPlatform(r);
   binder::RegisterSharedRecords(r);
+  binder::RegisterChannelBridge(r);
   binder::RegisterSDKUtilHandler(r);
   binder::RegisterSerializedData(r);
   binder::RegisterLanguage(r);
@@ -47,6 +50,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.BeginModule("Utils");
   r.BeginModule("Sdk");
   r.BeginModule("Ostav");
+  binder::RegisterSDKUtilRequestResults(r);
   r.BeginModule("SDKUtilCenter");
   binder::RegisterSdkCenterFactories(r);
   r.EndModule();

@@ -17,14 +17,17 @@ class LuaBinder {
 // module that is open when it is called.
 namespace binder {
 // Root module.
+void RegisterOstavInput(luabind::Registrar& r);
 void RegisterCoroutineParamBytes(luabind::Registrar& r);
 void RegisterCommonVariable(luabind::Registrar& r);
 void RegisterCommons(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaByteDataBuffer(luabind::Registrar& r);
+void RegisterUserLostAnalysis(luabind::Registrar& r);
 void RegisterPlatform(luabind::Registrar& r);
 void RegisterSharedRecords(luabind::Registrar& r);  // DataForKesp, DataForLua
+void RegisterChannelBridge(luabind::Registrar& r);
 void RegisterSDKUtilHandler(luabind::Registrar& r);
 void RegisterSerializedData(luabind::Registrar& r);
 void RegisterLanguage(luabind::Registrar& r);  // LanguageManager, eLANGUAGE_DOMAIN
@@ -38,7 +41,8 @@ void RegisterDESHelper(luabind::Registrar& r);
 void RegisterNet(luabind::Registrar& r);
 void RegisterGGameNetwork(luabind::Registrar& r);
 void RegisterCChatServerNetwork(luabind::Registrar& r);
-// "Varlin.Utils.Sdk.Ostav.SDKUtilCenter".
+// "Varlin.Utils.Sdk.Ostav", and inside it "SDKUtilCenter".
+void RegisterSDKUtilRequestResults(luabind::Registrar& r);
 void RegisterSdkCenterFactories(luabind::Registrar& r);
 
 // Lazily bound types, registered by their openers.
@@ -53,5 +57,10 @@ void RegisterRuntimePlatform(luabind::Registrar& r);
 void RegisterConnectionState(luabind::Registrar& r);
 void RegisterLocalTag(luabind::Registrar& r);
 void RegisterDeviceInterface(luabind::Registrar& r);
+void RegisterPlatformType(luabind::Registrar& r);
+void RegisterPlatformAction(luabind::Registrar& r);
+void RegisterTalkingAdCustomeEvent(luabind::Registrar& r);
+void RegisterSDKUtilCenter(luabind::Registrar& r);
+void RegisterWebViewUi(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
 }  // namespace binder

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/platform/sdk/sdk_util_handler.h"
+#include "engine/java/java_registry.h"
+#include "native/host_classes.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/core/common_variable.h"
@@ -51,6 +53,15 @@ std::string Describe(const TypeRow& row) {
 // The contract: own types with the members that exist in the system today, and the engine's types.
 // Members of the contract that have no native counterpart yet are absent here on purpose.
 const std::vector<TypeRow> kExpected = {
+    {"OstavInput", "static", "",
+     "GetAccelerationEvent GetAxis GetAxisRaw GetButton GetButtonDown GetButtonUp GetJoystickNames GetKey GetKeyDown "
+     "GetKeyUp GetMouseButton GetMouseButtonDown GetMouseButtonUp GetTouch IsJoystickPreconfigured ResetInputAxes",
+     "backButtonLeavesApp compensateSensors compositionCursorPos imeCompositionMode multiTouchEnabled "
+     "simulateMouseWithTouches",
+     "acceleration accelerationEventCount accelerationEvents anyKey anyKeyDown compass compositionString "
+     "deviceOrientation gyro imeIsSelected inputString location mousePosition mousePresent mouseScrollDelta "
+     "stylusTouchSupported touchCount touches touchPressureSupported touchSupported",
+     "", ""},
     {"CoroutineParamBytes", "class", "", "New __tostring", "buffer", "", "", ""},
     {"CommonVariable", "static", "",
      "SET_HTTP_PLATFORM_DN SET_HTTP_PLATFORM_BAk_DN SET_HTTP_HEADER_API SET_HTTP_HEADER_M SET_HTTP_HEADER_STAT "
@@ -85,6 +96,8 @@ const std::vector<TypeRow> kExpected = {
      "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
      "", "", ""},
     {"LuaByteDataBuffer", "class", "", "New __tostring", "buffer", "", "", ""},
+    {"UserLostAnalysis", "class", "OstavEngine.WenkBehaviour", "TriggerStep JavaTriggerStep TriggerStepSyn __eq __tostring",
+     "isActive machine_id_md5_raw ChannleID CurrentStep", "Instance", "", ""},
     {"Platform", "class", "", "New __tostring", "PlatformIp PlatformPort DeviceRecord", "", "", ""},
     {"DataForKesp", "static", "", "",
      "IsInGame IsInHall IsQJV UserID GameID UnlockCannonMultiple canPlayCameraAnimation purchasePostData "
@@ -94,8 +107,16 @@ const std::vector<TypeRow> kExpected = {
      "LimitShowID objectIDDelList hideGiftPackageVisible hideCannonVisible GiftOpenTotalCount NewAccountFromHttp "
      "loadingFiles currentWebView checkNullObject slowlyDownloadFileLength slowlyDownloadFileCurrent",
      "", "", ""},
+    {"ChannelBridge", "class", "", "GetDataFromNative GetPayType DoAction New __tostring", "",
+     "Instance Data ProductName ChannelName PublishedVersion ChannelID ChannelType NeedChannelAccountAutoLogin "
+     "ChannelPlatformType NeedBindSDKAfterPurchase ChannelAccountIDPrefix PayType IsMain NeedUseChannelQuit NoQRBLabel "
+     "LoadDetail NeedChannelAutoLogin Bugly",
+     "", ""},
     // The events are read-only handles with Add and Remove.
-    {"SDKUtilHandler", "class", "", "__tostring", "",
+    {"SDKUtilHandler", "class", "",
+     "Start _Callback WrapTointPrefix IsSDKInstalled Authorize GetUserInfo Purchase PurchaseVerified ShareContent "
+     "GetChannelID ActionNatively GetStartupParams GetRequestResult GetRequestResultAccountID New __tostring",
+     "",
      "authSuccessHandler showUserSuccessHandler purchaseResultHandler shareResultHandler backToGameEnterHandler "
      "exitErrorHandler getuuid sdkInitCallBack Instance",
      "", ""},
@@ -158,6 +179,43 @@ const std::vector<TypeRow> kExpected = {
     {"Varlin.Q9.GGameNetwork", "class", "Net.GTCPNetwork", "GetInstance sendMessage __tostring", "", "", "", ""},
     {"Varlin.Q9.CChatServerNetwork", "class", "Net.GTCPNetwork", "GetInstance sendMessage __tostring", "", "", "",
      ""},
+    {"Varlin.Utils.Sdk.Ostav.SDKUtilRequestResults", "class", "", "Get New __tostring", "",
+     "ACCOUNT_ID FIGUREURL_1 FIGUREURL_2 NICKNAME CITY GENDER AUTHORIZED_EXTRA YSDK_OpenKey YSDK_Pf YSDK_PfKey "
+     "OPPO_Channel OPPO_Adid MASTERKEY_EXDATA VIVO_Adid VIVO_orderNo RequestResults",
+     "", ""},
+};
+
+// Lazily bound types of the platform services, as they are once required.
+const std::vector<TypeRow> kLazyExpected = {
+    {"Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "class", "",
+     "Awake _Callback OnError OnComplete OnCancel IsSDKInstalled Authorize CancelAuthorize IsAuthorizedValid "
+     "IsClientValid GetUserInfo ShareContent ShowShareMenu ShowShareView GetFriendList AddFriend GetAuthInfo "
+     "CloseSSOWhenAuthorize Purchase PurchaseVerified GetChannelID ActionNatively GetStartupParams "
+     "HashTableToDictionary New __tostring EventResultListener",
+     "authHandler shareHandler showUserHandler getFriendsHandler followFriendHandler purchaseResultHandler "
+     "backToGameEnterHandler exitErrorHandler getuuid sdkInitHandler Results",
+     "", "", ""},
+    {"Varlin.Utils.Sdk.Ostav.PlatformAction", "enum", "", "IntToEnum", "",
+     "ACTION_NONE ACTION_AUTHORIZING ACTION_GETTING_FRIEND_LIST ACTION_FOLLOWING_USER ACTION_USER_INFOR ACTION_SHARE "
+     "ACTION_PURCHASE ACTION_PURCHASE_VERIFIED ACTION_ENTER_GAME ACTION_LEAVE_GAME ACTION_BACKTOGAMEENTER "
+     "ACTION_LEVELUP_ROLE ACTION_ENTERLOADING ACTION_CLOSELOADING ACTION_EXITERROR ACTION_USESDKEXIT "
+     "ACTION_ONREGISTER ACTION_ONLOGIN ACTION_ONPAY ACTION_ONTALKAD_CUSTOMEVENT ACTION_GETUUID ACTION_SENDUUID "
+     "ACTION_SDKINIT",
+     "", ""},
+    {"Varlin.Utils.Sdk.Ostav.TalkingAd_CustomeEvent", "enum", "", "IntToEnum", "",
+     "EVENT_ONAPP_START EVENT_ONOSTAV_AWAKE EVENT_ONHTTPREQUEST_OK EVENT_UPDATERES_BEGIN EVENT_UPDATERES_OK "
+     "EVENT_ENTERLOGIN EVENT_ENTERHALL EVENT_CLICKVIP",
+     "", ""},
+    {"CS.DeviceInterface", "class", "",
+     "Init OpenDeviceApn getApnType showMessageBox installApplication CallPhone CopyTextToClipboard "
+     "CopyClipboardToText GetLocalLanguage SendNotificationTest SendNotification CleanNotification GetDeviceID Restart "
+     "GetMemoryInfo CanOpenUrl OpenUrl isIphoneX doGetForumUrl CheckInstallAPP SystemLog HideSysLuanchView getWifiMac "
+     "getIMEI screenShot triggerStep getVersionName getLaunchCount startWebActivity InitX5 UploadUserData RestartGame "
+     "OpenMasterKey_CP SettingAvaterFormMobile New __tostring",
+     "", "", "", ""},
+    {"CS.WebViewUi", "class", "OstavEngine.WenkBehaviour", "StartMoveEnd LoadURL SetActive __eq __tostring",
+     "WebBackground URLString unEnableShareTime delayShowTime OnJsCallBack", "WebViewObject",
+     "DelayLoadTime ShowWeb LoadLoadingView DelayShowWebTimes", ""},
 };
 
 // Delegate factories in modules and class tables.
@@ -168,7 +226,9 @@ const std::vector<std::string> kPreloads = {
     "OstavEngine.Transform",        "OstavEngine.GameObject",      "OstavEngine.AssetBundle",
     "OstavEngine.AsyncOperation",   "OstavEngine.SleepTimeout",    "Net.DISCONNECT_ACTION",
     "OstavEngine.ScreenOrientation", "OstavEngine.RuntimePlatform", "Net.CONNECTION_STATE",
-    "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface"};
+    "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface", "Varlin.Utils.Sdk.Ostav.PlatformType",
+    "Varlin.Utils.Sdk.Ostav.TalkingAd_CustomeEvent", "Varlin.Utils.Sdk.Ostav.PlatformAction",
+    "Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "CS.WebViewUi"};
 
 // Names of the keys of a registry table: getter or setter entries (false marks a one-way variable).
 std::map<std::string, bool> RefEntries(lua_State* L, int ref) {
@@ -406,6 +466,35 @@ TEST_F(LuaBinderTest, LazyTypesBindOnFirstRequireWithTheirMembers) {
   EXPECT_EQ(Eval("rawget(OstavEngine, 'Transform')"), "nil");
   EXPECT_EQ(Eval("cached.CachedTransform.childCount .. cached.CachedGameObject.name"), "0holder");
   EXPECT_EQ(Eval("rawequal(rawget(OstavEngine, 'Transform'), require('OstavEngine.Transform'))"), "true");
+}
+
+TEST_F(LuaBinderTest, LazyPlatformTypesCarryTheirContractOnceRequired) {
+  for (const TypeRow& row : kLazyExpected) state_->DoString("require('" + row.path + "')");
+  state_->DoString("require('Varlin.Utils.Sdk.Ostav.PlatformType')");
+  ModuleTreeReader tree(state_->L());
+  tree.Read();
+  for (const TypeRow& want : kLazyExpected) {
+    auto found = tree.rows.find(want.path);
+    ASSERT_NE(found, tree.rows.end()) << want.path;
+    EXPECT_EQ(Describe(found->second), Describe(want));
+  }
+  // 100 platforms, by number; the names are the native module's.
+  const auto& platforms = tree.rows.at("Varlin.Utils.Sdk.Ostav.PlatformType");
+  EXPECT_EQ(std::count(platforms.readOnly.begin(), platforms.readOnly.end(), ' ') + 1, 100);
+  EXPECT_EQ(Eval("Varlin.Utils.Sdk.Ostav.PlatformType.IntToEnum(997)"), "WechatPlatform");
+  EXPECT_EQ(Eval("Varlin.Utils.Sdk.Ostav.PlatformType.YSDK:ToInt()"), "61");
+  EXPECT_EQ(Eval("Varlin.Utils.Sdk.Ostav.PlatformAction.ACTION_SDKINIT:ToInt()"), "26");
+}
+
+TEST_F(LuaBinderTest, ScriptTablesReachTheNativeSideAsJson) {
+  auto host = native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile{});
+  state_->DoString("CS = CS or {} require('CS.DeviceInterface').Init() CS.DeviceInterface.UploadUserData({uid = 12})");
+  const auto uploads = host.deviceUtil->script().CallsOf("UploadUserData");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].args[0], engine::java::JavaValue(std::string(R"({"uid":12})")));
+  EXPECT_EQ(Eval("require('Varlin.Utils.Sdk.Ostav.SDKUtilCenter').HashTableToDictionary({'a', k = 2}).k"), "2");
+  EXPECT_EQ(Eval("SDKUtilHandler.Instance:GetRequestResult(24, 1) == nil"), "true");
+  EXPECT_EQ(Eval("SDKUtilHandler.WrapTointPrefix(57, 'abc')"), "57_abc");
 }
 
 TEST_F(LuaBinderTest, ContractEdgeCases) {

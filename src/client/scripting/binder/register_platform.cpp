@@ -1,40 +1,22 @@
-// Platform services: the SDK result events and the device services.
+// Platform services: the SDK result callback factory and the device services.
 
 #include <memory>
 
 #include "client/platform/device/device_interface.h"
-#include "client/platform/sdk/sdk_util_handler.h"
+#include "client/platform/sdk/sdk_types.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/binder/sdk_result_crossing.h"
+#include "luabind/json_value.h"
 #include "luabind/registrar.h"
 
 namespace binder {
 
 namespace {
 
-// Held by the scripts without owning it; it lives until the process state is reset between states.
-std::shared_ptr<SDKUtilHandler> HandlerInstance() {
-  return std::shared_ptr<SDKUtilHandler>(std::shared_ptr<void>(), &SDKUtilHandler::Instance());
-}
-
 using CS::DeviceInterface;
 using Notify = void (*)(int32_t, const std::string&, const std::string&, int32_t, int32_t, bool);
 
 }  // namespace
-
-void RegisterSDKUtilHandler(luabind::Registrar& r) {
-  r.BeginClass<SDKUtilHandler>("SDKUtilHandler")
-      .Event<&SDKUtilHandler::authSuccessHandler>("authSuccessHandler")
-      .Event<&SDKUtilHandler::showUserSuccessHandler>("showUserSuccessHandler")
-      .Event<&SDKUtilHandler::purchaseResultHandler>("purchaseResultHandler")
-      .Event<&SDKUtilHandler::shareResultHandler>("shareResultHandler")
-      .Event<&SDKUtilHandler::backToGameEnterHandler>("backToGameEnterHandler")
-      .Event<&SDKUtilHandler::exitErrorHandler>("exitErrorHandler")
-      .Event<&SDKUtilHandler::getuuid>("getuuid")
-      .Event<&SDKUtilHandler::sdkInitCallBack>("sdkInitCallBack")
-      .ReadOnly<&HandlerInstance>("Instance")
-      .EndClass();
-}
 
 // Inside "Varlin.Utils.Sdk.Ostav.SDKUtilCenter" (a plain module until that class is bound).
 void RegisterSdkCenterFactories(luabind::Registrar& r) {
@@ -75,6 +57,7 @@ void RegisterDeviceInterface(luabind::Registrar& r) {
       .Function<&D::getLaunchCount>("getLaunchCount")
       .Function<&D::startWebActivity>("startWebActivity")
       .Function<&D::InitX5>("InitX5")
+      .Function<&D::UploadUserData>("UploadUserData")
       .Function<&D::RestartGame>("RestartGame")
       .Function<&D::OpenMasterKey_CP>("OpenMasterKey_CP")
       .Function<&D::SettingAvaterFormMobile>("SettingAvaterFormMobile")

@@ -5,6 +5,8 @@
 
 #include "client/net/net_enums.h"
 #include "client/platform/device/device_interface.h"
+#include "client/platform/sdk/sdk_util_center.h"
+#include "client/platform/webview/web_view_ui.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/core/scheduler/component_utilities.h"
 #include "engine/app/application.h"
@@ -28,6 +30,7 @@ constexpr char kEngine[] = "OstavEngine";
 constexpr char kNet[] = "Net";
 constexpr char kCS[] = "CS";
 constexpr char kUtility[] = "TemplatePlugins.Utility";
+constexpr char kSdk[] = "Varlin.Utils.Sdk.Ostav";
 
 constexpr char kTransform[] = "Transform";
 constexpr char kGameObject[] = "GameObject";
@@ -40,6 +43,11 @@ constexpr char kRuntimePlatform[] = "RuntimePlatform";
 constexpr char kConnectionState[] = "CONNECTION_STATE";
 constexpr char kLocalTag[] = "LocalTag";
 constexpr char kDeviceInterface[] = "DeviceInterface";
+constexpr char kPlatformType[] = "PlatformType";
+constexpr char kTalkingAdCustomeEvent[] = "TalkingAd_CustomeEvent";
+constexpr char kPlatformAction[] = "PlatformAction";
+constexpr char kSDKUtilCenter[] = "SDKUtilCenter";
+constexpr char kWebViewUi[] = "WebViewUi";
 
 }  // namespace
 
@@ -52,14 +60,24 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<engine::SleepTimeout>("OstavEngine.SleepTimeout", LuaOpen<kEngine, kSleepTimeout, RegisterSleepTimeout>);
   r.Preload<Net::DISCONNECT_ACTION>("Net.DISCONNECT_ACTION",
                                     LuaOpen<kNet, kDisconnectAction, RegisterDisconnectAction>);
+  r.Preload<Varlin::Utils::Sdk::Ostav::PlatformType>("Varlin.Utils.Sdk.Ostav.PlatformType",
+                                                     LuaOpen<kSdk, kPlatformType, RegisterPlatformType>);
   r.Preload<engine::ScreenOrientation>("OstavEngine.ScreenOrientation",
                                        LuaOpen<kEngine, kScreenOrientation, RegisterScreenOrientation>);
   r.Preload<engine::RuntimePlatform>("OstavEngine.RuntimePlatform",
                                      LuaOpen<kEngine, kRuntimePlatform, RegisterRuntimePlatform>);
+  r.Preload<Varlin::Utils::Sdk::Ostav::TalkingAd_CustomeEvent>(
+      "Varlin.Utils.Sdk.Ostav.TalkingAd_CustomeEvent",
+      LuaOpen<kSdk, kTalkingAdCustomeEvent, RegisterTalkingAdCustomeEvent>);
+  r.Preload<Varlin::Utils::Sdk::Ostav::PlatformAction>("Varlin.Utils.Sdk.Ostav.PlatformAction",
+                                                       LuaOpen<kSdk, kPlatformAction, RegisterPlatformAction>);
   r.Preload<Net::CONNECTION_STATE>("Net.CONNECTION_STATE", LuaOpen<kNet, kConnectionState, RegisterConnectionState>);
   r.Preload<TemplatePlugins::Utility::LocalTag>("TemplatePlugins.Utility.LocalTag",
                                                 LuaOpen<kUtility, kLocalTag, RegisterLocalTag>);
+  r.Preload<Varlin::Utils::Sdk::Ostav::SDKUtilCenter>("Varlin.Utils.Sdk.Ostav.SDKUtilCenter",
+                                                      LuaOpen<kSdk, kSDKUtilCenter, RegisterSDKUtilCenter>);
   r.Preload<CS::DeviceInterface>("CS.DeviceInterface", LuaOpen<kCS, kDeviceInterface, RegisterDeviceInterface>);
+  r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCS, kWebViewUi, RegisterWebViewUi>);
 }
 
 }  // namespace binder
