@@ -34,14 +34,6 @@ void LogException(const std::exception& e) {
   LogManager::GetInstance().error("{0}{1}", std::string(e.what()), CommonVariable::GetStackTrace());
 }
 
-// The body, built on a worker and handed to the main-thread task once complete.
-struct UploadData {
-  int32_t step = 0;
-  std::vector<uint8_t> buffer;
-  std::atomic<bool> ready{false};
-  bool failed = false;
-};
-
 int32_t ReplyInt32(const nlohmann::json& value) {
   const auto number = hx::ParseDecimalInteger(hx::JsonTextForm(value));
   if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
@@ -83,6 +75,8 @@ bool UserLostAnalysis::RaiseTo(int32_t step) {
 
 void UserLostAnalysis::TriggerStep(int32_t step) {
   if (!isActive.load(std::memory_order_acquire)) return;
+  // Most steps arrive late: those cost one comparison, no lock.
+  if (step <= currentStep.load(std::memory_order_acquire)) return;
   // The raise and the append under one lock, so the queue stays in the order the steps were reached.
   std::lock_guard lock(queueMutex_);
   if (RaiseTo(step)) UserLostEnums.push_back(step);
@@ -156,7 +150,7 @@ void UserLostAnalysis::HandleReply(const std::string& text) {
 
 engine::Task UserLostAnalysis::Upload(std::shared_ptr<UserLostAnalysis> self, int32_t step) {
   engine::World& world = engine::World::Current();
-  auto data = std::make_shared<UploadData>();
+  auto data = std::make_shared<UserLostAnalysis::UploadData>();
   data->step = step;
   // The fields are read here, on the main thread, and the worker gets its own copy.
   world.threadPool().QueueUserWorkItem([data, fields = self->FieldsFor(step)] {

@@ -66,7 +66,15 @@ class UserLostAnalysis final : public engine::WenkBehaviour {
   // Steps waiting for their upload, in order (a copy, for diagnosis and tests).
   std::vector<int32_t> QueuedSteps() const;
 
-  // The body of one upload, as sent: "pack=" and the DES text of the step's query, UTF-8.
+  // One upload's body, built on a worker and handed to the main-thread task once complete.
+  struct UploadData {
+    int32_t step = 0;
+    std::vector<uint8_t> buffer;  // "pack=" and the DES text of the step's query, UTF-8
+    std::atomic<bool> ready{false};
+    bool failed = false;
+  };
+
+  // What one step's query is filled with.
   struct QueryFields {
     uint32_t kindId = 0;
     uint32_t ditch = 0;

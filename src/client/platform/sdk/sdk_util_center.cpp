@@ -76,7 +76,7 @@ void SDKUtilCenter::Awake(const std::shared_ptr<engine::SceneObject>& gameObject
 void SDKUtilCenter::_Callback(const std::optional<std::string>& data) {
   if (!data) return;
   if (BaseConfig::debugOutPut) DebugInfo("_Callback -- (" + RedactedAnswerText(*data) + ")");
-  const nlohmann::json answer = nlohmann::json::parse(*data, nullptr, false);
+  nlohmann::json answer = nlohmann::json::parse(*data, nullptr, false);
   if (answer.is_discarded() || !answer.is_object() || answer.empty()) {
     DebugInfo("_Callback -- res == null || res.Count <= 0");
     return;
@@ -95,7 +95,7 @@ void SDKUtilCenter::_Callback(const std::optional<std::string>& data) {
   if (state != ResponseState::Success && state != ResponseState::Fail) return;
   const auto res = answer.find("res");
   if (res == answer.end() || !res->is_object()) return;
-  auto map = std::make_shared<const nlohmann::json>(*res);
+  auto map = std::make_shared<const nlohmann::json>(std::move(*res));
   if (state == ResponseState::Fail) OnError(*reqID, *platform, static_cast<PlatformAction>(*act), std::move(map));
   else OnComplete(*reqID, *platform, static_cast<PlatformAction>(*act), std::move(map));
 }
