@@ -1,13 +1,12 @@
 #include "client/core/text/json_numbers.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/text/decimal.h"
 
 namespace hx {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::optional<int64_t> RoundToInteger(double value) {
   if (!std::isfinite(value)) return std::nullopt;
@@ -18,20 +17,6 @@ std::optional<int64_t> RoundToInteger(double value) {
 
 }  // namespace
 
-std::optional<int64_t> ParseDecimalInteger(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-  }
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<int64_t> JsonRoundedInteger(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::number_integer: return value.get<int64_t>();
@@ -41,7 +26,7 @@ std::optional<int64_t> JsonRoundedInteger(const nlohmann::json& value) {
       return static_cast<int64_t>(u);
     }
     case nlohmann::json::value_t::number_float: return RoundToInteger(value.get<double>());
-    case nlohmann::json::value_t::string: return ParseDecimalInteger(value.get_ref<const std::string&>());
+    case nlohmann::json::value_t::string: return engine::ParseDecimal<int64_t>(value.get_ref<const std::string&>());
     default: return std::nullopt;
   }
 }

@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace hx {
-
-// An optionally signed decimal integer with blanks around it allowed ("  42", "-7"); none otherwise.
-std::optional<int64_t> ParseDecimalInteger(std::string_view text);
 
 // A JSON number rounded to the nearest integer (halves to even), or a decimal text; none for any other
 // value and for numbers outside the 64-bit range.

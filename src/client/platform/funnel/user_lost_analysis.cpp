@@ -1,7 +1,6 @@
 #include "client/platform/funnel/user_lost_analysis.h"
 
 #include <exception>
-#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,7 @@
 #include "engine/app/system_info.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/decimal.h"
 #include "engine/threads/thread_pool.h"
 #include "engine/web/web_request.h"
 
@@ -34,12 +34,11 @@ void LogException(const std::exception& e) {
   LogManager::GetInstance().error("{0}{1}", std::string(e.what()), CommonVariable::GetStackTrace());
 }
 
+// The member's text form read as a decimal int32, as the server may send either a number or its text.
 int32_t ReplyInt32(const nlohmann::json& value) {
-  const auto number = hx::ParseDecimalInteger(hx::JsonTextForm(value));
-  if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
-    throw std::invalid_argument("Input string was not in a correct format.");
-  }
-  return static_cast<int32_t>(*number);
+  const auto number = engine::ParseDecimal<int32_t>(hx::JsonTextForm(value));
+  if (!number) throw std::invalid_argument("Input string was not in a correct format.");
+  return *number;
 }
 
 }  // namespace

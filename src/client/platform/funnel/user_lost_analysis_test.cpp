@@ -194,11 +194,12 @@ class FunnelUploadTest : public FunnelTest {
     world_ = std::make_unique<engine::World>(std::move(options));
   }
 
-  // Frames, with real time between them for the network and the workers, until `done`.
+  // Frames, with real time between them for the network and the workers, until `done` (bounded by a
+  // generous wall-clock deadline, never asserted on).
   template <typename Done>
-  bool RunUntil(Done done, int maxFrames = 30000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
+  bool RunUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       world().Step();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
