@@ -23,6 +23,7 @@
 #include "client/core/prefs/view_visibility_manager.h"
 #include "client/core/versions/commons.h"
 #include "engine/app/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
 
@@ -64,6 +65,14 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     ResetShellStatics();
     world_.reset();
+  }
+
+  // A fresh world whose virtual frames are `seconds` long.
+  void UseVirtualFrames(double seconds) {
+    world_.reset();
+    engine::WorldOptions options;
+    options.clock = std::make_unique<engine::VirtualClock>(seconds);
+    world_ = std::make_unique<engine::World>(std::move(options));
   }
 
   engine::World& world() { return *world_; }

@@ -16,7 +16,6 @@
 #include "client/resources/fetch/fetch_test_server.h"
 #include "client/testing/client_test_env.h"
 #include "engine/app/system_info.h"
-#include "engine/core/clock.h"
 #include "engine/java/java_registry.h"
 #include "engine/web/tls_settings.h"
 #include "native/host_classes.h"
@@ -180,18 +179,11 @@ class FunnelUploadTest : public FunnelTest {
     auto tls = server_.Settings();
     tls.overrides.push_back(engine::HostOverride{kHost, kDirectPort, "127.0.0.1", static_cast<uint16_t>(server_.port())});
     engine::Web::Configure(tls);
-    UseFrameDelta(0.1);
+    UseVirtualFrames(0.1);
   }
   void TearDown() override {
     server_.Release();
     FunnelTest::TearDown();
-  }
-
-  void UseFrameDelta(double seconds) {
-    world_.reset();
-    engine::WorldOptions options;
-    options.clock = std::make_unique<engine::VirtualClock>(seconds);
-    world_ = std::make_unique<engine::World>(std::move(options));
   }
 
   // Frames, with real time between them for the network and the workers, until `done` (bounded by a

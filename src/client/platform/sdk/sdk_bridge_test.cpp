@@ -12,7 +12,6 @@
 #include "client/platform/sdk/sdk_util_action_android.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/testing/client_test_env.h"
-#include "engine/core/clock.h"
 #include "engine/java/java_exception.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
@@ -37,10 +36,7 @@ class SdkBridgeTest : public hx::testing::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    world_.reset();
-    engine::WorldOptions options;
-    options.clock = std::make_unique<engine::VirtualClock>(0.1);
-    world_ = std::make_unique<engine::World>(std::move(options));
+    UseVirtualFrames(0.1);
     host_ = native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile{});
     entry_ = world().CreateObject("HxGameEntry");
     entry_->AddComponent<EntryReceiver>();

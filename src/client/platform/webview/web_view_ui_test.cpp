@@ -8,7 +8,6 @@
 
 #include "client/scripting/records/data_for_lua.h"
 #include "client/testing/client_test_env.h"
-#include "engine/core/clock.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
@@ -38,10 +37,7 @@ class WebViewUiTest : public hx::testing::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    world_.reset();
-    engine::WorldOptions options;
-    options.clock = std::make_unique<engine::VirtualClock>(0.1);
-    world_ = std::make_unique<engine::World>(std::move(options));
+    UseVirtualFrames(0.1);
     // A UI camera mapping one unit to one pixel, with the UI origin at the centre of the 1280 x 720 screen.
     WebViewUi::toolkit.widgetSize = [](const engine::Component& widget) {
       return static_cast<const TestWidget&>(widget).size;

@@ -60,10 +60,7 @@ class FetchTest : public hx::testing::ShellTest {
   }
 
   void UseFrameDelta(double frameDelta) {
-    world_.reset();
-    engine::WorldOptions options;
-    options.clock = std::make_unique<engine::VirtualClock>(frameDelta);
-    world_ = std::make_unique<engine::World>(std::move(options));
+    UseVirtualFrames(frameDelta);
     CommonVariable::ResetStatics();
   }
 

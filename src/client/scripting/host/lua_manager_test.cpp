@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "client/platform/device/device_call_back_manager.h"
+#include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sink/lua_client_network.h"
@@ -14,7 +16,9 @@
 #include "client/testing/client_test_env.h"
 #include "client/core/startup/init_game_progress_manager.h"
 #include "engine/bundles/bundle_writer.h"
+#include "engine/java/java_registry.h"
 #include "luabind/stack.h"
+#include "native/host_classes.h"
 
 namespace {
 
@@ -187,6 +191,26 @@ TEST_F(LuaManagerTest, TheLoaderPrefersTheDataFolderAndMissingScriptsLoadEmpty) 
   host().LuaState()->DoString("missing = require('Nowhere/Missing')");
   EXPECT_TRUE(hx::testing::Logged("loadresources/luafiles/nowhere/missing.lua.ast"));
   EXPECT_EQ(ScriptLoader::BundlePath("A/B.lua"), "LoadResources/LuaFiles/A/B.lua.ast");  // no second ".lua"
+}
+
+// The avatar answer on its whole way: the picker's named message, the receiver component, the system's
+// wiring and the scripts' function, looked up at every call.
+TEST_F(LuaManagerTest, TheAvatarPickersAnswerReachesTheScriptsFunction) {
+  auto native = native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile{});
+  CS::DeviceInterface::Init();
+  StartAndCollectProgress();
+  world().CreateObject("KefuView")->AddComponent<DeviceCallBackManager>();
+
+  CS::DeviceInterface::SettingAvaterFormMobile("KefuView", "OnAvatarCallBack", "me.png");
+  ASSERT_TRUE(native.avatarPicker->AnswerAvatar("https://img.hx.test/1.png"));
+  world().Step();
+  EXPECT_TRUE(hx::testing::Logged("KefuViewNewContentAskingLua.OnAvatarCallBack"));  // missing: reported
+
+  host().LuaState()->DoString("KefuViewNewContentAskingLua = {OnAvatarCallBack = function(url) avatarUrl = url end}");
+  CS::DeviceInterface::SettingAvaterFormMobile("KefuView", "OnAvatarCallBack", "me.png");
+  ASSERT_TRUE(native.avatarPicker->AnswerAvatar("https://img.hx.test/2.png"));
+  world().Step();
+  EXPECT_EQ(Eval("avatarUrl"), "https://img.hx.test/2.png");
 }
 
 }  // namespace
