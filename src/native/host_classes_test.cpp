@@ -1,4 +1,3 @@
-#include <any>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/java/java_object.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
+#include "native/message_recorder.h"
 #include "native/web_view_object.h"
 
 namespace native {
@@ -19,18 +19,6 @@ namespace {
 
 using engine::java::JavaObject;
 using engine::java::JavaValue;
-
-// Records the named messages that reach its scene object.
-class Receiver : public engine::WenkBehaviour {
- public:
-  void Listen(const std::string& name) {
-    RegisterMessage(name, [this, name](const std::any& argument) {
-      const auto* text = std::any_cast<std::string>(&argument);
-      received.push_back(text ? name + "(" + *text + ")" : name);
-    });
-  }
-  std::vector<std::string> received;
-};
 
 class HostClassesTest : public ::testing::Test {
  protected:
@@ -42,8 +30,8 @@ class HostClassesTest : public ::testing::Test {
     engine::java::Registry::ResetStatics();
     world_.reset();
   }
-  std::shared_ptr<Receiver> MakeReceiver(const std::string& objectName, const std::vector<std::string>& messages) {
-    auto receiver = world_->CreateObject(objectName)->AddComponent<Receiver>();
+  std::shared_ptr<MessageRecorder> MakeReceiver(const std::string& objectName, const std::vector<std::string>& messages) {
+    auto receiver = world_->CreateObject(objectName)->AddComponent<MessageRecorder>();
     for (const auto& m : messages) receiver->Listen(m);
     return receiver;
   }

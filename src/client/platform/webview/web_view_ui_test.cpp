@@ -10,6 +10,7 @@
 #include "client/testing/client_test_env.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "native/message_recorder.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ using CS::WebViewUi;
 class TestWidget : public engine::Component {
  public:
   engine::Vector2 size{600, 400};
-};
-
-// Records the named messages (and their text) that reach the panel's scene object.
-class MessageProbe : public engine::WenkBehaviour {
- public:
-  void Listen(const std::string& name) {
-    RegisterMessage(name, [this, name](const std::any& argument) {
-      const auto* text = std::any_cast<std::string>(&argument);
-      received.push_back(text ? name + "(" + *text + ")" : name);
-    });
-  }
-  std::vector<std::string> received;
 };
 
 class WebViewUiTest : public hx::testing::ShellTest {
@@ -55,7 +44,7 @@ class WebViewUiTest : public hx::testing::ShellTest {
   // A panel on its own object under the screen, set up as the scripts would before its first frame.
   std::shared_ptr<WebViewUi> Panel(float delayLoadTime = 0, bool loadingView = false) {
     panelObject_ = world().CreateObject("WebPanel", screen_);
-    probe_ = panelObject_->AddComponent<MessageProbe>();
+    probe_ = panelObject_->AddComponent<native::MessageRecorder>();
     auto panel = panelObject_->AddComponent<WebViewUi>();
     panel->WebBackground = widget_;
     panel->URLString = "https://pay.hx.test/order?id=7";
@@ -76,7 +65,7 @@ class WebViewUiTest : public hx::testing::ShellTest {
   std::shared_ptr<engine::SceneObject> screen_;
   std::shared_ptr<TestWidget> widget_;
   std::shared_ptr<engine::SceneObject> panelObject_;
-  std::shared_ptr<MessageProbe> probe_;
+  std::shared_ptr<native::MessageRecorder> probe_;
   std::vector<std::string> jsMessages;
 };
 
