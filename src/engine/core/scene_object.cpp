@@ -1,11 +1,18 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_hierarchyRevision{1};
+}  // namespace
+
+uint64_t SceneObject::hierarchyRevision() { return g_hierarchyRevision.load(std::memory_order_relaxed); }
 
 SceneObject::SceneObject(Token, World* world, std::string name, bool inScene)
     : Object(std::move(name)), world_(world), inScene_(inScene) {}
@@ -118,6 +125,8 @@ void SceneObject::SetParent(const std::shared_ptr<SceneObject>& newParent, bool 
     transform_->set_localScale(
         {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)});
   }
+  g_hierarchyRevision.fetch_add(1, std::memory_order_relaxed);
+  transform_->MarkChanged();
   RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true);
 }
 

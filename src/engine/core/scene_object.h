@@ -105,6 +105,8 @@ class SceneObject final : public Object {
   void SetSiblingIndex(int32_t index);
   // "root/child/leaf".
   std::string path() const;
+  // Goes up by one whenever any object anywhere changes its parent; caches of "what is above me" compare it.
+  static uint64_t hierarchyRevision();
 
  private:
   friend class World;

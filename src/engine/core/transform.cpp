@@ -18,9 +18,31 @@ Vector3 Transform::position() const {
   return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
+void Transform::set_localPosition(Vector3 value) {
+  localPosition_ = value;
+  MarkChanged();
+}
+
+void Transform::set_localRotation(Quaternion value) {
+  localRotation_ = value;
+  MarkChanged();
+}
+
+void Transform::set_localScale(Vector3 value) {
+  localScale_ = value;
+  MarkChanged();
+}
+
+void Transform::MarkChanged() {
+  hasChanged_ = true;
+  auto owner = gameObject();
+  if (!owner) return;
+  for (const auto& child : owner->children()) child->transform()->MarkChanged();
+}
+
 void Transform::set_position(Vector3 world) {
   auto p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  set_localPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -30,7 +52,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(Quaternion world) {
   auto p = parent();
-  localRotation_ = p ? p->rotation().Inverse() * world : world;
+  set_localRotation(p ? p->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -107,6 +129,7 @@ void Transform::CopyFrom(const Component& source, const ObjectRemap&) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  MarkChanged();
 }
 
 }  // namespace engine

@@ -15,13 +15,13 @@ class Transform final : public Component {
   const char* TypeName() const override { return "Transform"; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void set_localPosition(Vector3 value) { localPosition_ = value; }
+  void set_localPosition(Vector3 value);
   Quaternion localRotation() const { return localRotation_; }
-  void set_localRotation(Quaternion value) { localRotation_ = value; }
+  void set_localRotation(Quaternion value);
   Vector3 localScale() const { return localScale_; }
-  void set_localScale(Vector3 value) { localScale_ = value; }
+  void set_localScale(Vector3 value);
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void set_localEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  void set_localEulerAngles(Vector3 deg) { set_localRotation(Quaternion::Euler(deg)); }
 
   Vector3 position() const;
   void set_position(Vector3 world);
@@ -48,10 +48,18 @@ class Transform final : public Component {
 
   void CopyFrom(const Component& source, const ObjectRemap& remap) override;
 
+  // Set by any change of this transform, of an ancestor, or of the parent itself; whoever watches it
+  // (the widget toolkit) clears it. New transforms start changed.
+  bool hasChanged() const { return hasChanged_; }
+  void set_hasChanged(bool changed) { hasChanged_ = changed; }
+  // Marks this transform and every descendant changed.
+  void MarkChanged();
+
  private:
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  bool hasChanged_ = true;
 };
 
 }  // namespace engine

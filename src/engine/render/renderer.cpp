@@ -1,0 +1,31 @@
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+std::shared_ptr<Object> MaterialPropertyBlock::GetTexture(std::string_view name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void Renderer::set_sharedMaterial(std::shared_ptr<Material> material) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(material));
+  } else {
+    materials_.front() = std::move(material);
+  }
+  ownsFirst_ = false;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  if (materials_.empty() || !materials_.front()) return nullptr;
+  if (!ownsFirst_) {
+    const auto& shared = *materials_.front();
+    auto copy = std::make_shared<Material>(shared.name() + " (Instance)", shared.shader(), shared.renderQueue());
+    for (const auto& [name, value] : shared.properties()) copy->SetProperty(name, value);
+    materials_.front() = std::move(copy);
+    ownsFirst_ = true;
+  }
+  return materials_.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A draw call: consecutive widgets of one panel (in depth order) that share a texture and material, with
+// their vertices in the panel's space and the render queue that orders it among all draw calls.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "widgets/core/geometry.h"
+
+namespace engine {
+class Texture2D;
+class Material;
+}  // namespace engine
+
+namespace widgets {
+
+class Panel;
+class Widget;
+
+class DrawCall {
+ public:
+  Panel* panel() const { return panel_; }
+  const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
+  const std::shared_ptr<engine::Material>& material() const { return material_; }
+  int32_t renderQueue() const { return renderQueue_; }
+  int32_t depthStart() const { return depthStart_; }
+  int32_t depthEnd() const { return depthEnd_; }
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  size_t widgetCount() const { return widgets_.size(); }
+  // How many times the vertices were rebuilt (for tests and measurements).
+  int64_t fillCount() const { return fillCount_; }
+
+ private:
+  friend class Panel;
+  void Fill();
+
+  Panel* panel_ = nullptr;
+  std::shared_ptr<engine::Texture2D> texture_;
+  std::shared_ptr<engine::Material> material_;
+  int32_t renderQueue_ = 3000;
+  int32_t depthStart_ = 0;
+  int32_t depthEnd_ = 0;
+  std::vector<Widget*> widgets_;
+  std::vector<Vertex> vertices_;
+  bool dirty_ = true;
+  int64_t fillCount_ = 0;
+};
+
+}  // namespace widgets

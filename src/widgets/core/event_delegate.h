@@ -1,0 +1,31 @@
+#pragma once
+// The toolkit's call-back lists (finish lists of tweens, change lists of bars and toggles, click lists of
+// buttons). A one-shot entry is dropped after it has run once.
+
+#include <functional>
+#include <vector>
+
+namespace widgets {
+
+struct EventDelegate {
+  std::function<void()> callback;
+  bool oneShot = false;
+
+  EventDelegate() = default;
+  EventDelegate(std::function<void()> fn, bool once = false) : callback(std::move(fn)), oneShot(once) {}
+};
+
+using EventDelegateList = std::vector<EventDelegate>;
+
+// Runs every entry in order on a copy, so an entry may change the list; one-shot entries are removed.
+void Execute(EventDelegateList& list);
+inline void Add(EventDelegateList& list, std::function<void()> fn, bool oneShot = false) {
+  list.emplace_back(std::move(fn), oneShot);
+}
+// Replaces the whole list with one entry.
+inline void Set(EventDelegateList& list, std::function<void()> fn) {
+  list.clear();
+  list.emplace_back(std::move(fn));
+}
+
+}  // namespace widgets
