@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "widgets/core/toolkit.h"
+#include "widgets/render/rasterizer.h"
 
 namespace widgets {
 namespace {
@@ -79,6 +80,7 @@ void Root::CheckScreenSize() {
 
 void Root::Awake() {
   RegisterComponentTypes();
+  Rasterizer::Install();
   UpdateScale();
 }
 

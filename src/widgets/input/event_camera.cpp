@@ -204,7 +204,7 @@ void EventCamera::ProcessMouse() {
   g_currentTouch = &g_mouse;
   const bool pressed = input.GetMouseButtonDown(0), released = input.GetMouseButtonUp(0);
   auto current = g_mouse.current.lock();
-  if (!g_mouse.pressStarted && !pressed) {
+  if (!g_mouse.pressStarted) {
     auto hovered = g_hovered.lock();
     if (hovered != current) {
       if (g_tooltipShown) Notify(hovered, [](InputHandler& h) { h.OnTooltip(false); });

@@ -55,8 +55,9 @@ void Tweener::Step(bool advance) {
   }
   if (now < startTime_) return;
   if (advance) {
+    // Only the part of the frame after the start counts, so a delay ends mid-frame exactly.
     const float dt = ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
-    factor_ += amountPerDelta() * dt;
+    factor_ += amountPerDelta() * static_cast<float>(std::min<double>(dt, now - startTime_));
   }
   if (style == Style::Loop) {
     if (factor_ > 1) factor_ -= std::floor(factor_);

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/transform.h"
+#include "widgets/core/draw_call.h"
+#include "widgets/core/panel.h"
+#include "widgets/testing/ui_fixture.h"
+
+namespace widgets {
+namespace {
+
+class PanelPassTest : public testing::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    atlasA = std::make_shared<Atlas>("a", SolidTexture(8, 8, {255, 0, 0}), std::vector<engine::SpriteRect>{{"s", 0, 0, 8, 8}});
+    atlasB = std::make_shared<Atlas>("b", SolidTexture(8, 8, {0, 0, 255}), std::vector<engine::SpriteRect>{{"s", 0, 0, 8, 8}});
+  }
+  std::shared_ptr<Sprite> SpriteOn(std::shared_ptr<Atlas> atlas, int depth, std::shared_ptr<engine::SceneObject> parent = nullptr) {
+    auto s = Add<Sprite>("sprite", depth, {}, parent);
+    s->set_atlas(std::move(atlas));
+    s->set_spriteName("s");
+    return s;
+  }
+  std::shared_ptr<Atlas> atlasA, atlasB;
+};
+
+TEST_F(PanelPassTest, WidgetsGetDrawCallsOnlyAtTheEndOfFrameSortedByDepthWithConsecutiveQueues) {
+  auto a1 = SpriteOn(atlasA, 1);
+  auto b = SpriteOn(atlasB, 2);
+  auto a0 = SpriteOn(atlasA, 0);
+  auto a3 = SpriteOn(atlasA, 3);
+  // A second panel, drawn above the first by its depth.
+  auto upperObject = world->CreateObject("Upper", rootObject);
+  auto upper = upperObject->AddComponent<Panel>();
+  upper->set_depth(5);
+  auto top = SpriteOn(atlasB, 0, upperObject);
+  EXPECT_EQ(a1->drawCall(), nullptr);
+
+  world->Step();
+  // Depth order 0,1 (atlas a) | 2 (atlas b) | 3 (atlas a): three batches, then the upper panel's one.
+  ASSERT_EQ(panel->drawCalls().size(), 3u);
+  EXPECT_EQ(a0->drawCall(), a1->drawCall());
+  EXPECT_EQ(panel->drawCalls()[0]->widgetCount(), 2u);
+  EXPECT_EQ(panel->drawCalls()[0]->vertices().size(), 8u);
+  EXPECT_EQ(b->drawCall()->renderQueue(), 3001);
+  EXPECT_EQ(a0->drawCall()->renderQueue(), 3000);
+  EXPECT_EQ(a3->drawCall()->renderQueue(), 3002);
+  EXPECT_EQ(top->drawCall()->renderQueue(), 3003);
+
+  // A widget made during a frame waits for that frame's pass; a depth change re-sorts and renumbers.
+  auto late = SpriteOn(atlasB, 10);
+  EXPECT_EQ(late->drawCall(), nullptr);
+  upper->set_depth(-1);
+  world->Step();
+  ASSERT_NE(late->drawCall(), nullptr);
+  EXPECT_EQ(top->drawCall()->renderQueue(), 3000);
+  EXPECT_EQ(a0->drawCall()->renderQueue(), 3001);
+  EXPECT_EQ(late->drawCall()->renderQueue(), 3004);
+}
+
+TEST_F(PanelPassTest, OnlyDrawCallsWithChangedWidgetsAreRefilled) {
+  auto a = SpriteOn(atlasA, 0);
+  auto b = SpriteOn(atlasB, 1);
+  world->Step();
+  const int64_t aFills = a->drawCall()->fillCount(), bFills = b->drawCall()->fillCount();
+  world->RunFrames(3);  // nothing changed
+  EXPECT_EQ(a->drawCall()->fillCount(), aFills);
+  EXPECT_EQ(b->drawCall()->fillCount(), bFills);
+
+  b->set_color({0, 1, 0, 1});
+  world->Step();
+  EXPECT_EQ(a->drawCall()->fillCount(), aFills);
+  EXPECT_EQ(b->drawCall()->fillCount(), bFills + 1);
+  EXPECT_EQ(b->drawCall()->vertices()[0].color, engine::Color32(0, 255, 0, 255));
+
+  // Moving a widget reaches its vertices (in the panel's space); so does the panel's alpha.
+  a->transform()->set_localPosition({100, 0, 0});
+  panel->set_alpha(0.5f);
+  world->Step();
+  EXPECT_FLOAT_EQ(a->drawCall()->vertices()[0].position.x, 100 - 50);
+  EXPECT_EQ(a->drawCall()->vertices()[0].color.a, 128);
+}
+
+TEST_F(PanelPassTest, ClippingAlphaAndHierarchyDecideMembership) {
+  panel->set_clipping(Clipping::SoftClip);
+  panel->set_baseClipRegion({0, 0, 200, 200});
+  auto inside = SpriteOn(atlasA, 0);
+  auto outside = SpriteOn(atlasA, 1);
+  outside->transform()->set_localPosition({400, 0, 0});
+  auto faded = SpriteOn(atlasA, 2);
+  faded->transform()->set_localPosition({400, 0, 0});
+  faded->set_alpha(0);
+  world->Step();
+  EXPECT_TRUE(inside->isVisible());
+  EXPECT_FALSE(outside->isVisible());
+  EXPECT_EQ(outside->drawCall(), nullptr);
+  EXPECT_EQ(faded->drawCall(), nullptr);
+  EXPECT_EQ(inside->drawCall()->widgetCount(), 1u);
+
+  // Scrolling the clip brings the outside one in; fading in brings the faded one back.
+  panel->set_clipOffset({400, 0});
+  faded->set_alpha(1);
+  world->Step();
+  EXPECT_NE(outside->drawCall(), nullptr);
+  EXPECT_EQ(inside->drawCall(), nullptr);
+  EXPECT_NE(faded->drawCall(), nullptr);
+
+  // A widget moved under another panel leaves this one; a destroyed one leaves its draw call.
+  auto otherObject = world->CreateObject("Other", rootObject);
+  auto other = otherObject->AddComponent<Panel>();
+  outside->gameObject()->SetParent(otherObject);
+  world->DestroyImmediate(faded->gameObject());
+  world->Step();
+  EXPECT_EQ(outside->panel(), other.get());
+  ASSERT_NE(outside->drawCall(), nullptr);
+  EXPECT_EQ(outside->drawCall()->panel(), other.get());
+  for (const auto& dc : panel->drawCalls()) EXPECT_EQ(dc->widgetCount(), 0u) << "stale widgets in a draw call";
+}
+
+}  // namespace
+}  // namespace widgets
