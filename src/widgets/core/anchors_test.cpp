@@ -30,14 +30,14 @@ TEST_F(AnchorsTest, RootFitsTheDesignIntoAnyScreen) {
 
 TEST_F(AnchorsTest, AnchoredSidesAndPivotsFollowAScreenResize) {
   // A bar across the top of the screen, 10 in from either side, 40 high.
-  auto bar = Add<Widget>("bar", 0);
+  auto bar = Make<Widget>("bar", 0);
   bar->set_pivot(Pivot::Top);
   bar->leftAnchor.Set(rootObject->transform(), 0, 10);
   bar->rightAnchor.Set(rootObject->transform(), 1, -10);
   bar->topAnchor.Set(rootObject->transform(), 1, 0);
   bar->bottomAnchor.Set(rootObject->transform(), 1, -40);
   // A badge held to the bottom-right corner by its bottom-right pivot, keeping its own size.
-  auto badge = Add<Widget>("badge", 0);
+  auto badge = Make<Widget>("badge", 0);
   badge->SetDimensions(50, 30);
   badge->set_pivot(Pivot::BottomRight);
   badge->rightAnchor.Set(rootObject->transform(), 1, -5);
@@ -67,7 +67,7 @@ TEST_F(AnchorsTest, AnchoredSidesAndPivotsFollowAScreenResize) {
 TEST_F(AnchorsTest, SizeRulesAndPixelPerfect) {
   auto atlas = std::make_shared<Atlas>("a", SolidTexture(64, 64, {255, 255, 255}),
                                        std::vector<engine::SpriteRect>{{"slice", 0, 0, 30, 20, 10, 4, 12, 6}});
-  auto sprite = Add<Sprite>("s", 0);
+  auto sprite = Make<Sprite>("s", 0);
   sprite->set_atlas(atlas);
   sprite->set_spriteName("slice");
   sprite->MakePixelPerfect();
@@ -78,7 +78,7 @@ TEST_F(AnchorsTest, SizeRulesAndPixelPerfect) {
   EXPECT_EQ(sprite->width(), 22);
   EXPECT_EQ(sprite->height(), 10);
 
-  auto w = Add<Widget>("w", 0);
+  auto w = Make<Widget>("w", 0);
   w->SetDimensions(200, 100);
   w->set_keepAspectRatio(AspectRatioSource::BasedOnWidth);
   w->set_width(300);

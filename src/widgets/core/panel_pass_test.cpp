@@ -16,7 +16,7 @@ class PanelPassTest : public testing::UiFixture {
     atlasB = std::make_shared<Atlas>("b", SolidTexture(8, 8, {0, 0, 255}), std::vector<engine::SpriteRect>{{"s", 0, 0, 8, 8}});
   }
   std::shared_ptr<Sprite> SpriteOn(std::shared_ptr<Atlas> atlas, int depth, std::shared_ptr<engine::SceneObject> parent = nullptr) {
-    auto s = Add<Sprite>("sprite", depth, {}, parent);
+    auto s = Make<Sprite>("sprite", depth, {}, parent);
     s->set_atlas(std::move(atlas));
     s->set_spriteName("s");
     return s;

@@ -53,7 +53,7 @@ class UiFixture : public ::testing::Test {
   }
 
   template <typename T>
-  std::shared_ptr<T> Add(const std::string& name, int depth, engine::Vector3 position = {},
+  std::shared_ptr<T> Make(const std::string& name, int depth, engine::Vector3 position = {},
                          std::shared_ptr<engine::SceneObject> parent = nullptr) {
     auto object = world->CreateObject(name, parent ? parent : rootObject);
     object->transform()->set_localPosition(position);
@@ -65,7 +65,7 @@ class UiFixture : public ::testing::Test {
   // A clickable sprite: the collider covers the widget.
   std::shared_ptr<Sprite> Button(const std::string& name, int depth, engine::Vector3 position, int w, int h,
                                  std::shared_ptr<engine::SceneObject> parent = nullptr) {
-    auto sprite = Add<Sprite>(name, depth, position, parent);
+    auto sprite = Make<Sprite>(name, depth, position, parent);
     sprite->SetDimensions(w, h);
     auto collider = sprite->gameObject()->AddComponent<engine::BoxCollider>();
     collider->size = {static_cast<float>(w), static_cast<float>(h), 0};

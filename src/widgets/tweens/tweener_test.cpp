@@ -68,7 +68,7 @@ TEST_F(TweenerTest, SamplesOnTheClockAfterTheDelayAndFinishesOnce) {
 }
 
 TEST_F(TweenerTest, EasedAlphaPingPongAndZeroDuration) {
-  auto widget = Add<Widget>("w", 0);
+  auto widget = Make<Widget>("w", 0);
   auto alpha = TweenAlpha::Begin(widget->gameObject(), 1.0f, 0.0f);
   alpha->method = EaseMethod::EaseInOut;
   world->RunFrames(6);  // start + 5 steps: factor 0.5
