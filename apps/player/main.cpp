@@ -15,6 +15,7 @@
 #include "player_options.h"
 #include "player_setup.h"
 #include "startup_report.h"
+#include "widgets/render/screen_capture.h"
 
 namespace {
 
@@ -28,10 +29,6 @@ constexpr bool kStartupWalk = false;
 constexpr int kBareLoopFrames = 300;
 
 int Run(const player::PlayerOptions& options) {
-  if (!options.screenshot.empty()) {
-    std::fprintf(stderr, "hxplayer: --screenshot: there is no login screen to capture yet\n");
-    return 3;
-  }
   if (!options.settings.empty()) player::PlayerSetup::LoadSettings(options.settings);
   if (!options.profile.empty()) player::PlayerSetup::CheckJsonFile(options.profile, "--profile");
   if (!options.scene.empty()) player::PlayerSetup::CheckJsonFile(options.scene, "--scene");
@@ -68,6 +65,11 @@ int Run(const player::PlayerOptions& options) {
     }
   }
   report.Exit(world.time().frameCount, world.application().quitRequested(), kStartupWalk);
+  // What the screen shows as the player stops (the login screen, once the start-up reaches it).
+  if (!options.screenshot.empty()) {
+    widgets::ScreenCapture::WritePng(world, options.screenshot);
+    std::printf("hxplayer: screenshot written to %s\n", options.screenshot.string().c_str());
+  }
   const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("hxplayer: ran %d frames in %.3f s of real time (%.1f fps), game time %.3f s, %zu behaviours\n",
               world.time().frameCount, elapsed, elapsed > 0 ? world.time().frameCount / elapsed : 0.0,

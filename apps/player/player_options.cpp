@@ -45,7 +45,7 @@ const char* PlayerOptions::Usage() {
          "  --package DIR     the app package's asset folder\n"
          "  --data DIR        root of the app's folders (kept between runs); default: a fresh one\n"
          "  --report FILE     write the start-up as JSON lines\n"
-         "  --screenshot FILE save the login screen as PNG\n"
+         "  --screenshot FILE save what the screen shows at exit as PNG\n"
          "  --profile FILE    the native host's desktop profile\n"
          "  --scene FILE      the editor-set values of the first scene\n";
 }

@@ -24,7 +24,7 @@ struct PlayerOptions {
   std::filesystem::path package;     // the app package's asset folder
   std::filesystem::path data;        // root of the app's folders; empty: a fresh temporary one
   std::filesystem::path report;      // JSON lines of the start-up (see startup_report.h); empty: none
-  std::filesystem::path screenshot;  // PNG of the login screen; empty: none
+  std::filesystem::path screenshot;  // PNG of the screen at exit; empty: none
   std::filesystem::path profile;     // the native host's desktop profile
   std::filesystem::path scene;       // the editor-set values of the first scene
   bool help = false;

@@ -49,6 +49,7 @@
 #include "engine/web/tls_settings.h"
 #include "engine/log/engine_log.h"
 #include "luabind/lua_state.h"
+#include "widgets/core/toolkit.h"
 
 namespace hx {
 
@@ -104,6 +105,7 @@ void ResetProcessState() {
   SecretRedactor::ResetStatics();
   TemplatePlugins::Log::LogManager::ResetStatics();
   engine::GUI::ResetStatics();
+  widgets::ResetStatics();
   engine::LoadedBundles::Reset();
   engine::Web::Reset();
   engine::EngineLog::Reset();

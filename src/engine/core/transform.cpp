@@ -1,4 +1,5 @@
 #include "engine/core/transform.h"
+#include <atomic>
 #include <limits>
 
 #include "engine/core/scene_object.h"
@@ -33,11 +34,22 @@ void Transform::set_localScale(Vector3 value) {
   MarkChanged();
 }
 
+namespace {
+std::atomic<uint64_t> g_changeEpoch{1};
+}  // namespace
+
+uint64_t Transform::changeEpoch() { return g_changeEpoch.load(std::memory_order_relaxed); }
+
 void Transform::MarkChanged() {
+  g_changeEpoch.fetch_add(1, std::memory_order_relaxed);
+  MarkSubtree();
+}
+
+void Transform::MarkSubtree() {
   hasChanged_ = true;
   auto owner = gameObject();
   if (!owner) return;
-  for (const auto& child : owner->children()) child->transform()->MarkChanged();
+  for (const auto& child : owner->children()) child->transform()->MarkSubtree();
 }
 
 void Transform::set_position(Vector3 world) {

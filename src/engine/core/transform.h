@@ -54,8 +54,12 @@ class Transform final : public Component {
   void set_hasChanged(bool changed) { hasChanged_ = changed; }
   // Marks this transform and every descendant changed.
   void MarkChanged();
+  // Goes up with every change of any transform; a watcher that saw no change of it can skip its checks.
+  static uint64_t changeEpoch();
 
  private:
+  void MarkSubtree();
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

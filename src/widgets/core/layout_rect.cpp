@@ -9,8 +9,14 @@
 #include "widgets/core/root.h"
 
 namespace widgets {
+namespace {
+uint64_t g_alphaEpoch = 1;
+}  // namespace
 
 LayoutRect::~LayoutRect() = default;
+
+uint64_t LayoutRect::alphaEpoch() { return g_alphaEpoch; }
+void LayoutRect::NoteAlphaChanged() { ++g_alphaEpoch; }
 
 void LayoutRect::Awake() { transform_ = transform().get(); }
 

@@ -50,6 +50,9 @@ class LayoutRect : public engine::WenkBehaviour {
     return leftAnchor.active() || rightAnchor.active() || bottomAnchor.active() || topAnchor.active();
   }
   void UpdateAnchors();
+  // Goes up with every alpha change of any rectangle (a change reaches the final alpha of all below).
+  static uint64_t alphaEpoch();
+
   // The nearest rectangle above this one (null at the top); refreshed when the hierarchy changes.
   LayoutRect* parentRect();
   engine::Transform* cachedTransform() const { return transform_; }
@@ -68,6 +71,7 @@ class LayoutRect : public engine::WenkBehaviour {
   virtual void OnAnchor(float left, float bottom, float right, float top, uint32_t sides) = 0;
   // The parent rectangle should be looked up again (hierarchy change).
   void InvalidateParent();
+  static void NoteAlphaChanged();
   virtual void OnParentAlphaChanged() {}
 
   engine::Transform* transform_ = nullptr;

@@ -21,6 +21,8 @@ uint64_t g_nextAge = 1;
 // The frame whose pass has run, so late update runs it once per frame.
 const engine::World* g_passWorld = nullptr;
 int64_t g_passFrame = -1;
+uint64_t g_seenTransformEpoch = 0;
+uint64_t g_seenAlphaEpoch = 0;
 
 }  // namespace
 
@@ -34,6 +36,7 @@ void Panel::ResetStatics() {
   g_nextAge = 1;
   g_passWorld = nullptr;
   g_passFrame = -1;
+  g_seenTransformEpoch = g_seenAlphaEpoch = 0;
 }
 
 Panel* Panel::Find(const engine::SceneObject& object) {
@@ -50,7 +53,9 @@ Panel* Panel::Find(const engine::SceneObject& object) {
 
 void Panel::set_alpha(float value) {
   value = std::clamp(value, 0.0f, 1.0f);
+  if (alpha_ == value) return;
   alpha_ = value;  // widgets see it through their final alpha
+  NoteAlphaChanged();
 }
 
 void Panel::set_depth(int32_t value) {
@@ -209,14 +214,21 @@ void Panel::UpdateAll() {
     g_panelOrderDirty = false;
   }
   const int64_t frame = world->frameIndex();
+  const uint64_t transformEpoch = engine::Transform::changeEpoch(), alphaEpoch = LayoutRect::alphaEpoch();
+  const bool quiet = transformEpoch == g_seenTransformEpoch && alphaEpoch == g_seenAlphaEpoch;
+  g_seenTransformEpoch = transformEpoch;
+  g_seenAlphaEpoch = alphaEpoch;
   // A copy: a geometry call-back may enable or disable panels.
   const std::vector<Panel*> panels = g_panels;
-  for (Panel* panel : panels) panel->UpdateSelf(frame);
+  for (Panel* panel : panels) panel->UpdateSelf(frame, quiet);
   int32_t next = kDefaultRenderQueue;
   for (Panel* panel : g_panels) panel->AssignRenderQueues(next);
 }
 
-void Panel::UpdateSelf(int64_t frame) {
+void Panel::UpdateSelf(int64_t frame, bool quiet) {
+  // Nothing that reaches a widget changed: no transform, no alpha, no widget, clip or membership.
+  if (quiet && !widgetChanged_ && !clipChanged_ && !orderDirty_ && !membershipDirty_) return;
+  widgetChanged_ = false;
   const engine::Matrix4x4 worldToPanel =
       transform_ != nullptr ? engine::LocalToWorld(*transform_).InverseAffine() : engine::Matrix4x4{};
   const bool clipChanged = clipChanged_;

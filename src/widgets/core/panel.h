@@ -80,6 +80,7 @@ class Panel final : public LayoutRect {
   void AddWidget(Widget* widget);
   void RemoveWidget(Widget* widget);
   void MarkOrderDirty() { orderDirty_ = true; }
+  void MarkWidgetChanged() { widgetChanged_ = true; }
 
  protected:
   void Awake() override;
@@ -90,7 +91,8 @@ class Panel final : public LayoutRect {
   void OnAnchor(float left, float bottom, float right, float top, uint32_t sides) override;
 
  private:
-  void UpdateSelf(int64_t frame);
+  // `quiet`: no transform and no alpha changed anywhere since the last pass.
+  void UpdateSelf(int64_t frame, bool quiet);
   void Rebatch();
   void AssignRenderQueues(int32_t& next);
   void Leave();
@@ -103,6 +105,7 @@ class Panel final : public LayoutRect {
   bool clipChanged_ = true;
   bool orderDirty_ = true;
   bool membershipDirty_ = true;
+  bool widgetChanged_ = true;
   uint64_t age_ = 0;
   std::vector<Widget*> widgets_;
   std::vector<std::shared_ptr<DrawCall>> drawCalls_;

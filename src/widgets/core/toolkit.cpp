@@ -3,6 +3,7 @@
 #include "widgets/core/panel.h"
 #include "widgets/core/root.h"
 #include "widgets/core/type_fields.h"
+#include "widgets/input/event_camera.h"
 #include "widgets/text/font_face.h"
 
 namespace widgets {
@@ -18,6 +19,7 @@ void RegisterComponentTypes() {
 void ResetStatics() {
   Panel::ResetStatics();
   Root::ResetStatics();
+  EventCamera::ResetStatics();
   FontFace::ResetStatics();
 }
 

@@ -17,7 +17,16 @@ void Widget::set_color(engine::Color value) {
   const bool alphaOnly = color_.r == value.r && color_.g == value.g && color_.b == value.b;
   color_ = value;
   // An alpha change reaches the vertices through the final alpha without a refill.
-  if (!alphaOnly) MarkGeometryChanged();
+  if (alphaOnly) {
+    NoteAlphaChanged();
+  } else {
+    MarkGeometryChanged();
+  }
+}
+
+void Widget::MarkGeometryChanged() {
+  changed_ = true;
+  if (panel_ != nullptr) panel_->MarkWidgetChanged();
 }
 
 void Widget::set_alpha(float value) {

@@ -110,7 +110,7 @@ class Widget : public LayoutRect {
   virtual void OnBeforeFill() {}
   void NotifySizeChanged();
   // Only the vertices need filling again (a colour change).
-  void MarkGeometryChanged() { changed_ = true; }
+  void MarkGeometryChanged();
 
   engine::Color color_ = engine::Color::white();
 
