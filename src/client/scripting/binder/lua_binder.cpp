@@ -25,9 +25,11 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterSerializedData(r);
   binder::RegisterLanguage(r);
   binder::RegisterCachedWenkBehaviour(r);
+  binder::RegisterWidgets(r);
 
   r.BeginModule("OstavEngine");
   binder::RegisterEngine(r);
+  binder::RegisterWidgetEngineTypes(r);
   r.EndModule();
 
   r.BeginModule("TemplatePlugins");
@@ -62,4 +64,5 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.EndModule();
 
   binder::AddPreloads(r);
+  binder::AddWidgetPreloads(r);
 }

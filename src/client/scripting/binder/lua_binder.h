@@ -63,4 +63,10 @@ void RegisterTalkingAdCustomeEvent(luabind::Registrar& r);
 void RegisterSDKUtilCenter(luabind::Registrar& r);
 void RegisterWebViewUi(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
+
+// The widget toolkit and the 2D sprite toolkit (root module), the engine's render, physics, particle and
+// animation types ("OstavEngine"), and their lazily bound types.
+void RegisterWidgets(luabind::Registrar& r);
+void RegisterWidgetEngineTypes(luabind::Registrar& r);
+void AddWidgetPreloads(luabind::Registrar& r);
 }  // namespace binder

@@ -23,6 +23,9 @@
 #include "luabind/errors.h"
 #include "luabind/lua_state.h"
 #include "luabind/stack.h"
+#include "widgets/core/panel.h"
+#include "widgets/input/event_listener.h"
+#include "widgets/sprites/sprite.h"
 
 namespace {
 
@@ -183,6 +186,53 @@ const std::vector<TypeRow> kExpected = {
      "ACCOUNT_ID FIGUREURL_1 FIGUREURL_2 NICKNAME CITY GENDER AUTHORIZED_EXTRA YSDK_OpenKey YSDK_Pf YSDK_PfKey "
      "OPPO_Channel OPPO_Adid MASTERKEY_EXDATA VIVO_Adid VIVO_orderNo RequestResults",
      "", ""},
+    // The widget toolkit, the 2D sprite toolkit and the engine's animator controller.
+    {"GlivAtlas", "class", "OstavEngine.Object", "GetListOfSprites __eq __tostring", "pixelSize", "texture", "", ""},
+    {"GlivBasicSprite", "class", "GlivWidget", "__eq __tostring", "fillAmount fillCenter flip invert", "", "", ""},
+    {"GlivButton", "class", "GlivButtonColor", "AddOnClick __eq __tostring", "isEnabled", "current", "", ""},
+    {"GlivButtonColor", "class", "OstavEngine.WenkBehaviour", "SetState __eq __tostring", "defaultColor disabledColor duration hover pressed state tweenTarget", "", "", ""},
+    {"GlivCamera", "class", "OstavEngine.WenkBehaviour", "__eq __tostring", "currentCamera eventReceiverMask mouseClickThreshold mouseDragThreshold touchClickThreshold touchDragThreshold useMouse useTouch", "currentTouchID currentTouchPosition hoveredObject selectedObject", "", ""},
+    {"GlivCenterOnChild", "class", "OstavEngine.WenkBehaviour", "Recenter __eq __tostring", "onCenter springStrength", "centeredObject", "", ""},
+    {"GlivDragScrollView", "class", "OstavEngine.WenkBehaviour", "__eq __tostring", "scrollView", "", "", ""},
+    {"GlivEventDelegate", "class", "", "__tostring", "callback oneShot", "", "", ""},
+    {"GlivEventListener", "class", "OstavEngine.WenkBehaviour", "Get __eq __tostring", "onClick onDoubleClick onDrag onDragEnd onDragOut onDragOver onDragStart onDrop onHover onKey onPress onScroll onSelect onSubmit onTooltip", "", "", ""},
+    {"GlivFont", "class", "", "CalculateWidth __tostring", "", "name", "", ""},
+    {"GlivGrid", "class", "GlivWidgetContainer", "Reposition __eq __tostring", "cellHeight cellWidth hideInactive maxPerLine onReposition repositionNow", "", "", ""},
+    {"GlivInput", "class", "OstavEngine.WenkBehaviour", "Insert Submit __eq __tostring", "characterLimit defaultText label value", "isSelected", "", ""},
+    {"GlivLabel", "class", "GlivWidget", "__eq __tostring", "alignment applyGradient effectColor effectDistance effectStyle fontSize gradientBottom gradientTop maxLineCount overflowMethod spacingX spacingY supportEncoding text", "printedSize processedText", "", ""},
+    {"GlivPanel", "class", "GlivRect", "GetViewSize __eq __tostring", "clipOffset clipSoftness depth sortingOrder startingRenderQueue", "drawCallCount hasClipping", "", ""},
+    {"GlivPlayTween", "class", "OstavEngine.WenkBehaviour", "Play __eq __tostring", "includeChildren resetOnPlay tweenGroup tweenTarget", "", "", ""},
+    {"GlivProgressBar", "class", "OstavEngine.WenkBehaviour", "AddOnChange ForceUpdate __eq __tostring", "alpha backgroundWidget foregroundWidget numberOfSteps onDragFinished thumb value", "current", "", ""},
+    {"GlivRect", "class", "OstavEngine.WenkBehaviour", "UpdateAnchors __eq __tostring", "alpha", "isAnchored", "", ""},
+    {"GlivRoot", "class", "OstavEngine.WenkBehaviour", "UpdateScale __eq __tostring", "manualHeight manualWidth", "activeHeight pixelSizeAdjustment", "", ""},
+    {"GlivScrollBar", "class", "GlivProgressBar", "__eq __tostring", "barSize", "", "", ""},
+    {"GlivScrollView", "class", "OstavEngine.WenkBehaviour", "Drag MoveRelative Press ResetPosition RestrictWithinBounds Scroll SetDragAmount UpdateScrollbars __eq __tostring", "disableDragIfFits horizontalScrollBar momentumAmount onDragFinished onDragStarted onStoppedMoving restrictWithinPanel scrollWheelFactor verticalScrollBar", "isDragging", "", ""},
+    {"GlivSlider", "class", "GlivProgressBar", "__eq __tostring", "", "", "", ""},
+    {"GlivSpringPanel", "class", "OstavEngine.WenkBehaviour", "Begin __eq __tostring", "onFinished strength target", "current", "", ""},
+    {"GlivSprite", "class", "GlivBasicSprite", "__eq __tostring", "atlas spriteName", "isValid", "", ""},
+    {"GlivSpriteAnimation", "class", "OstavEngine.WenkBehaviour", "Pause Play ResetToBeginning __eq __tostring", "framesPerSecond loop namePrefix", "isPlaying", "", ""},
+    {"GlivTable", "class", "GlivWidgetContainer", "Reposition __eq __tostring", "columns hideInactive onReposition padding repositionNow", "", "", ""},
+    {"GlivTextList", "class", "OstavEngine.WenkBehaviour", "Add Clear __eq __tostring", "paragraphHistory textLabel", "", "", ""},
+    {"GlivTexture", "class", "GlivBasicSprite", "__eq __tostring", "mainTexture", "", "", ""},
+    {"GlivToggle", "class", "OstavEngine.WenkBehaviour", "AddOnChange Set __eq __tostring", "activeSprite group optionCanBeNone startsActive validator value", "current", "", ""},
+    {"GlivTools", "static", "", "AddChild CalculateNextDepth GetRoot MarkParentAsChanged SetActive", "", "", "", ""},
+    {"GlivTweenAlpha", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweenColor", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweenHeight", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweenPosition", "class", "GlivTweener", "Begin __eq __tostring", "from to value worldSpace", "", "", ""},
+    {"GlivTweenRotation", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweenScale", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweenWidth", "class", "GlivTweener", "Begin __eq __tostring", "from to value", "", "", ""},
+    {"GlivTweener", "class", "OstavEngine.WenkBehaviour", "AddOnFinished ClearOnFinished Play PlayForward PlayReverse ResetToBeginning Sample SetOnFinished Toggle __eq __tostring", "delay duration ignoreTimeScale method steeperCurves style tweenFactor tweenGroup", "current", "", ""},
+    {"GlivTypewriter", "class", "OstavEngine.WenkBehaviour", "Finish ResetToBeginning __eq __tostring", "charsPerSecond", "isActive", "", ""},
+    {"GlivWidget", "class", "GlivRect", "MakePixelPerfect MarkAsChanged SetDimensions __eq __tostring", "color depth height onChange pivot width", "isVisible raycastDepth renderQueue", "", ""},
+    {"GlivWidgetContainer", "class", "OstavEngine.WenkBehaviour", "__eq __tostring", "", "", "", ""},
+    {"GlivWrapContent", "class", "GlivWidgetContainer", "SortBasedOnScrollMovement WrapContent __eq __tostring", "itemSize maxIndex minIndex onInitializeItem", "", "", ""},
+    {"OstavEngine.AnimatorController", "class", "OstavEngine.Object", "__eq __tostring", "", "", "", ""},
+    {"ZeltBaseSprite", "class", "OstavEngine.WenkBehaviour", "SetSprite __eq __tostring", "collection color scale spriteId", "spriteName", "", ""},
+    {"ZeltSprite", "class", "ZeltBaseSprite", "__eq __tostring", "", "", "", ""},
+    {"ZeltSpriteAnimationClip", "class", "OstavEngine.Object", "__eq __tostring", "fps", "frameCount", "", ""},
+    {"ZeltSpriteAnimator", "class", "OstavEngine.WenkBehaviour", "GetClipByName IsPlaying Pause Play Resume Stop __eq __tostring", "defaultClipId playAutomatically", "ClipFps CurrentClip CurrentFrame Playing", "", ""},
 };
 
 // Lazily bound types of the platform services, as they are once required.
@@ -228,7 +278,14 @@ const std::vector<std::string> kPreloads = {
     "OstavEngine.ScreenOrientation", "OstavEngine.RuntimePlatform", "Net.CONNECTION_STATE",
     "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface", "Varlin.Utils.Sdk.Ostav.PlatformType",
     "Varlin.Utils.Sdk.Ostav.TalkingAd_CustomeEvent", "Varlin.Utils.Sdk.Ostav.PlatformAction",
-    "Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "CS.WebViewUi"};
+    "Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "CS.WebViewUi",
+    // The engine's render, physics, particle and animation types and the toolkit's nested types.
+    "OstavEngine.MeshRenderer", "OstavEngine.Material", "OstavEngine.BoxCollider", "OstavEngine.Animation",
+    "OstavEngine.AnimationClip", "OstavEngine.AnimationState", "OstavEngine.RenderTexture", "OstavEngine.Animator",
+    "OstavEngine.SpriteRenderer", "OstavEngine.Camera", "OstavEngine.Collider", "OstavEngine.Texture2D",
+    "OstavEngine.Renderer", "OstavEngine.CameraClearFlags", "OstavEngine.ParticleSystem", "GlivTweener.Method",
+    "GlivTweener.Style", "GlivWidget.Pivot", "GlivText.Alignment", "GlivBasicSprite.Flip", "GlivCamera.MouseOrTouch",
+    "GlivLabel.Overflow"};
 
 // Names of the keys of a registry table: getter or setter entries (false marks a one-way variable).
 std::map<std::string, bool> RefEntries(lua_State* L, int ref) {
@@ -545,6 +602,28 @@ TEST_F(LuaBinderTest, FactoriesAndEventsReachScriptFunctions) {
   state_->DoString("SDKUtilHandler.Instance.authSuccessHandler:Remove(onAuth)");
   SDKUtilHandler::Instance().authSuccessHandler.Raise(5, Varlin::Utils::Sdk::Ostav::ResponseState::Fail, 1, data);
   EXPECT_EQ(Eval("table.concat(seen, ',')"), "4:1:ann");
+}
+
+TEST_F(LuaBinderTest, WidgetsAndTheirEventsReachTheScripts) {
+  auto rootObject = world().CreateObject("UIRoot");
+  rootObject->AddComponent<widgets::Panel>();
+  auto sprite = world().CreateObject("button", rootObject)->AddComponent<widgets::Sprite>();
+  luabind::Stack<std::shared_ptr<widgets::Sprite>>::Push(state_->L(), sprite);
+  lua_setglobal(state_->L(), "sprite");
+  state_->DoString(R"(
+    clicked = {}
+    sprite.width = 120
+    sprite.pivot = require('GlivWidget.Pivot').TopLeft
+    GlivEventListener.Get(sprite.gameObject).onClick = function(go) clicked[#clicked + 1] = go.name end
+    tween = GlivTweenAlpha.Begin(sprite.gameObject, 0, 0.25)
+  )");
+  EXPECT_EQ(sprite->width(), 120);
+  EXPECT_EQ(sprite->pivot(), widgets::Pivot::TopLeft);
+  EXPECT_FLOAT_EQ(sprite->alpha(), 0.25f);
+  widgets::EventListener::Get(sprite->gameObject())->OnClick();
+  EXPECT_EQ(Eval("table.concat(clicked, ',')"), "button");
+  EXPECT_EQ(Eval("require('GlivLabel.Overflow').IntToEnum(2)"), "ResizeFreely");
+  EXPECT_EQ(Eval("require('OstavEngine.Camera') ~= nil"), "true");
 }
 
 TEST_F(LuaBinderTest, ASecondFreshStateGetsTheSameTree) {

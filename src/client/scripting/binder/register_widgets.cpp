@@ -1,0 +1,815 @@
+// The widget toolkit, the 2D sprite toolkit and the engine's render, physics, particle and animation types
+// as the scripts see them. The toolkit's classes sit in the root module under the toolkit's own names.
+
+#include <string>
+#include <vector>
+
+#include "client/scripting/binder/lua_binder.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/material.h"
+#include "engine/assets/texture.h"
+#include "engine/text/utf8.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include <lua.hpp>
+
+#include "luabind/registrar.h"
+#include "widgets/controls/button.h"
+#include "widgets/controls/play_tween.h"
+#include "widgets/controls/scroll_bar.h"
+#include "widgets/controls/slider.h"
+#include "widgets/controls/toggle.h"
+#include "widgets/core/draw_call.h"
+#include "widgets/core/event_delegate.h"
+#include "widgets/core/panel.h"
+#include "widgets/core/root.h"
+#include "widgets/core/widget.h"
+#include "widgets/input/event_camera.h"
+#include "widgets/input/event_listener.h"
+#include "widgets/layout/grid.h"
+#include "widgets/layout/table.h"
+#include "widgets/scroll/center_on_child.h"
+#include "widgets/scroll/drag_scroll_view.h"
+#include "widgets/scroll/scroll_view.h"
+#include "widgets/scroll/spring_panel.h"
+#include "widgets/scroll/wrap_content.h"
+#include "widgets/sprites/atlas.h"
+#include "widgets/sprites/sprite.h"
+#include "widgets/sprites/sprite_animation.h"
+#include "widgets/sprites/texture_widget.h"
+#include "widgets/sprites2d/base_sprite.h"
+#include "widgets/sprites2d/sprite_animator.h"
+#include "widgets/text/font_face.h"
+#include "widgets/text/input_field.h"
+#include "widgets/text/label.h"
+#include "widgets/text/text_list.h"
+#include "widgets/text/typewriter.h"
+#include "widgets/tools/widget_tools.h"
+#include "widgets/tweens/value_tweens.h"
+
+namespace binder {
+namespace {
+
+using namespace widgets;
+using GameObjectPtr = std::shared_ptr<engine::SceneObject>;
+
+// Wrappers where the toolkit's members are overloaded, templated or take defaults.
+void TweenerPlay(Tweener* t, bool forward) { t->Play(forward); }
+void TweenerAddOnFinished(Tweener* t, std::function<void()> fn) { Add(t->onFinished, std::move(fn)); }
+void TweenerSetOnFinished(Tweener* t, std::function<void()> fn) { Set(t->onFinished, std::move(fn)); }
+void TweenerClearOnFinished(Tweener* t) { t->onFinished.clear(); }
+EaseMethod TweenerMethod(const Tweener* t) { return t->method; }
+void TweenerSetMethod(Tweener* t, EaseMethod m) { t->method = m; }
+Tweener::Style TweenerStyle(const Tweener* t) { return t->style; }
+void TweenerSetStyle(Tweener* t, Tweener::Style s) { t->style = s; }
+std::shared_ptr<TweenPosition> PositionBegin(const GameObjectPtr& go, float d, engine::Vector3 p) { return TweenPosition::Begin(go, d, p); }
+std::shared_ptr<TweenPosition> PositionBeginWorld(const GameObjectPtr& go, float d, engine::Vector3 p, bool world) {
+  return TweenPosition::Begin(go, d, p, world);
+}
+std::shared_ptr<TweenAlpha> AlphaBegin(const GameObjectPtr& go, float d, float a) { return TweenAlpha::Begin(go, d, a); }
+std::shared_ptr<TweenAlpha> AlphaBeginDelayed(const GameObjectPtr& go, float d, float a, float delay) {
+  return TweenAlpha::Begin(go, d, a, delay);
+}
+void ButtonAddOnClick(Button* b, std::function<void()> fn) { Add(b->onClick, std::move(fn)); }
+void BarAddOnChange(ProgressBar* b, std::function<void()> fn) { Add(b->onChange, std::move(fn)); }
+void ToggleAddOnChange(Toggle* t, std::function<void()> fn) { Add(t->onChange, std::move(fn)); }
+Tweener* TweenerCurrent() { return Tweener::current(); }
+ProgressBar* BarCurrent() { return ProgressBar::current(); }
+Toggle* ToggleCurrent() { return Toggle::current(); }
+Button* ButtonCurrent() { return Button::current(); }
+GameObjectPtr ToolsAddChild(const GameObjectPtr& parent) { return WidgetTools::AddChild(parent); }
+GameObjectPtr ToolsAddChildOf(const GameObjectPtr& parent, const GameObjectPtr& prefab) {
+  return prefab ? WidgetTools::AddChild(parent, *prefab) : nullptr;
+}
+int32_t ToolsNextDepth(const GameObjectPtr& go) { return go ? WidgetTools::CalculateNextDepth(*go) : 0; }
+std::shared_ptr<engine::Camera> CurrentCamera() { return EventCamera::currentCamera(); }
+engine::Vector2 CurrentTouchPos() {
+  const MouseOrTouch* t = EventCamera::currentTouch();
+  return t != nullptr ? t->pos : engine::Vector2{};
+}
+int32_t CurrentTouchId() { return EventCamera::currentTouchID(); }
+float RootAdjustment(const Root* r) { return r->pixelSizeAdjustment(); }
+int32_t RootActiveHeight(const Root* r) { return static_cast<int32_t>(r->activeHeight()); }
+engine::Vector2 PanelViewSize(const Panel* p) { return p->GetViewSize(); }
+engine::Vector2 PanelClipOffset(const Panel* p) { return p->clipOffset(); }
+void PanelSetClipOffset(Panel* p, engine::Vector2 o) { p->set_clipOffset(o); }
+int32_t PanelDrawCallCount(const Panel* p) { return static_cast<int32_t>(p->drawCalls().size()); }
+int32_t WidgetRenderQueue(const Widget* w) { return w->drawCall() ? w->drawCall()->renderQueue() : -1; }
+bool SpriteValid(const Sprite* s) { return s->isValid(); }
+std::shared_ptr<std::vector<std::string>> AtlasSprites(const Atlas* a, const std::string& match) {
+  return std::make_shared<std::vector<std::string>>(a->GetListOfSprites(match));
+}
+std::string LabelText(const Label* l) { return l->text(); }
+void LabelSetText(Label* l, const std::string& s) { l->set_text(s); }
+engine::Vector2 LabelPrinted(Label* l) { return l->printedSize(); }
+std::shared_ptr<engine::Texture2D> TextureGet(const TextureWidget* t) { return t->mainTexture(); }
+void TextureSet(TextureWidget* t, std::shared_ptr<engine::Texture2D> tex) { t->set_mainTexture(std::move(tex)); }
+std::shared_ptr<SpringPanel> SpringBegin(const GameObjectPtr& go, engine::Vector3 pos, float strength) {
+  return SpringPanel::Begin(go, pos, strength);
+}
+SpringPanel* SpringCurrent() { return SpringPanel::current(); }
+std::shared_ptr<EventListener> ListenerGet(const GameObjectPtr& go) { return EventListener::Get(go); }
+void ScrollViewMove(ScrollView* s, engine::Vector3 o) { s->MoveRelative(o); }
+std::string FontName(const FontFace* f) { return f->name(); }
+float FontAdvance(FontFace* f, const std::string& text, int32_t size) {
+  float total = 0;
+  engine::utf8::Decode(text, [&](char32_t cp) { total += f->Advance(cp, size); });
+  return total;
+}
+bool AnimatorPlayName(sprites2d::SpriteAnimator* a, const std::string& name) { return a->Play(name); }
+bool AnimatorIsPlaying(const sprites2d::SpriteAnimator* a, const std::string& name) { return a->IsPlaying(name); }
+bool ZeltSetSprite(sprites2d::BaseSprite* s, const std::string& name) { return s->SetSprite(name); }
+std::shared_ptr<sprites2d::SpriteAnimationClip> AnimatorClip(const sprites2d::SpriteAnimator* a, const std::string& name) {
+  return a->GetClipByName(name);
+}
+int32_t ClipFrameCount(const sprites2d::SpriteAnimationClip* c) { return static_cast<int32_t>(c->frames.size()); }
+
+}  // namespace
+
+void RegisterWidgets(luabind::Registrar& r) {
+  r.BeginClass<Root, engine::WenkBehaviour>("GlivRoot")
+      .Variable<&Root::manualWidth>("manualWidth")
+      .Variable<&Root::manualHeight>("manualHeight")
+      .ReadOnly<&RootAdjustment>("pixelSizeAdjustment")
+      .ReadOnly<&RootActiveHeight>("activeHeight")
+      .Function<&Root::UpdateScale>("UpdateScale")
+      .EndClass();
+  r.BeginClass<EventCamera, engine::WenkBehaviour>("GlivCamera")
+      .Variable<&EventCamera::eventReceiverMask>("eventReceiverMask")
+      .Variable<&EventCamera::useMouse>("useMouse")
+      .Variable<&EventCamera::useTouch>("useTouch")
+      .Variable<&EventCamera::mouseDragThreshold>("mouseDragThreshold")
+      .Variable<&EventCamera::mouseClickThreshold>("mouseClickThreshold")
+      .Variable<&EventCamera::touchDragThreshold>("touchDragThreshold")
+      .Variable<&EventCamera::touchClickThreshold>("touchClickThreshold")
+      .Variable<&CurrentCamera, &EventCamera::set_currentCamera>("currentCamera")
+      .ReadOnly<&CurrentTouchPos>("currentTouchPosition")
+      .ReadOnly<&CurrentTouchId>("currentTouchID")
+      .ReadOnly<&EventCamera::hoveredObject>("hoveredObject")
+      .ReadOnly<&EventCamera::selectedObject>("selectedObject")
+      .EndClass();
+  r.BeginClass<Panel, LayoutRect>("GlivPanel")
+      .Variable<&Panel::depth, &Panel::set_depth>("depth")
+      .Variable<&Panel::sortingOrder>("sortingOrder")
+      .Variable<&Panel::startingRenderQueue>("startingRenderQueue")
+      .Variable<&PanelClipOffset, &PanelSetClipOffset>("clipOffset")
+      .Variable<&Panel::clipSoftness>("clipSoftness")
+      .ReadOnly<&Panel::hasClipping>("hasClipping")
+      .ReadOnly<&PanelDrawCallCount>("drawCallCount")
+      .Function<&PanelViewSize>("GetViewSize")
+      .EndClass();
+  r.BeginClass<Label, Widget>("GlivLabel")
+      .Variable<&LabelText, &LabelSetText>("text")
+      .Variable<&Label::fontSize, &Label::set_fontSize>("fontSize")
+      .Variable<&Label::applyGradient, &Label::set_applyGradient>("applyGradient")
+      .Variable<&Label::gradientTop, &Label::set_gradientTop>("gradientTop")
+      .Variable<&Label::gradientBottom, &Label::set_gradientBottom>("gradientBottom")
+      .Variable<&Label::effectStyle, &Label::set_effectStyle>("effectStyle")
+      .Variable<&Label::effectColor, &Label::set_effectColor>("effectColor")
+      .Variable<&Label::effectDistance, &Label::set_effectDistance>("effectDistance")
+      .Variable<&Label::spacingX, &Label::set_spacingX>("spacingX")
+      .Variable<&Label::spacingY, &Label::set_spacingY>("spacingY")
+      .Variable<&Label::overflowMethod, &Label::set_overflowMethod>("overflowMethod")
+      .Variable<&Label::alignment, &Label::set_alignment>("alignment")
+      .Variable<&Label::supportEncoding, &Label::set_supportEncoding>("supportEncoding")
+      .Variable<&Label::maxLineCount, &Label::set_maxLineCount>("maxLineCount")
+      .ReadOnly<&Label::processedText>("processedText")
+      .ReadOnly<&LabelPrinted>("printedSize")
+      .EndClass();
+  r.BeginClass<Atlas, engine::Object>("GlivAtlas")
+      .Variable<&Atlas::pixelSize>("pixelSize")
+      .ReadOnly<&Atlas::texture>("texture")
+      .Function<&AtlasSprites>("GetListOfSprites")
+      .EndClass();
+  r.BeginClass<FontFace>("GlivFont")
+      .ReadOnly<&FontName>("name")
+      .Function<&FontAdvance>("CalculateWidth")
+      .EndClass();
+  r.BeginClass<TextureWidget, BasicSprite>("GlivTexture")
+      .Variable<&TextureGet, &TextureSet>("mainTexture")
+      .EndClass();
+  r.BeginClass<Sprite, BasicSprite>("GlivSprite")
+      .Variable<&Sprite::atlas, &Sprite::set_atlas>("atlas")
+      .Variable<&Sprite::spriteName, &Sprite::set_spriteName>("spriteName")
+      .ReadOnly<&SpriteValid>("isValid")
+      .EndClass();
+  r.BeginClass<Grid, WidgetContainer>("GlivGrid")
+      .Variable<&Grid::maxPerLine>("maxPerLine")
+      .Variable<&Grid::cellWidth>("cellWidth")
+      .Variable<&Grid::cellHeight>("cellHeight")
+      .Variable<&Grid::hideInactive>("hideInactive")
+      .Variable<&Grid::repositionNow>("repositionNow")
+      .Variable<&Grid::onReposition>("onReposition")
+      .Function<&Grid::Reposition>("Reposition")
+      .EndClass();
+  r.BeginClass<Table, WidgetContainer>("GlivTable")
+      .Variable<&Table::columns>("columns")
+      .Variable<&Table::padding>("padding")
+      .Variable<&Table::hideInactive>("hideInactive")
+      .Variable<&Table::repositionNow>("repositionNow")
+      .Variable<&Table::onReposition>("onReposition")
+      .Function<&Table::Reposition>("Reposition")
+      .EndClass();
+  r.BeginClass<WrapContent, WidgetContainer>("GlivWrapContent")
+      .Variable<&WrapContent::itemSize>("itemSize")
+      .Variable<&WrapContent::minIndex>("minIndex")
+      .Variable<&WrapContent::maxIndex>("maxIndex")
+      .Variable<&WrapContent::onInitializeItem>("onInitializeItem")
+      .Function<&WrapContent::SortBasedOnScrollMovement>("SortBasedOnScrollMovement")
+      .Function<&WrapContent::WrapContentNow>("WrapContent")
+      .EndClass();
+  r.BeginClass<InputField, engine::WenkBehaviour>("GlivInput")
+      .Variable<&InputField::value, &InputField::set_value>("value")
+      .Variable<&InputField::label>("label")
+      .Variable<&InputField::defaultText>("defaultText")
+      .Variable<&InputField::characterLimit>("characterLimit")
+      .ReadOnly<&InputField::isSelected>("isSelected")
+      .Function<&InputField::Insert>("Insert")
+      .Function<&InputField::Submit>("Submit")
+      .EndClass();
+  r.BeginClass<ScrollView, engine::WenkBehaviour>("GlivScrollView")
+      .Variable<&ScrollView::restrictWithinPanel>("restrictWithinPanel")
+      .Variable<&ScrollView::disableDragIfFits>("disableDragIfFits")
+      .Variable<&ScrollView::momentumAmount>("momentumAmount")
+      .Variable<&ScrollView::scrollWheelFactor>("scrollWheelFactor")
+      .Variable<&ScrollView::horizontalScrollBar>("horizontalScrollBar")
+      .Variable<&ScrollView::verticalScrollBar>("verticalScrollBar")
+      .Variable<&ScrollView::onDragStarted>("onDragStarted")
+      .Variable<&ScrollView::onDragFinished>("onDragFinished")
+      .Variable<&ScrollView::onStoppedMoving>("onStoppedMoving")
+      .ReadOnly<&ScrollView::isDragging>("isDragging")
+      .Function<&ScrollView::Press>("Press")
+      .Function<&ScrollView::Drag>("Drag")
+      .Function<&ScrollView::Scroll>("Scroll")
+      .Function<&ScrollViewMove>("MoveRelative")
+      .Function<&ScrollView::RestrictWithinBounds>("RestrictWithinBounds")
+      .Function<&ScrollView::SetDragAmount>("SetDragAmount")
+      .Function<&ScrollView::ResetPosition>("ResetPosition")
+      .Function<&ScrollView::UpdateScrollbars>("UpdateScrollbars")
+      .EndClass();
+  r.BeginClass<EventListener, engine::WenkBehaviour>("GlivEventListener")
+      .Variable<&EventListener::onSubmit>("onSubmit")
+      .Variable<&EventListener::onClick>("onClick")
+      .Variable<&EventListener::onDoubleClick>("onDoubleClick")
+      .Variable<&EventListener::onHover>("onHover")
+      .Variable<&EventListener::onPress>("onPress")
+      .Variable<&EventListener::onSelect>("onSelect")
+      .Variable<&EventListener::onScroll>("onScroll")
+      .Variable<&EventListener::onDragStart>("onDragStart")
+      .Variable<&EventListener::onDrag>("onDrag")
+      .Variable<&EventListener::onDragOver>("onDragOver")
+      .Variable<&EventListener::onDragOut>("onDragOut")
+      .Variable<&EventListener::onDragEnd>("onDragEnd")
+      .Variable<&EventListener::onDrop>("onDrop")
+      .Variable<&EventListener::onKey>("onKey")
+      .Variable<&EventListener::onTooltip>("onTooltip")
+      .Function<&ListenerGet>("Get")
+      .EndClass();
+  r.BeginClass<ScrollBar, ProgressBar>("GlivScrollBar")
+      .Variable<&ScrollBar::barSize, &ScrollBar::set_barSize>("barSize")
+      .EndClass();
+  r.BeginClass<CenterOnChild, engine::WenkBehaviour>("GlivCenterOnChild")
+      .Variable<&CenterOnChild::springStrength>("springStrength")
+      .Variable<&CenterOnChild::onCenter>("onCenter")
+      .ReadOnly<&CenterOnChild::centeredObject>("centeredObject")
+      .Function<&CenterOnChild::Recenter>("Recenter")
+      .EndClass();
+  r.BeginClass<Button, ButtonColor>("GlivButton")
+      .Variable<&Button::isEnabled, &Button::set_isEnabled>("isEnabled")
+      .ReadOnly<&ButtonCurrent>("current")
+      .Function<&ButtonAddOnClick>("AddOnClick")
+      .EndClass();
+  r.BeginClass<TextList, engine::WenkBehaviour>("GlivTextList")
+      .Variable<&TextList::textLabel>("textLabel")
+      .Variable<&TextList::paragraphHistory>("paragraphHistory")
+      .Function<&TextList::Add>("Add")
+      .Function<&TextList::Clear>("Clear")
+      .EndClass();
+  r.BeginClass<PlayTween, engine::WenkBehaviour>("GlivPlayTween")
+      .Variable<&PlayTween::tweenTarget>("tweenTarget")
+      .Variable<&PlayTween::tweenGroup>("tweenGroup")
+      .Variable<&PlayTween::resetOnPlay>("resetOnPlay")
+      .Variable<&PlayTween::includeChildren>("includeChildren")
+      .Function<&PlayTween::Play>("Play")
+      .EndClass();
+  r.BeginClass<DragScrollView, engine::WenkBehaviour>("GlivDragScrollView")
+      .Variable<&DragScrollView::scrollView>("scrollView")
+      .EndClass();
+  r.BeginClass<SpriteAnimation, engine::WenkBehaviour>("GlivSpriteAnimation")
+      .Variable<&SpriteAnimation::framesPerSecond>("framesPerSecond")
+      .Variable<&SpriteAnimation::namePrefix>("namePrefix")
+      .Variable<&SpriteAnimation::loop>("loop")
+      .ReadOnly<&SpriteAnimation::isPlaying>("isPlaying")
+      .Function<&SpriteAnimation::Play>("Play")
+      .Function<&SpriteAnimation::Pause>("Pause")
+      .Function<&SpriteAnimation::ResetToBeginning>("ResetToBeginning")
+      .EndClass();
+
+  r.BeginClass<TweenWidth, Tweener>("GlivTweenWidth")
+      .Variable<&TweenWidth::from>("from").Variable<&TweenWidth::to>("to")
+      .Variable<&TweenWidth::value, &TweenWidth::set_value>("value")
+      .Function<&TweenWidth::Begin>("Begin")
+      .EndClass();
+  r.BeginClass<TweenAlpha, Tweener>("GlivTweenAlpha")
+      .Variable<&TweenAlpha::from>("from").Variable<&TweenAlpha::to>("to")
+      .Variable<&TweenAlpha::value, &TweenAlpha::set_value>("value")
+      .Function<&AlphaBegin>("Begin").Function<&AlphaBeginDelayed>("Begin")
+      .EndClass();
+  r.BeginClass<TweenColor, Tweener>("GlivTweenColor")
+      .Variable<&TweenColor::from>("from").Variable<&TweenColor::to>("to")
+      .Variable<&TweenColor::value, &TweenColor::set_value>("value")
+      .Function<&TweenColor::Begin>("Begin")
+      .EndClass();
+  r.BeginClass<TweenRotation, Tweener>("GlivTweenRotation")
+      .Variable<&TweenRotation::from>("from").Variable<&TweenRotation::to>("to")
+      .Variable<&TweenRotation::value, &TweenRotation::set_value>("value")
+      .Function<&TweenRotation::Begin>("Begin")
+      .EndClass();
+  r.BeginClass<TweenPosition, Tweener>("GlivTweenPosition")
+      .Variable<&TweenPosition::from>("from").Variable<&TweenPosition::to>("to")
+      .Variable<&TweenPosition::worldSpace>("worldSpace")
+      .Variable<&TweenPosition::value, &TweenPosition::set_value>("value")
+      .Function<&PositionBegin>("Begin").Function<&PositionBeginWorld>("Begin")
+      .EndClass();
+  r.BeginClass<TweenScale, Tweener>("GlivTweenScale")
+      .Variable<&TweenScale::from>("from").Variable<&TweenScale::to>("to")
+      .Variable<&TweenScale::value, &TweenScale::set_value>("value")
+      .Function<&TweenScale::Begin>("Begin")
+      .EndClass();
+  r.BeginClass<TweenHeight, Tweener>("GlivTweenHeight")
+      .Variable<&TweenHeight::from>("from").Variable<&TweenHeight::to>("to")
+      .Variable<&TweenHeight::value, &TweenHeight::set_value>("value")
+      .Function<&TweenHeight::Begin>("Begin")
+      .EndClass();
+
+  r.BeginClass<Typewriter, engine::WenkBehaviour>("GlivTypewriter")
+      .Variable<&Typewriter::charsPerSecond>("charsPerSecond")
+      .ReadOnly<&Typewriter::isActive>("isActive")
+      .Function<&Typewriter::ResetToBeginning>("ResetToBeginning")
+      .Function<&Typewriter::Finish>("Finish")
+      .EndClass();
+  r.BeginClass<Toggle, engine::WenkBehaviour>("GlivToggle")
+      .Variable<&Toggle::value, &Toggle::set_value>("value")
+      .Variable<&Toggle::group>("group")
+      .Variable<&Toggle::activeSprite>("activeSprite")
+      .Variable<&Toggle::startsActive>("startsActive")
+      .Variable<&Toggle::optionCanBeNone>("optionCanBeNone")
+      .Variable<&Toggle::validator>("validator")
+      .ReadOnly<&ToggleCurrent>("current")
+      .Function<&Toggle::Set>("Set")
+      .Function<&ToggleAddOnChange>("AddOnChange")
+      .EndClass();
+  r.BeginClass<EventDelegate>("GlivEventDelegate")
+      .Variable<&EventDelegate::callback>("callback")
+      .Variable<&EventDelegate::oneShot>("oneShot")
+      .EndClass();
+  r.BeginStaticClass("GlivTools")
+      .Function<&ToolsAddChild>("AddChild")
+      .Function<&ToolsAddChildOf>("AddChild")
+      .Function<&ToolsNextDepth>("CalculateNextDepth")
+      .Function<&WidgetTools::SetActive>("SetActive")
+      .Function<&WidgetTools::MarkAsChanged>("MarkParentAsChanged")
+      .Function<&WidgetTools::GetRoot>("GetRoot")
+      .EndClass();
+
+  r.BeginClass<sprites2d::SpriteAnimator, engine::WenkBehaviour>("ZeltSpriteAnimator")
+      .Variable<&sprites2d::SpriteAnimator::defaultClipId>("defaultClipId")
+      .Variable<&sprites2d::SpriteAnimator::playAutomatically>("playAutomatically")
+      .ReadOnly<&sprites2d::SpriteAnimator::CurrentClip>("CurrentClip")
+      .ReadOnly<&sprites2d::SpriteAnimator::CurrentFrame>("CurrentFrame")
+      .ReadOnly<&sprites2d::SpriteAnimator::ClipFps>("ClipFps")
+      .ReadOnly<&sprites2d::SpriteAnimator::Playing>("Playing")
+      .Function<&AnimatorPlayName>("Play")
+      .Function<&AnimatorIsPlaying>("IsPlaying")
+      .Function<&sprites2d::SpriteAnimator::Stop>("Stop")
+      .Function<&sprites2d::SpriteAnimator::Pause>("Pause")
+      .Function<&sprites2d::SpriteAnimator::Resume>("Resume")
+      .Function<&AnimatorClip>("GetClipByName")
+      .EndClass();
+  r.BeginClass<sprites2d::SpriteAnimationClip, engine::Object>("ZeltSpriteAnimationClip")
+      .Variable<&sprites2d::SpriteAnimationClip::fps>("fps")
+      .ReadOnly<&ClipFrameCount>("frameCount")
+      .EndClass();
+  r.BeginClass<sprites2d::Sprite2D, sprites2d::BaseSprite>("ZeltSprite").EndClass();
+
+  r.BeginClass<SpringPanel, engine::WenkBehaviour>("GlivSpringPanel")
+      .Variable<&SpringPanel::target>("target")
+      .Variable<&SpringPanel::strength>("strength")
+      .Variable<&SpringPanel::onFinished>("onFinished")
+      .ReadOnly<&SpringCurrent>("current")
+      .Function<&SpringBegin>("Begin")
+      .EndClass();
+
+  r.BeginClass<LayoutRect, engine::WenkBehaviour>("GlivRect")
+      .Variable<&LayoutRect::alpha, &LayoutRect::set_alpha>("alpha")
+      .ReadOnly<&LayoutRect::isAnchored>("isAnchored")
+      .Function<&LayoutRect::UpdateAnchors>("UpdateAnchors")
+      .EndClass();
+  r.BeginClass<Widget, LayoutRect>("GlivWidget")
+      .Variable<&Widget::color, &Widget::set_color>("color")
+      .Variable<&Widget::pivot, &Widget::set_pivot>("pivot")
+      .Variable<&Widget::width, &Widget::set_width>("width")
+      .Variable<&Widget::height, &Widget::set_height>("height")
+      .Variable<&Widget::depth, &Widget::set_depth>("depth")
+      .Variable<&Widget::onChange>("onChange")
+      .ReadOnly<&Widget::raycastDepth>("raycastDepth")
+      .ReadOnly<&Widget::isVisible>("isVisible")
+      .ReadOnly<&WidgetRenderQueue>("renderQueue")
+      .Function<&Widget::SetDimensions>("SetDimensions")
+      .Function<&Widget::MakePixelPerfect>("MakePixelPerfect")
+      .Function<&Widget::MarkAsChanged>("MarkAsChanged")
+      .EndClass();
+  r.BeginClass<BasicSprite, Widget>("GlivBasicSprite")
+      .Variable<&BasicSprite::flip, &BasicSprite::set_flip>("flip")
+      .Variable<&BasicSprite::fillCenter, &BasicSprite::set_fillCenter>("fillCenter")
+      .Variable<&BasicSprite::fillAmount, &BasicSprite::set_fillAmount>("fillAmount")
+      .Variable<&BasicSprite::invert, &BasicSprite::set_invert>("invert")
+      .EndClass();
+  r.BeginClass<WidgetContainer, engine::WenkBehaviour>("GlivWidgetContainer").EndClass();
+  r.BeginClass<Slider, ProgressBar>("GlivSlider").EndClass();
+  r.BeginClass<ProgressBar, engine::WenkBehaviour>("GlivProgressBar")
+      .Variable<&ProgressBar::value, &ProgressBar::set_value>("value")
+      .Variable<&ProgressBar::alpha, &ProgressBar::set_alpha>("alpha")
+      .Variable<&ProgressBar::foregroundWidget>("foregroundWidget")
+      .Variable<&ProgressBar::backgroundWidget>("backgroundWidget")
+      .Variable<&ProgressBar::thumb>("thumb")
+      .Variable<&ProgressBar::numberOfSteps>("numberOfSteps")
+      .Variable<&ProgressBar::onDragFinished>("onDragFinished")
+      .ReadOnly<&BarCurrent>("current")
+      .Function<&BarAddOnChange>("AddOnChange")
+      .Function<&ProgressBar::ForceUpdate>("ForceUpdate")
+      .EndClass();
+  r.BeginClass<ButtonColor, engine::WenkBehaviour>("GlivButtonColor")
+      .Variable<&ButtonColor::tweenTarget>("tweenTarget")
+      .Variable<&ButtonColor::hover>("hover")
+      .Variable<&ButtonColor::pressed>("pressed")
+      .Variable<&ButtonColor::disabledColor>("disabledColor")
+      .Variable<&ButtonColor::duration>("duration")
+      .Variable<&ButtonColor::defaultColor, &ButtonColor::set_defaultColor>("defaultColor")
+      .Variable<&ButtonColor::state, &ButtonColor::set_state>("state")
+      .Function<&ButtonColor::SetState>("SetState")
+      .EndClass();
+  r.BeginClass<Tweener, engine::WenkBehaviour>("GlivTweener")
+      .Variable<&TweenerMethod, &TweenerSetMethod>("method")
+      .Variable<&TweenerStyle, &TweenerSetStyle>("style")
+      .Variable<&Tweener::steeperCurves>("steeperCurves")
+      .Variable<&Tweener::ignoreTimeScale>("ignoreTimeScale")
+      .Variable<&Tweener::delay>("delay")
+      .Variable<&Tweener::duration>("duration")
+      .Variable<&Tweener::tweenGroup>("tweenGroup")
+      .Variable<&Tweener::tweenFactor, &Tweener::set_tweenFactor>("tweenFactor")
+      .ReadOnly<&TweenerCurrent>("current")
+      .Function<&TweenerPlay>("Play")
+      .Function<&Tweener::PlayForward>("PlayForward")
+      .Function<&Tweener::PlayReverse>("PlayReverse")
+      .Function<&Tweener::Toggle>("Toggle")
+      .Function<&Tweener::ResetToBeginning>("ResetToBeginning")
+      .Function<&Tweener::Sample>("Sample")
+      .Function<&TweenerAddOnFinished>("AddOnFinished")
+      .Function<&TweenerSetOnFinished>("SetOnFinished")
+      .Function<&TweenerClearOnFinished>("ClearOnFinished")
+      .EndClass();
+  r.BeginClass<sprites2d::BaseSprite, engine::WenkBehaviour>("ZeltBaseSprite")
+      .Variable<&sprites2d::BaseSprite::color, &sprites2d::BaseSprite::set_color>("color")
+      .Variable<&sprites2d::BaseSprite::scale, &sprites2d::BaseSprite::set_scale>("scale")
+      .Variable<&sprites2d::BaseSprite::spriteId, &sprites2d::BaseSprite::set_spriteId>("spriteId")
+      .Variable<&sprites2d::BaseSprite::collection, &sprites2d::BaseSprite::set_collection>("collection")
+      .ReadOnly<&sprites2d::BaseSprite::spriteName>("spriteName")
+      .Function<&ZeltSetSprite>("SetSprite")
+      .EndClass();
+}
+
+
+// --- The engine's types of this family ("OstavEngine").
+
+namespace {
+
+using namespace widgets;
+using engine::Camera;
+
+std::shared_ptr<engine::RenderTexture> CameraTarget(const Camera* c) { return c->targetTexture; }
+void CameraSetTarget(Camera* c, std::shared_ptr<engine::RenderTexture> t) { c->targetTexture = std::move(t); }
+engine::Vector3 CameraWorldToScreen(const Camera* c, engine::Vector3 p) { return c->WorldToScreenPoint(p); }
+engine::Vector3 CameraScreenToWorld(const Camera* c, engine::Vector3 p) { return c->ScreenToWorldPoint(p); }
+engine::Vector3 CameraWorldToViewport(const Camera* c, engine::Vector3 p) { return c->WorldToViewportPoint(p); }
+engine::Vector3 CameraViewportToWorld(const Camera* c, engine::Vector3 p) { return c->ViewportToWorldPoint(p); }
+float CameraPixelWidth(const Camera* c) { return c->pixelWidth(); }
+float CameraPixelHeight(const Camera* c) { return c->pixelHeight(); }
+std::shared_ptr<engine::Texture2D> NewTexture(int32_t w, int32_t h) { return std::make_shared<engine::Texture2D>(w, h); }
+std::shared_ptr<engine::RenderTexture> NewRenderTexture(int32_t w, int32_t h, int32_t depth) {
+  return std::make_shared<engine::RenderTexture>(w, h, depth);
+}
+int32_t TextureWidth(const engine::Texture2D* t) { return t->width(); }
+int32_t TextureHeight(const engine::Texture2D* t) { return t->height(); }
+bool TextureLoadImage(engine::Texture2D* t, const std::vector<uint8_t>& bytes) { return t->LoadImage(bytes); }
+std::vector<uint8_t> TextureEncode(const engine::Texture2D* t) { return t->EncodeToPNG(); }
+int32_t RenderTextureWidth(const engine::RenderTexture* t) { return t->width(); }
+int32_t RenderTextureHeight(const engine::RenderTexture* t) { return t->height(); }
+float MaterialGetFloat(const engine::Material* m, const std::string& name) { return m->GetFloat(name).value_or(0.0f); }
+void MaterialSetFloat(engine::Material* m, const std::string& name, float v) { m->SetProperty(name, v); }
+bool MaterialHasProperty(const engine::Material* m, const std::string& name) { return m->HasProperty(name); }
+void RendererSetShared(engine::Renderer* r, std::shared_ptr<engine::Material> m) { r->set_sharedMaterial(std::move(m)); }
+bool AnimationPlayName(engine::Animation* a, const std::string& name) { return a->Play(name); }
+void AnimationCrossFade(engine::Animation* a, const std::string& name) { a->CrossFade(name); }
+void AnimationAddClip(engine::Animation* a, std::shared_ptr<engine::AnimationClip> clip, const std::string& name) {
+  a->AddClip(std::move(clip), name);
+}
+std::shared_ptr<engine::AnimationClip> AnimationGetClip(const engine::Animation* a, const std::string& name) {
+  return a->GetClip(name);
+}
+std::shared_ptr<engine::AnimationState> AnimationGetState(const engine::Animation* a, const std::string& name) {
+  return a->GetState(name);
+}
+bool AnimationIsPlaying(const engine::Animation* a, const std::string& name) { return a->IsPlaying(name); }
+void AnimationStop(engine::Animation* a) { a->Stop(); }
+std::string StateName(const engine::AnimationState* s) { return s->name(); }
+float StateLength(const engine::AnimationState* s) { return s->length(); }
+void AnimatorPlayHash(engine::Animator* a, int32_t hash, int32_t layer, float time) { a->Play(hash, layer, time); }
+int32_t AnimatorCurrentHash(const engine::Animator* a, int32_t layer) {
+  return a->GetCurrentAnimatorStateInfo(layer).fullPathHash;
+}
+int32_t AnimatorHash(const std::string& name) { return engine::Animator::StringToHash(name); }
+void ParticlesPlay(engine::ParticleSystem* p) { p->Play(); }
+void ParticlesStop(engine::ParticleSystem* p) { p->Stop(); }
+void ParticlesClear(engine::ParticleSystem* p) { p->Clear(); }
+
+template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
+int LuaOpen(lua_State* L) {
+  return luabind::OpenLazyType(L, Parent, Name, Registration);
+}
+
+constexpr char kEngine[] = "OstavEngine";
+constexpr char kTweener[] = "GlivTweener";
+constexpr char kWidget[] = "GlivWidget";
+constexpr char kBasicSprite[] = "GlivBasicSprite";
+constexpr char kLabel[] = "GlivLabel";
+constexpr char kEventCamera[] = "GlivCamera";
+constexpr char kText[] = "GlivText";
+constexpr char kCamera[] = "Camera";
+constexpr char kRenderTexture[] = "RenderTexture";
+constexpr char kTexture2D[] = "Texture2D";
+constexpr char kMaterial[] = "Material";
+constexpr char kRenderer[] = "Renderer";
+constexpr char kMeshRenderer[] = "MeshRenderer";
+constexpr char kSpriteRenderer[] = "SpriteRenderer";
+constexpr char kCollider[] = "Collider";
+constexpr char kBoxCollider[] = "BoxCollider";
+constexpr char kAnimation[] = "Animation";
+constexpr char kAnimationClip[] = "AnimationClip";
+constexpr char kAnimationState[] = "AnimationState";
+constexpr char kAnimator[] = "Animator";
+constexpr char kParticleSystem[] = "ParticleSystem";
+constexpr char kClearFlags[] = "CameraClearFlags";
+constexpr char kMethod[] = "Method";
+constexpr char kStyle[] = "Style";
+constexpr char kPivot[] = "Pivot";
+constexpr char kFlip[] = "Flip";
+constexpr char kOverflow[] = "Overflow";
+constexpr char kAlignment[] = "Alignment";
+constexpr char kMouseOrTouch[] = "MouseOrTouch";
+
+void RegisterCamera(luabind::Registrar& r) {
+  r.BeginClass<Camera, engine::Behaviour>("Camera")
+      .Variable<&Camera::orthographic>("orthographic")
+      .Variable<&Camera::orthographicSize>("orthographicSize")
+      .Variable<&Camera::fieldOfView>("fieldOfView")
+      .Variable<&Camera::nearClipPlane>("nearClipPlane")
+      .Variable<&Camera::farClipPlane>("farClipPlane")
+      .Variable<&Camera::depth>("depth")
+      .Variable<&Camera::cullingMask>("cullingMask")
+      .Variable<&Camera::clearFlags>("clearFlags")
+      .Variable<&Camera::backgroundColor>("backgroundColor")
+      .Variable<&CameraTarget, &CameraSetTarget>("targetTexture")
+      .ReadOnly<&Camera::main>("main")
+      .ReadOnly<&CameraPixelWidth>("pixelWidth")
+      .ReadOnly<&CameraPixelHeight>("pixelHeight")
+      .ReadOnly<&Camera::aspect>("aspect")
+      .Function<&CameraWorldToScreen>("WorldToScreenPoint")
+      .Function<&CameraScreenToWorld>("ScreenToWorldPoint")
+      .Function<&CameraWorldToViewport>("WorldToViewportPoint")
+      .Function<&CameraViewportToWorld>("ViewportToWorldPoint")
+      .Function<&Camera::Render>("Render")
+      .EndClass();
+}
+void RegisterRenderTexture(luabind::Registrar& r) {
+  r.BeginClass<engine::RenderTexture, engine::Object>("RenderTexture")
+      .Constructor<engine::RenderTexture, int32_t, int32_t, int32_t>()
+      .ReadOnly<&RenderTextureWidth>("width")
+      .ReadOnly<&RenderTextureHeight>("height")
+      .Function<&engine::RenderTexture::Create>("Create")
+      .Function<&engine::RenderTexture::Release>("Release")
+      .EndClass();
+  (void)NewRenderTexture;
+}
+void RegisterTexture2D(luabind::Registrar& r) {
+  r.BeginClass<engine::Texture2D, engine::Object>("Texture2D")
+      .Constructor<engine::Texture2D, int32_t, int32_t>()
+      .ReadOnly<&TextureWidth>("width")
+      .ReadOnly<&TextureHeight>("height")
+      .Function<&engine::Texture2D::GetPixel>("GetPixel")
+      .Function<&engine::Texture2D::SetPixel>("SetPixel")
+      .Function<&engine::Texture2D::Apply>("Apply")
+      .Function<&TextureLoadImage>("LoadImage")
+      .Function<&TextureEncode>("EncodeToPNG")
+      .EndClass();
+  (void)NewTexture;
+}
+void RegisterMaterial(luabind::Registrar& r) {
+  r.BeginClass<engine::Material, engine::Object>("Material")
+      .Variable<&engine::Material::renderQueue, &engine::Material::set_renderQueue>("renderQueue")
+      .Function<&MaterialGetFloat>("GetFloat")
+      .Function<&MaterialSetFloat>("SetFloat")
+      .Function<&MaterialHasProperty>("HasProperty")
+      .EndClass();
+}
+void RegisterRenderer(luabind::Registrar& r) {
+  r.BeginClass<engine::Renderer, engine::Behaviour>("Renderer")
+      .Variable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
+      .Variable<&engine::Renderer::sortingOrder>("sortingOrder")
+      .ReadOnly<&engine::Renderer::material>("material")
+      .EndClass();
+}
+void RegisterMeshRenderer(luabind::Registrar& r) {
+  r.BeginClass<engine::MeshRenderer, engine::Renderer>("MeshRenderer").EndClass();
+}
+void RegisterSpriteRenderer(luabind::Registrar& r) {
+  r.BeginClass<engine::SpriteRenderer, engine::Renderer>("SpriteRenderer")
+      .Variable<&engine::SpriteRenderer::color>("color")
+      .Variable<&engine::SpriteRenderer::flipX>("flipX")
+      .Variable<&engine::SpriteRenderer::flipY>("flipY")
+      .EndClass();
+}
+void RegisterCollider(luabind::Registrar& r) {
+  r.BeginClass<engine::Collider, engine::Behaviour>("Collider").Variable<&engine::Collider::isTrigger>("isTrigger").EndClass();
+}
+void RegisterBoxCollider(luabind::Registrar& r) {
+  r.BeginClass<engine::BoxCollider, engine::Collider>("BoxCollider")
+      .Variable<&engine::BoxCollider::center>("center")
+      .Variable<&engine::BoxCollider::size>("size")
+      .EndClass();
+}
+void RegisterAnimation(luabind::Registrar& r) {
+  r.BeginClass<engine::Animation, engine::WenkBehaviour>("Animation")
+      .Variable<&engine::Animation::clip>("clip")
+      .Variable<&engine::Animation::playAutomatically>("playAutomatically")
+      .ReadOnly<&engine::Animation::isPlaying>("isPlaying")
+      .Function<&AnimationPlayName>("Play")
+      .Function<&AnimationCrossFade>("CrossFade")
+      .Function<&AnimationAddClip>("AddClip")
+      .Function<&AnimationGetClip>("GetClip")
+      .Function<&AnimationGetState>("GetState")
+      .Function<&AnimationIsPlaying>("IsPlaying")
+      .Function<&AnimationStop>("Stop")
+      .Function<&engine::Animation::GetClipCount>("GetClipCount")
+      .EndClass();
+}
+void RegisterAnimationClip(luabind::Registrar& r) {
+  r.BeginClass<engine::AnimationClip, engine::Object>("AnimationClip")
+      .Variable<&engine::AnimationClip::length>("length")
+      .Variable<&engine::AnimationClip::frameRate>("frameRate")
+      .EndClass();
+}
+void RegisterAnimationState(luabind::Registrar& r) {
+  r.BeginClass<engine::AnimationState>("AnimationState")
+      .Variable<&engine::AnimationState::time>("time")
+      .Variable<&engine::AnimationState::speed>("speed")
+      .Variable<&engine::AnimationState::weight>("weight")
+      .Variable<&engine::AnimationState::enabled>("enabled")
+      .Variable<&engine::AnimationState::normalizedTime, &engine::AnimationState::set_normalizedTime>("normalizedTime")
+      .ReadOnly<&StateName>("name")
+      .ReadOnly<&StateLength>("length")
+      .ReadOnly<&engine::AnimationState::clip>("clip")
+      .EndClass();
+}
+void RegisterAnimator(luabind::Registrar& r) {
+  r.BeginClass<engine::Animator, engine::WenkBehaviour>("Animator")
+      .Variable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
+          "runtimeAnimatorController")
+      .Variable<&engine::Animator::speed>("speed")
+      .Function<&AnimatorPlayHash>("Play")
+      .Function<&AnimatorCurrentHash>("GetCurrentStateHash")
+      .Function<&AnimatorHash>("StringToHash")
+      .EndClass();
+}
+void RegisterParticleSystem(luabind::Registrar& r) {
+  r.BeginClass<engine::ParticleSystem, engine::WenkBehaviour>("ParticleSystem")
+      .Variable<&engine::ParticleSystem::loop>("loop")
+      .Variable<&engine::ParticleSystem::maxParticles>("maxParticles")
+      .Variable<&engine::ParticleSystem::emissionRate>("emissionRate")
+      .ReadOnly<&engine::ParticleSystem::isPlaying>("isPlaying")
+      .ReadOnly<&engine::ParticleSystem::particleCount>("particleCount")
+      .Function<&ParticlesPlay>("Play")
+      .Function<&ParticlesStop>("Stop")
+      .Function<&ParticlesClear>("Clear")
+      .Function<&engine::ParticleSystem::Emit>("Emit")
+      .EndClass();
+}
+void RegisterClearFlags(luabind::Registrar& r) {
+  using F = engine::CameraClearFlags;
+  r.BeginEnum<F>("CameraClearFlags")
+      .EnumValue("Skybox", F::Skybox)
+      .EnumValue("SolidColor", F::SolidColor)
+      .EnumValue("Depth", F::Depth)
+      .EnumValue("Nothing", F::Nothing)
+      .EndEnum();
+}
+void RegisterMethod(luabind::Registrar& r) {
+  r.BeginEnum<EaseMethod>("Method")
+      .EnumValue("Linear", EaseMethod::Linear)
+      .EnumValue("EaseIn", EaseMethod::EaseIn)
+      .EnumValue("EaseOut", EaseMethod::EaseOut)
+      .EnumValue("EaseInOut", EaseMethod::EaseInOut)
+      .EnumValue("BounceIn", EaseMethod::BounceIn)
+      .EnumValue("BounceOut", EaseMethod::BounceOut)
+      .EndEnum();
+}
+void RegisterStyle(luabind::Registrar& r) {
+  r.BeginEnum<Tweener::Style>("Style")
+      .EnumValue("Once", Tweener::Style::Once)
+      .EnumValue("Loop", Tweener::Style::Loop)
+      .EnumValue("PingPong", Tweener::Style::PingPong)
+      .EndEnum();
+}
+void RegisterPivot(luabind::Registrar& r) {
+  r.BeginEnum<Pivot>("Pivot")
+      .EnumValue("TopLeft", Pivot::TopLeft)
+      .EnumValue("Top", Pivot::Top)
+      .EnumValue("TopRight", Pivot::TopRight)
+      .EnumValue("Left", Pivot::Left)
+      .EnumValue("Center", Pivot::Center)
+      .EnumValue("Right", Pivot::Right)
+      .EnumValue("BottomLeft", Pivot::BottomLeft)
+      .EnumValue("Bottom", Pivot::Bottom)
+      .EnumValue("BottomRight", Pivot::BottomRight)
+      .EndEnum();
+}
+void RegisterFlip(luabind::Registrar& r) {
+  r.BeginEnum<BasicSprite::Flip>("Flip")
+      .EnumValue("Nothing", BasicSprite::Flip::Nothing)
+      .EnumValue("Horizontally", BasicSprite::Flip::Horizontally)
+      .EnumValue("Vertically", BasicSprite::Flip::Vertically)
+      .EnumValue("Both", BasicSprite::Flip::Both)
+      .EndEnum();
+}
+void RegisterOverflow(luabind::Registrar& r) {
+  r.BeginEnum<Label::Overflow>("Overflow")
+      .EnumValue("ShrinkContent", Label::Overflow::ShrinkContent)
+      .EnumValue("ClampContent", Label::Overflow::ClampContent)
+      .EnumValue("ResizeFreely", Label::Overflow::ResizeFreely)
+      .EnumValue("ResizeHeight", Label::Overflow::ResizeHeight)
+      .EndEnum();
+}
+void RegisterAlignment(luabind::Registrar& r) {
+  r.BeginEnum<Label::Alignment>("Alignment")
+      .EnumValue("Automatic", Label::Alignment::Automatic)
+      .EnumValue("Left", Label::Alignment::Left)
+      .EnumValue("Center", Label::Alignment::Center)
+      .EnumValue("Right", Label::Alignment::Right)
+      .EnumValue("Justified", Label::Alignment::Justified)
+      .EndEnum();
+}
+void RegisterMouseOrTouch(luabind::Registrar& r) {
+  r.BeginClass<MouseOrTouch>("MouseOrTouch")
+      .Variable<&MouseOrTouch::pos>("pos")
+      .Variable<&MouseOrTouch::delta>("delta")
+      .Variable<&MouseOrTouch::totalDelta>("totalDelta")
+      .ReadOnly<&MouseOrTouch::id>("touchId")
+      .EndClass();
+}
+
+}  // namespace
+
+void RegisterWidgetEngineTypes(luabind::Registrar& r) {
+  r.BeginClass<engine::RuntimeAnimatorController, engine::Object>("AnimatorController").EndClass();
+}
+
+void AddWidgetPreloads(luabind::Registrar& r) {
+  r.Preload<engine::MeshRenderer>("OstavEngine.MeshRenderer", LuaOpen<kEngine, kMeshRenderer, RegisterMeshRenderer>);
+  r.Preload<engine::Material>("OstavEngine.Material", LuaOpen<kEngine, kMaterial, RegisterMaterial>);
+  r.Preload<engine::BoxCollider>("OstavEngine.BoxCollider", LuaOpen<kEngine, kBoxCollider, RegisterBoxCollider>);
+  r.Preload<engine::Animation>("OstavEngine.Animation", LuaOpen<kEngine, kAnimation, RegisterAnimation>);
+  r.Preload<engine::AnimationClip>("OstavEngine.AnimationClip", LuaOpen<kEngine, kAnimationClip, RegisterAnimationClip>);
+  r.Preload<engine::AnimationState>("OstavEngine.AnimationState", LuaOpen<kEngine, kAnimationState, RegisterAnimationState>);
+  r.Preload<engine::RenderTexture>("OstavEngine.RenderTexture", LuaOpen<kEngine, kRenderTexture, RegisterRenderTexture>);
+  r.Preload<engine::Animator>("OstavEngine.Animator", LuaOpen<kEngine, kAnimator, RegisterAnimator>);
+  r.Preload<engine::SpriteRenderer>("OstavEngine.SpriteRenderer", LuaOpen<kEngine, kSpriteRenderer, RegisterSpriteRenderer>);
+  r.Preload<Camera>("OstavEngine.Camera", LuaOpen<kEngine, kCamera, RegisterCamera>);
+  r.Preload<engine::Collider>("OstavEngine.Collider", LuaOpen<kEngine, kCollider, RegisterCollider>);
+  r.Preload<engine::Texture2D>("OstavEngine.Texture2D", LuaOpen<kEngine, kTexture2D, RegisterTexture2D>);
+  r.Preload<engine::Renderer>("OstavEngine.Renderer", LuaOpen<kEngine, kRenderer, RegisterRenderer>);
+  r.Preload<engine::CameraClearFlags>("OstavEngine.CameraClearFlags", LuaOpen<kEngine, kClearFlags, RegisterClearFlags>);
+  r.Preload<engine::ParticleSystem>("OstavEngine.ParticleSystem", LuaOpen<kEngine, kParticleSystem, RegisterParticleSystem>);
+  r.Preload<EaseMethod>("GlivTweener.Method", LuaOpen<kTweener, kMethod, RegisterMethod>);
+  r.Preload<Tweener::Style>("GlivTweener.Style", LuaOpen<kTweener, kStyle, RegisterStyle>);
+  r.Preload<Pivot>("GlivWidget.Pivot", LuaOpen<kWidget, kPivot, RegisterPivot>);
+  r.Preload<Label::Alignment>("GlivText.Alignment", LuaOpen<kText, kAlignment, RegisterAlignment>);
+  r.Preload<BasicSprite::Flip>("GlivBasicSprite.Flip", LuaOpen<kBasicSprite, kFlip, RegisterFlip>);
+  r.Preload<MouseOrTouch>("GlivCamera.MouseOrTouch", LuaOpen<kEventCamera, kMouseOrTouch, RegisterMouseOrTouch>);
+  r.Preload<Label::Overflow>("GlivLabel.Overflow", LuaOpen<kLabel, kOverflow, RegisterOverflow>);
+}
+
+}  // namespace binder
