@@ -30,14 +30,7 @@ void Button::set_isEnabled(bool value) {
 
 void Button::OnClick() {
   if (g_current != nullptr || !isEnabled()) return;
-  g_current = this;
-  try {
-    Execute(onClick);
-  } catch (...) {
-    g_current = nullptr;
-    throw;
-  }
-  g_current = nullptr;
+  ExecuteAs(g_current, this, onClick);
 }
 
 }  // namespace widgets

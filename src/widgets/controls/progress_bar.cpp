@@ -24,15 +24,7 @@ void ProgressBar::set_value(float value) {
   if (value == value_) return;
   value_ = value;
   ForceUpdate();
-  ProgressBar* previous = g_current;
-  g_current = this;
-  try {
-    Execute(onChange);
-  } catch (...) {
-    g_current = previous;
-    throw;
-  }
-  g_current = previous;
+  ExecuteAs(g_current, this, onChange);
 }
 
 float ProgressBar::alpha() const {

@@ -53,27 +53,12 @@ void Toggle::Set(bool state, bool notify) {
       if (t != this && t->group == group && t->value_) {
         t->value_ = false;
         t->Show();
-        if (notify) {
-          Toggle* previous = g_current;
-          g_current = t;
-          Execute(t->onChange);
-          g_current = previous;
-        }
+        if (notify) ExecuteAs(g_current, t, t->onChange);
       }
     }
   }
   Show();
-  if (notify) {
-    Toggle* previous = g_current;
-    g_current = this;
-    try {
-      Execute(onChange);
-    } catch (...) {
-      g_current = previous;
-      throw;
-    }
-    g_current = previous;
-  }
+  if (notify) ExecuteAs(g_current, this, onChange);
 }
 
 void Toggle::OnClick() {

@@ -8,19 +8,7 @@
 namespace widgets {
 
 std::vector<std::shared_ptr<engine::Transform>> Grid::GetChildList() const {
-  std::vector<std::shared_ptr<engine::Transform>> list;
-  auto owner = gameObject();
-  if (!owner) return list;
-  for (const auto& child : owner->children()) {
-    if (hideInactive && !child->activeSelf()) continue;
-    list.push_back(child->transform());
-  }
-  if (sorting == Sorting::Alphabetic) {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-      return a->gameObject()->name() < b->gameObject()->name();
-    });
-  }
-  return list;
+  return ChildrenToLayOut(hideInactive, sorting == Sorting::Alphabetic);
 }
 
 void Grid::Update() {

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "widgets/core/event_delegate.h"
 #include "widgets/core/panel.h"
 #include "widgets/scroll/scroll_view.h"
 
@@ -60,16 +61,9 @@ void SpringPanel::AdvanceTowardsPosition() {
   }
   if (auto scrollView = owner->GetComponent<ScrollView>()) scrollView->UpdateScrollbars(false);
   if (finished && onFinished) {
-    SpringPanel* previous = g_current;
-    g_current = this;
-    auto callback = onFinished;
-    try {
-      callback();
-    } catch (...) {
-      g_current = previous;
-      throw;
-    }
-    g_current = previous;
+    const CurrentScope<SpringPanel> scope(g_current, this);
+    auto callback = onFinished;  // the call-back may replace itself
+    callback();
   }
 }
 

@@ -12,19 +12,6 @@ int32_t CountChars(const std::string& s) {
   engine::utf8::Decode(s, [&](char32_t) { ++n; });
   return n;
 }
-
-template <typename Fn>
-void Running(InputField* field, Fn&& fn) {
-  InputField* previous = g_current;
-  g_current = field;
-  try {
-    fn();
-  } catch (...) {
-    g_current = previous;
-    throw;
-  }
-  g_current = previous;
-}
 }  // namespace
 
 InputField* InputField::current() { return g_current; }
@@ -41,7 +28,7 @@ void InputField::set_value(std::string value) {
   if (value == value_) return;
   value_ = std::move(value);
   Show();
-  Running(this, [this] { Execute(onChange); });
+  ExecuteAs(g_current, this, onChange);
 }
 
 void InputField::Insert(const std::string& text) {
@@ -58,7 +45,7 @@ void InputField::Insert(const std::string& text) {
 }
 
 void InputField::Submit() {
-  Running(this, [this] { Execute(onSubmit); });
+  ExecuteAs(g_current, this, onSubmit);
 }
 
 void InputField::Show() {

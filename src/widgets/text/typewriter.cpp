@@ -58,10 +58,7 @@ void Typewriter::Update() {
   if (shown_ >= full_.size()) {
     l->set_text(full_);
     active_ = false;
-    Typewriter* previous = g_current;
-    g_current = this;
-    Execute(onFinished);
-    g_current = previous;
+    ExecuteAs(g_current, this, onFinished);
   }
 }
 

@@ -80,16 +80,7 @@ void Tweener::Step(bool advance) {
   factor_ = duration == 0 ? (sign_ > 0 ? 1.0f : 0.0f) : std::clamp(factor_, 0.0f, 1.0f);
   Sample(factor_, true);
   set_enabled(false);
-  if (g_current == nullptr) {
-    g_current = this;
-    try {
-      Execute(onFinished);
-    } catch (...) {
-      g_current = nullptr;
-      throw;
-    }
-    g_current = nullptr;
-  }
+  if (g_current == nullptr) ExecuteAs(g_current, this, onFinished);
 }
 
 }  // namespace widgets

@@ -3,9 +3,10 @@
 // module tree of script-visible types, the delegate factories and the lazily bound types. Called once per
 // state, on a worker holding the state's lock, after the state has started and before any script runs.
 
+#include "luabind/registrar.h"
+
 namespace luabind {
 class LuaState;
-class Registrar;
 }  // namespace luabind
 
 class LuaBinder {
@@ -44,6 +45,12 @@ void RegisterCChatServerNetwork(luabind::Registrar& r);
 // "Varlin.Utils.Sdk.Ostav", and inside it "SDKUtilCenter".
 void RegisterSDKUtilRequestResults(luabind::Registrar& r);
 void RegisterSdkCenterFactories(luabind::Registrar& r);
+
+// The opener of a lazily bound type: binds it into `Parent` with its registration routine.
+template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
+int LuaOpen(lua_State* L) {
+  return luabind::OpenLazyType(L, Parent, Name, Registration);
+}
 
 // Lazily bound types, registered by their openers.
 void RegisterTransform(luabind::Registrar& r);

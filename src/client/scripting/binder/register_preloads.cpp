@@ -21,11 +21,6 @@ namespace binder {
 
 namespace {
 
-template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
-int LuaOpen(lua_State* L) {
-  return luabind::OpenLazyType(L, Parent, Name, Registration);
-}
-
 constexpr char kEngine[] = "OstavEngine";
 constexpr char kNet[] = "Net";
 constexpr char kCS[] = "CS";

@@ -537,11 +537,6 @@ void ParticlesPlay(engine::ParticleSystem* p) { p->Play(); }
 void ParticlesStop(engine::ParticleSystem* p) { p->Stop(); }
 void ParticlesClear(engine::ParticleSystem* p) { p->Clear(); }
 
-template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
-int LuaOpen(lua_State* L) {
-  return luabind::OpenLazyType(L, Parent, Name, Registration);
-}
-
 constexpr char kEngine[] = "OstavEngine";
 constexpr char kTweener[] = "GlivTweener";
 constexpr char kWidget[] = "GlivWidget";
