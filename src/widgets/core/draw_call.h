@@ -34,6 +34,8 @@ class DrawCall {
  private:
   friend class Panel;
   void Fill();
+  // Writes one widget's vertices in place; false when their count changed (a full fill is needed).
+  bool Patch(const Widget& widget, size_t index);
 
   Panel* panel_ = nullptr;
   std::shared_ptr<engine::Texture2D> texture_;
@@ -42,6 +44,7 @@ class DrawCall {
   int32_t depthStart_ = 0;
   int32_t depthEnd_ = 0;
   std::vector<Widget*> widgets_;
+  std::vector<size_t> offsets_;  // first vertex of each widget, and the total at the end
   std::vector<Vertex> vertices_;
   bool dirty_ = true;
   int64_t fillCount_ = 0;

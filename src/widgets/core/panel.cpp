@@ -138,13 +138,24 @@ void Panel::AddWidget(Widget* widget) {
   orderDirty_ = true;
 }
 
+void Panel::MarkWidgetChanged(Widget* widget) {
+  if (widget->queued_) return;
+  widget->queued_ = true;
+  changed_.push_back(widget);
+}
+
 void Panel::RemoveWidget(Widget* widget) {
   if (widget->panel_ != this) return;
   std::erase(widgets_, widget);
+  if (widget->queued_) {
+    std::erase(changed_, widget);
+    widget->queued_ = false;
+  }
   if (widget->drawCall_) {
     std::erase(widget->drawCall_->widgets_, widget);
     widget->drawCall_->dirty_ = true;
     widget->drawCall_.reset();
+    membershipDirty_ = true;
   }
   widget->panel_ = nullptr;
   membershipDirty_ = true;
@@ -172,9 +183,11 @@ void Panel::OnEnable() {
 void Panel::Leave() {
   for (Widget* widget : widgets_) {
     widget->panel_ = nullptr;
+    widget->queued_ = false;
     widget->drawCall_.reset();
   }
   widgets_.clear();
+  changed_.clear();
   drawCalls_.clear();
   std::erase(g_panels, this);
 }
@@ -225,55 +238,62 @@ void Panel::UpdateAll() {
   for (Panel* panel : g_panels) panel->AssignRenderQueues(next);
 }
 
+bool Panel::UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged) {
+  if (!widget->UpdateGeometry(frame, worldToPanel, clipChanged)) return true;
+  const bool batched = widget->drawCall_ != nullptr;
+  if (widget->visible_ != batched) return false;
+  if (batched && !widget->drawCall_->dirty_ && !widget->drawCall_->Patch(*widget, widget->drawCallIndex_)) {
+    widget->drawCall_->dirty_ = true;
+  }
+  return true;
+}
+
 void Panel::UpdateSelf(int64_t frame, bool quiet) {
-  // Nothing that reaches a widget changed: no transform, no alpha, no widget, clip or membership.
-  if (quiet && !widgetChanged_ && !clipChanged_ && !orderDirty_ && !membershipDirty_) return;
-  widgetChanged_ = false;
+  const bool clipChanged = clipChanged_;
+  // Nothing reached this panel but the widgets it was told about: only those are looked at.
+  const bool onlyMarked = quiet && !clipChanged && !orderDirty_ && !membershipDirty_;
+  if (onlyMarked && changed_.empty()) return;
   const engine::Matrix4x4 worldToPanel =
       transform_ != nullptr ? engine::LocalToWorld(*transform_).InverseAffine() : engine::Matrix4x4{};
-  const bool clipChanged = clipChanged_;
   clipChanged_ = false;
-  if (orderDirty_) {
-    std::stable_sort(widgets_.begin(), widgets_.end(),
-                     [](const Widget* a, const Widget* b) { return a->depth_ < b->depth_; });
-    orderDirty_ = false;
-    membershipDirty_ = true;
-  }
-  bool rebatch = membershipDirty_;
-  membershipDirty_ = false;
-  const uint64_t revision = engine::SceneObject::hierarchyRevision();
-  std::vector<Widget*> moving;
-  for (Widget* widget : widgets_) {
-    // After a re-parenting anywhere, a widget that moved checks that it still belongs here.
-    if (revision != widget->panelRevision_ && widget->transform_ != nullptr && widget->transform_->hasChanged()) {
-      widget->panelRevision_ = revision;
-      if (widget->FindPanel() != this) {
-        moving.push_back(widget);
-        continue;
+  std::vector<Widget*> marked;
+  marked.swap(changed_);
+  for (Widget* widget : marked) widget->queued_ = false;
+  bool rebatch = false;
+  if (onlyMarked) {
+    for (Widget* widget : marked) rebatch |= !UpdateWidget(widget, frame, worldToPanel, false);
+  } else {
+    if (orderDirty_) {
+      std::stable_sort(widgets_.begin(), widgets_.end(),
+                       [](const Widget* a, const Widget* b) { return a->depth_ < b->depth_; });
+      orderDirty_ = false;
+      membershipDirty_ = true;
+    }
+    rebatch = membershipDirty_;
+    membershipDirty_ = false;
+    const uint64_t revision = engine::SceneObject::hierarchyRevision();
+    std::vector<Widget*> moving;
+    for (Widget* widget : widgets_) {
+      // After a re-parenting anywhere, a widget that moved checks that it still belongs here.
+      if (revision != widget->panelRevision_ && widget->transform_ != nullptr && widget->transform_->hasChanged()) {
+        widget->panelRevision_ = revision;
+        if (widget->FindPanel() != this) {
+          moving.push_back(widget);
+          continue;
+        }
       }
+      rebatch |= !UpdateWidget(widget, frame, worldToPanel, clipChanged);
     }
-    if (!widget->UpdateGeometry(frame, worldToPanel, clipChanged)) continue;
-    const bool batched = widget->drawCall_ != nullptr;
-    if (widget->visible_ != batched) {
-      rebatch = true;
-    } else if (batched) {
-      widget->drawCall_->dirty_ = true;
-    }
+    for (Widget* widget : moving) widget->AttachToPanel();
+    if (!moving.empty()) rebatch = true;
   }
-  for (Widget* widget : moving) widget->AttachToPanel();
-  if (!moving.empty()) rebatch = true;
 
   if (rebatch) {
     Rebatch();
   } else {
-    bool any = false;
     for (auto& dc : drawCalls_) {
-      if (dc->dirty_) {
-        dc->Fill();
-        any = true;
-      }
+      if (dc->dirty_) dc->Fill();
     }
-    if (!any) return;
   }
   if (onGeometryUpdated) onGeometryUpdated();
 }
@@ -324,17 +344,29 @@ void Panel::AssignRenderQueues(int32_t& next) {
 }
 
 void DrawCall::Fill() {
+  offsets_.resize(widgets_.size() + 1);
   size_t total = 0;
-  for (const Widget* widget : widgets_) total += widget->panelGeometry().vertices.size();
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    offsets_[i] = total;
+    widgets_[i]->drawCallIndex_ = i;
+    total += widgets_[i]->panelGeometry().vertices.size();
+  }
+  offsets_[widgets_.size()] = total;
   vertices_.resize(total);
-  size_t at = 0;
-  for (const Widget* widget : widgets_) {
-    const auto& v = widget->panelGeometry().vertices;
-    std::copy(v.begin(), v.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(at));
-    at += v.size();
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    const auto& v = widgets_[i]->panelGeometry().vertices;
+    std::copy(v.begin(), v.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(offsets_[i]));
   }
   dirty_ = false;
   ++fillCount_;
+}
+
+bool DrawCall::Patch(const Widget& widget, size_t index) {
+  if (index + 1 >= offsets_.size() || widgets_[index] != &widget) return false;
+  const auto& v = widget.panelGeometry().vertices;
+  if (v.size() != offsets_[index + 1] - offsets_[index]) return false;
+  std::copy(v.begin(), v.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(offsets_[index]));
+  return true;
 }
 
 }  // namespace widgets

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/matrix4x4.h"
 #include "widgets/core/layout_rect.h"
 
 namespace widgets {
@@ -80,7 +81,7 @@ class Panel final : public LayoutRect {
   void AddWidget(Widget* widget);
   void RemoveWidget(Widget* widget);
   void MarkOrderDirty() { orderDirty_ = true; }
-  void MarkWidgetChanged() { widgetChanged_ = true; }
+  void MarkWidgetChanged(Widget* widget);
 
  protected:
   void Awake() override;
@@ -93,6 +94,8 @@ class Panel final : public LayoutRect {
  private:
   // `quiet`: no transform and no alpha changed anywhere since the last pass.
   void UpdateSelf(int64_t frame, bool quiet);
+  // Brings one widget up to date; false when the batches must be rebuilt.
+  bool UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged);
   void Rebatch();
   void AssignRenderQueues(int32_t& next);
   void Leave();
@@ -105,7 +108,7 @@ class Panel final : public LayoutRect {
   bool clipChanged_ = true;
   bool orderDirty_ = true;
   bool membershipDirty_ = true;
-  bool widgetChanged_ = true;
+  std::vector<Widget*> changed_;  // widgets marked changed since the last pass
   uint64_t age_ = 0;
   std::vector<Widget*> widgets_;
   std::vector<std::shared_ptr<DrawCall>> drawCalls_;

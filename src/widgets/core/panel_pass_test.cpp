@@ -70,8 +70,12 @@ TEST_F(PanelPassTest, OnlyDrawCallsWithChangedWidgetsAreRefilled) {
   b->set_color({0, 1, 0, 1});
   world->Step();
   EXPECT_EQ(a->drawCall()->fillCount(), aFills);
-  EXPECT_EQ(b->drawCall()->fillCount(), bFills + 1);
+  EXPECT_EQ(b->drawCall()->fillCount(), bFills);  // the same number of vertices: written in place
   EXPECT_EQ(b->drawCall()->vertices()[0].color, engine::Color32(0, 255, 0, 255));
+  // Tiled, the sprite has more quads: its draw call is filled again.
+  b->set_type(BasicSprite::Type::Tiled);
+  world->Step();
+  EXPECT_EQ(b->drawCall()->fillCount(), bFills + 1);
 
   // Moving a widget reaches its vertices (in the panel's space); so does the panel's alpha.
   a->transform()->set_localPosition({100, 0, 0});

@@ -19,6 +19,7 @@ void Widget::set_color(engine::Color value) {
   // An alpha change reaches the vertices through the final alpha without a refill.
   if (alphaOnly) {
     NoteAlphaChanged();
+    if (panel_ != nullptr) panel_->MarkWidgetChanged(this);
   } else {
     MarkGeometryChanged();
   }
@@ -26,7 +27,7 @@ void Widget::set_color(engine::Color value) {
 
 void Widget::MarkGeometryChanged() {
   changed_ = true;
-  if (panel_ != nullptr) panel_->MarkWidgetChanged();
+  if (panel_ != nullptr) panel_->MarkWidgetChanged(this);
 }
 
 void Widget::set_alpha(float value) {

@@ -116,6 +116,7 @@ class Widget : public LayoutRect {
 
  private:
   friend class Panel;
+  friend class DrawCall;
   void AttachToPanel();
   void DetachFromPanel();
 
@@ -133,7 +134,9 @@ class Widget : public LayoutRect {
   float lastAlpha_ = -1;
   Panel* panel_ = nullptr;
   uint64_t panelRevision_ = 0;
+  bool queued_ = false;          // in the panel's list of changed widgets
   std::shared_ptr<DrawCall> drawCall_;
+  size_t drawCallIndex_ = 0;     // place in the draw call's widget list
   Geometry localGeometry_;
   Geometry panelGeometry_;
   engine::Matrix4x4 localToPanel_;
