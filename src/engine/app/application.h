@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -87,6 +89,21 @@ class Application {
   void OpenURL(std::string url) { openedURLs_.push_back(std::move(url)); }
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
+  // The operating system's low-memory warning: listeners run on the main thread, in registration order.
+  using LowMemoryListener = std::function<void()>;
+  uint64_t AddLowMemoryListener(LowMemoryListener listener) {
+    lowMemoryListeners_.emplace_back(++lastListenerId_, std::move(listener));
+    return lastListenerId_;
+  }
+  void RemoveLowMemoryListener(uint64_t id) {
+    std::erase_if(lowMemoryListeners_, [id](const auto& entry) { return entry.first == id; });
+  }
+  // What the host does when the system warns (the player's host and tests call it).
+  void RaiseLowMemory() {
+    const auto listeners = lowMemoryListeners_;  // a listener may remove itself
+    for (const auto& [id, listener] : listeners) listener();
+  }
+
  private:
   RuntimePlatform platform_ = RuntimePlatform::LinuxPlayer;
   ApplicationFolders folders_;
@@ -99,6 +116,8 @@ class Application {
   bool quitRequested_ = false;
   int32_t quitCount_ = 0;
   std::vector<std::string> openedURLs_;
+  std::vector<std::pair<uint64_t, LowMemoryListener>> lowMemoryListeners_;
+  uint64_t lastListenerId_ = 0;
 };
 
 }  // namespace engine

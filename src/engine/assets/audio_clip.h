@@ -1,5 +1,6 @@
 #pragma once
-// A sound clip as state: sample count, frequency and channels (length follows), and its encoded bytes.
+// A sound clip as state: sample count, frequency and channels (length follows), its encoded bytes, and
+// whether its sample data is loaded (a clip can let its data go and load it again).
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+
+// The engine's numbering.
+enum class AudioDataLoadState : int32_t { Unloaded = 0, Loading = 1, Loaded = 2, Failed = 3 };
 
 class AudioClip final : public Object {
  public:
@@ -28,11 +32,23 @@ class AudioClip final : public Object {
   float length() const { return static_cast<float>(static_cast<double>(samples_) / frequency_); }
   const std::shared_ptr<std::vector<uint8_t>>& data() const { return data_; }
 
+  AudioDataLoadState loadState() const { return loadState_; }
+  // The encoded bytes stay with the clip, so loading again always succeeds.
+  bool LoadAudioData() {
+    loadState_ = AudioDataLoadState::Loaded;
+    return true;
+  }
+  bool UnloadAudioData() {
+    loadState_ = AudioDataLoadState::Unloaded;
+    return true;
+  }
+
  private:
   int32_t samples_;
   int32_t frequency_;  // > 0, checked by the loader
   int32_t channels_;
   std::shared_ptr<std::vector<uint8_t>> data_;
+  AudioDataLoadState loadState_ = AudioDataLoadState::Loaded;
 };
 
 }  // namespace engine

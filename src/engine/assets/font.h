@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/font_texture.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -23,11 +24,14 @@ class Font final : public Object {
   int32_t fontSize() const { return fontSize_; }
   int32_t lineHeight() const { return lineHeight_; }
   const std::shared_ptr<std::vector<uint8_t>>& data() const { return data_; }
+  FontTexture& texture() { return texture_; }
+  const FontTexture& texture() const { return texture_; }
 
  private:
   int32_t fontSize_;
   int32_t lineHeight_;
   std::shared_ptr<std::vector<uint8_t>> data_;
+  FontTexture texture_;
 };
 
 }  // namespace engine
