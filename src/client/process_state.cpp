@@ -11,6 +11,13 @@
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/fetch/resource_manager_paths.h"
 #include "client/resources/fetch/slow_download_hook.h"
+#include "client/resources/manager/dependencies_config.h"
+#include "client/resources/manager/reference_count.h"
+#include "client/resources/manager/resource_manager.h"
+#include "client/resources/manager/shader_manager.h"
+#include "client/resources/pool/game_object_pool.h"
+#include "client/ui/sound/audio_manager.h"
+#include "client/ui/sound/audio_play.h"
 #include "client/resources/tables/csv_reader.h"
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
@@ -43,6 +50,7 @@
 #include "client/core/scheduler/update_time_state.h"
 #include "client/core/startup/init_game_progress_manager.h"
 #include "client/core/versions/commons.h"
+#include "engine/assets/resources.h"
 #include "engine/bundles/loaded_bundles.h"
 #include "engine/gui/gui.h"
 #include "engine/java/java_registry.h"
@@ -80,6 +88,16 @@ void ResetProcessState() {
   ParamTable::ResetStatics();
   CSVReaderGetter::ResetStatics();
   ResourceManagerPaths::ResetStatics();
+  // Resources, the pool and sound: the users of the resource manager first, then the manager and its counts.
+  TemplatePlugins::AudioMgr::AudioPlay::ResetStatics();
+  TemplatePlugins::AudioMgr::AudioManager::ResetStatics();
+  GameObjectPool::ResetStatics();
+  ResourceManager::ResetStatics();
+  DependenciesConfig::ResetStatics();
+  OtherAssetsConfig::ResetStatics();
+  ReferenceCount::ResetStatics();
+  ShaderManager::ResetStatics();
+  engine::Resources::Reset();
   hx::SlowDownloadHook::ResetStatics();
   // Native services: the recorder, channel settings and web page hooks.
   UserLostAnalysis::ResetStatics();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "client/resources/manager/local_res_type.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/bundles/bundle_load_request.h"
 
@@ -18,4 +19,6 @@ class CoroutineAssetBundleRequest {
   bool bInitializeGame = false;
   // Set by a full clear: the fetch unloads whatever arrives.
   bool bDelete = false;
+  // The type of the cache entry the fetch is for.
+  CS::LOCAL_RES_TYPE restype = CS::LOCAL_RES_TYPE::UNKNOWN;
 };
