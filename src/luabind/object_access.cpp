@@ -20,10 +20,12 @@ struct EnumBox {
   const EnumInfo* info;
 };
 
-// Runs a lazily loaded type's opener (a Lua C function) so its class table exists.
+// Runs a lazily loaded type's opener (a Lua C function) so its class table exists. The opener registers on
+// the state's main stack, so it is called there also when the push comes from inside a script coroutine.
 void RunOpener(lua_State* L, int (*opener)(lua_State*)) {
-  lua_pushcfunction(L, opener);
-  LuaState::From(L)->ProtectedCall(0, 0);
+  LuaState* state = LuaState::From(L);
+  lua_pushcfunction(state->L(), opener);
+  state->ProtectedCall(0, 0);
 }
 
 }  // namespace

@@ -264,6 +264,12 @@ TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
   EXPECT_EQ(Eval("CS.Tools.GetLazy().value"), "5");
 }
 
+TEST_F(RegistrarTest, ALazyTypeFirstPushedInsideACoroutineBindsToo) {
+  Tools::lazyObject = std::make_shared<Lazy>("lz");
+  EXPECT_EQ(Eval("select(2, coroutine.resume(coroutine.create(function() return CS.Tools.GetLazy().value end)))"),
+            "5");
+}
+
 TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   auto widget = std::make_shared<Widget>("kept");
   SetGlobal("w", widget);
