@@ -11,11 +11,14 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.BeginModule("");
 
   binder::RegisterOstavInput(r);
+  binder::RegisterResourceManager(r);
+  binder::RegisterCoroutineParam(r);
   binder::RegisterCoroutineParamBytes(r);
   binder::RegisterCommonVariable(r);
   binder::RegisterCommons(r);
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
+  binder::RegisterLuaUtilityFunction(r);
   binder::RegisterLuaByteDataBuffer(r);
   binder::RegisterUserLostAnalysis(r);
   binder::RegisterPlatform(r);
@@ -36,6 +39,11 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.BeginModule("Utility");
   binder::RegisterHelperFunc(r);
   binder::RegisterDESHelper(r);
+  r.EndModule();
+  r.BeginModule("AudioMgr");
+  r.BeginModule("AudioPlay");
+  binder::RegisterAudioPlayFactories(r);
+  r.EndModule();
   r.EndModule();
   r.EndModule();
 

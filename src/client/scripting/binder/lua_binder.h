@@ -19,11 +19,14 @@ class LuaBinder {
 namespace binder {
 // Root module.
 void RegisterOstavInput(luabind::Registrar& r);
+void RegisterResourceManager(luabind::Registrar& r);
+void RegisterCoroutineParam(luabind::Registrar& r);
 void RegisterCoroutineParamBytes(luabind::Registrar& r);
 void RegisterCommonVariable(luabind::Registrar& r);
 void RegisterCommons(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
+void RegisterLuaUtilityFunction(luabind::Registrar& r);
 void RegisterLuaByteDataBuffer(luabind::Registrar& r);
 void RegisterUserLostAnalysis(luabind::Registrar& r);
 void RegisterPlatform(luabind::Registrar& r);
@@ -38,6 +41,8 @@ void RegisterEngine(luabind::Registrar& r);
 // "TemplatePlugins.Utility".
 void RegisterHelperFunc(luabind::Registrar& r);
 void RegisterDESHelper(luabind::Registrar& r);
+// "TemplatePlugins.AudioMgr.AudioPlay" (a plain module until the class is bound).
+void RegisterAudioPlayFactories(luabind::Registrar& r);
 // "Net" (with the OnMsgProcess factory) and "Varlin.Q9".
 void RegisterNet(luabind::Registrar& r);
 void RegisterGGameNetwork(luabind::Registrar& r);
@@ -69,6 +74,12 @@ void RegisterPlatformAction(luabind::Registrar& r);
 void RegisterTalkingAdCustomeEvent(luabind::Registrar& r);
 void RegisterSDKUtilCenter(luabind::Registrar& r);
 void RegisterWebViewUi(luabind::Registrar& r);
+void RegisterLocalResType(luabind::Registrar& r);
+void RegisterAudioManager(luabind::Registrar& r);
+void RegisterAudioPlay(luabind::Registrar& r);
+void RegisterAudioClip(luabind::Registrar& r);
+void RegisterAudioSource(luabind::Registrar& r);
+void RegisterFont(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
 
 // The widget toolkit and the 2D sprite toolkit (root module), the engine's render, physics, particle and

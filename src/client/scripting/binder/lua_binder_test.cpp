@@ -14,6 +14,7 @@
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
+#include "client/resources/manager/resource_manager.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/core/common_variable.h"
@@ -65,6 +66,12 @@ const std::vector<TypeRow> kExpected = {
      "deviceOrientation gyro imeIsSelected inputString location mousePosition mousePresent mouseScrollDelta "
      "stylusTouchSupported touchCount touches touchPressureSupported touchSupported",
      "", ""},
+    {"ResourceManager", "class", "OstavEngine.WenkBehaviour",
+     "GetInstance Clear LoadFromCache GetResourcePath SetLoadingPriority LoadResource InitShader LoadFirstShader "
+     "LoadResourceBrige RequestLabelChar GetIOSPathBlurPath IsSplitRes __eq __tostring",
+     "font_huakang MorvelResourcesNotIncluded MAXLOAD", "", "", ""},
+    {"CoroutineParam", "class", "", "New __tostring", "param handle handleWithParam actionID restype fLoadBegin bOk", "",
+     "", ""},
     {"CoroutineParamBytes", "class", "", "New __tostring", "buffer", "", "", ""},
     {"CommonVariable", "static", "",
      "SET_HTTP_PLATFORM_DN SET_HTTP_PLATFORM_BAk_DN SET_HTTP_HEADER_API SET_HTTP_HEADER_M SET_HTTP_HEADER_STAT "
@@ -98,6 +105,7 @@ const std::vector<TypeRow> kExpected = {
      "_music_volume _effect_volume MemorySize isLowMemoryDevice isFirstLaunch isInstalling isFirstLogin "
      "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
      "", "", ""},
+    {"LuaUtilityFunction", "static", "", "LoadResource", "", "", "", ""},
     {"LuaByteDataBuffer", "class", "", "New __tostring", "buffer", "", "", ""},
     {"UserLostAnalysis", "class", "OstavEngine.WenkBehaviour", "TriggerStep JavaTriggerStep TriggerStepSyn __eq __tostring",
      "isActive machine_id_md5_raw ChannleID CurrentStep", "Instance", "", ""},
@@ -270,7 +278,8 @@ const std::vector<TypeRow> kLazyExpected = {
 
 // Delegate factories in modules and class tables.
 const std::vector<std::string> kFactories = {"Net.OnMsgProcess",
-                                             "Varlin.Utils.Sdk.Ostav.SDKUtilCenter.EventResultListener"};
+                                             "Varlin.Utils.Sdk.Ostav.SDKUtilCenter.EventResultListener",
+                                             "TemplatePlugins.AudioMgr.AudioPlay.recordCallback"};
 
 const std::vector<std::string> kPreloads = {
     "OstavEngine.Transform",        "OstavEngine.GameObject",      "OstavEngine.AssetBundle",
@@ -285,7 +294,26 @@ const std::vector<std::string> kPreloads = {
     "OstavEngine.SpriteRenderer", "OstavEngine.Camera", "OstavEngine.Collider", "OstavEngine.Texture2D",
     "OstavEngine.Renderer", "OstavEngine.CameraClearFlags", "OstavEngine.ParticleSystem", "GlivTweener.Method",
     "GlivTweener.Style", "GlivWidget.Pivot", "GlivText.Alignment", "GlivBasicSprite.Flip", "GlivCamera.MouseOrTouch",
-    "GlivLabel.Overflow"};
+    "GlivLabel.Overflow",
+    "OstavEngine.AudioSource", "OstavEngine.AudioClip", "OstavEngine.Font", "CS.LOCAL_RES_TYPE",
+    "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay"};
+
+// Lazily bound own types of the resources and sound, as they are once bound.
+const std::vector<TypeRow> kResourceLazyExpected = {
+    {"CS.LOCAL_RES_TYPE", "enum", "", "IntToEnum", "",
+     "UNKNOWN AUDIO AUDIO_LOOP AUDIO_LOOP_INGO FISH EFFECT ATLAS FONT UI TEXTURE OTHERASSETS", "", ""},
+    {"TemplatePlugins.AudioMgr.AudioManager", "class", "OstavEngine.WenkBehaviour",
+     "Init Clear PlaySound PlaySoundAlone StopAloneAndPlay StopSoundLoop StopPlayAudios StopCurrentSoundLoop "
+     "StopCurrentSoundLoop2 StopFqzsAudioLoop StopCurrentSoundLoop3 PlayLoopSound PlayLoopSound2 PlayLoopSound3 "
+     "PlayFqzsLoopSound2 IsPlayingAudioLoop __eq __tostring",
+     "", "shareAudioManager goLoop goLoop2 goLoop3 goAlone", "", ""},
+    {"TemplatePlugins.AudioMgr.AudioPlay", "class", "OstavEngine.WenkBehaviour",
+     "PlayAudio PlayAudios StopAudios PlayAudioLoop PlayAudioLoop2 PlayAudioLoop3 PlayFqzsAudioLoop2 LoadAudio "
+     "PlayLoopAudio StopPlayLoopAudio RePlayAudioLoop1 StopCurrentAudioLoop StopCurrentAudioLoop2 "
+     "StopCurrentAudioLoop3 PlayAudioInGameObject CloseLoopSoundEffect PlayQJVAudioInGameObject "
+     "StopAudioInGameObject __eq __tostring recordCallback",
+     "pauseVoice", "extension LoopMusicNamePath1 LoopMusicNamePath2 LoopMusicNamePath3 shareAudioPlay", "", ""},
+};
 
 // Names of the keys of a registry table: getter or setter entries (false marks a one-way variable).
 std::map<std::string, bool> RefEntries(lua_State* L, int ref) {
@@ -552,6 +580,24 @@ TEST_F(LuaBinderTest, ScriptTablesReachTheNativeSideAsJson) {
   EXPECT_EQ(Eval("require('Varlin.Utils.Sdk.Ostav.SDKUtilCenter').HashTableToDictionary({'a', k = 2}).k"), "2");
   EXPECT_EQ(Eval("SDKUtilHandler.Instance:GetRequestResult(24, 1) == nil"), "true");
   EXPECT_EQ(Eval("SDKUtilHandler.WrapTointPrefix(57, 'abc')"), "57_abc");
+}
+
+TEST_F(LuaBinderTest, ResourceAndSoundTypesBindLazilyWithTheirContract) {
+  EXPECT_EQ(Eval("type(TemplatePlugins.AudioMgr.AudioPlay.recordCallback(nil))"), "userdata");
+  state_->DoString("require('CS.LOCAL_RES_TYPE') require('TemplatePlugins.AudioMgr.AudioManager') "
+                   "require('TemplatePlugins.AudioMgr.AudioPlay')");
+  ModuleTreeReader tree(state_->L());
+  tree.Read();
+  for (const TypeRow& want : kResourceLazyExpected) {
+    ASSERT_TRUE(tree.rows.contains(want.path)) << want.path;
+    EXPECT_EQ(Describe(tree.rows.at(want.path)), Describe(want));
+  }
+  EXPECT_EQ(Eval("CS.LOCAL_RES_TYPE.IntToEnum(10)"), "OTHERASSETS");
+  EXPECT_EQ(Eval("CS.LOCAL_RES_TYPE.AUDIO_LOOP_INGO:ToInt()"), "3");
+  EXPECT_EQ(Eval("TemplatePlugins.AudioMgr.AudioPlay.extension .. tostring(TemplatePlugins.AudioMgr.AudioPlay.shareAudioPlay.pauseVoice)"), ".oggfalse");
+  EXPECT_EQ(Eval("ResourceManager.MAXLOAD"), "100");
+  state_->DoString("ResourceManager.MAXLOAD = 7");
+  EXPECT_EQ(ResourceManager::MAXLOAD, 7);
 }
 
 TEST_F(LuaBinderTest, ContractEdgeCases) {

@@ -7,10 +7,16 @@
 #include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_center.h"
 #include "client/platform/webview/web_view_ui.h"
+#include "client/resources/manager/local_res_type.h"
+#include "client/ui/sound/audio_manager.h"
+#include "client/ui/sound/audio_play.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/core/scheduler/component_utilities.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
+#include "engine/assets/audio_clip.h"
+#include "engine/assets/font.h"
+#include "engine/audio/audio_source.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/core/async_operation.h"
 #include "engine/core/scene_object.h"
@@ -26,6 +32,7 @@ constexpr char kNet[] = "Net";
 constexpr char kCS[] = "CS";
 constexpr char kUtility[] = "TemplatePlugins.Utility";
 constexpr char kSdk[] = "Varlin.Utils.Sdk.Ostav";
+constexpr char kAudioMgr[] = "TemplatePlugins.AudioMgr";
 
 constexpr char kTransform[] = "Transform";
 constexpr char kGameObject[] = "GameObject";
@@ -43,12 +50,21 @@ constexpr char kTalkingAdCustomeEvent[] = "TalkingAd_CustomeEvent";
 constexpr char kPlatformAction[] = "PlatformAction";
 constexpr char kSDKUtilCenter[] = "SDKUtilCenter";
 constexpr char kWebViewUi[] = "WebViewUi";
+constexpr char kAudioSource[] = "AudioSource";
+constexpr char kAudioClip[] = "AudioClip";
+constexpr char kFont[] = "Font";
+constexpr char kLocalResType[] = "LOCAL_RES_TYPE";
+constexpr char kAudioManager[] = "AudioManager";
+constexpr char kAudioPlay[] = "AudioPlay";
 
 }  // namespace
 
 void AddPreloads(luabind::Registrar& r) {
   r.Preload<engine::Transform>("OstavEngine.Transform", LuaOpen<kEngine, kTransform, RegisterTransform>);
   r.Preload<engine::SceneObject>("OstavEngine.GameObject", LuaOpen<kEngine, kGameObject, RegisterGameObject>);
+  r.Preload<engine::AudioSource>("OstavEngine.AudioSource", LuaOpen<kEngine, kAudioSource, RegisterAudioSource>);
+  r.Preload<engine::AudioClip>("OstavEngine.AudioClip", LuaOpen<kEngine, kAudioClip, RegisterAudioClip>);
+  r.Preload<engine::Font>("OstavEngine.Font", LuaOpen<kEngine, kFont, RegisterFont>);
   r.Preload<engine::AssetBundle>("OstavEngine.AssetBundle", LuaOpen<kEngine, kAssetBundle, RegisterAssetBundle>);
   r.Preload<engine::AsyncOperation>("OstavEngine.AsyncOperation",
                                     LuaOpen<kEngine, kAsyncOperation, RegisterAsyncOperation>);
@@ -67,10 +83,15 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<Varlin::Utils::Sdk::Ostav::PlatformAction>("Varlin.Utils.Sdk.Ostav.PlatformAction",
                                                        LuaOpen<kSdk, kPlatformAction, RegisterPlatformAction>);
   r.Preload<Net::CONNECTION_STATE>("Net.CONNECTION_STATE", LuaOpen<kNet, kConnectionState, RegisterConnectionState>);
+  r.Preload<CS::LOCAL_RES_TYPE>("CS.LOCAL_RES_TYPE", LuaOpen<kCS, kLocalResType, RegisterLocalResType>);
+  r.Preload<TemplatePlugins::AudioMgr::AudioManager>("TemplatePlugins.AudioMgr.AudioManager",
+                                                     LuaOpen<kAudioMgr, kAudioManager, RegisterAudioManager>);
   r.Preload<TemplatePlugins::Utility::LocalTag>("TemplatePlugins.Utility.LocalTag",
                                                 LuaOpen<kUtility, kLocalTag, RegisterLocalTag>);
   r.Preload<Varlin::Utils::Sdk::Ostav::SDKUtilCenter>("Varlin.Utils.Sdk.Ostav.SDKUtilCenter",
                                                       LuaOpen<kSdk, kSDKUtilCenter, RegisterSDKUtilCenter>);
+  r.Preload<TemplatePlugins::AudioMgr::AudioPlay>("TemplatePlugins.AudioMgr.AudioPlay",
+                                                  LuaOpen<kAudioMgr, kAudioPlay, RegisterAudioPlay>);
   r.Preload<CS::DeviceInterface>("CS.DeviceInterface", LuaOpen<kCS, kDeviceInterface, RegisterDeviceInterface>);
   r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCS, kWebViewUi, RegisterWebViewUi>);
 }

@@ -1,0 +1,144 @@
+// What the scripts reach of the sound manager, the sound requests and the engine's audio clip and source.
+// The requests cross as operations already running on the common task host (StartedTask).
+
+#include <memory>
+#include <string>
+
+#include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/binder/started_task.h"
+#include "client/ui/sound/audio_manager.h"
+#include "client/ui/sound/audio_play.h"
+#include "engine/assets/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "luabind/registrar.h"
+
+namespace binder {
+
+namespace {
+
+using TemplatePlugins::AudioMgr::AudioManager;
+using TemplatePlugins::AudioMgr::AudioPlay;
+using Clip = std::shared_ptr<engine::AudioClip>;
+using Operation = std::shared_ptr<engine::AsyncOperation>;
+using Object = std::shared_ptr<engine::SceneObject>;
+
+Operation PlayAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudio(name)); }
+Operation PlayAudioWithCallback(AudioPlay* p, const std::string& name, AudioPlay::recordCallback cb) {
+  return StartedTask::Start(p->PlayAudio(name, std::move(cb)));
+}
+Operation PlayAudioAt(AudioPlay* p, const std::string& name, std::shared_ptr<engine::Transform> at) {
+  return StartedTask::Start(p->PlayAudio(name, std::move(at)));
+}
+Operation PlayAudios(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudios(name)); }
+Operation PlayAudioLoop(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop(name)); }
+Operation PlayAudioLoop2(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop2(name)); }
+Operation PlayAudioLoop3(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop3(name)); }
+Operation PlayFqzsAudioLoop2(AudioPlay* p, const std::string& name) {
+  return StartedTask::Start(p->PlayFqzsAudioLoop2(name));
+}
+Operation LoadAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->LoadAudio(name)); }
+Operation RePlayAudioLoop1(AudioPlay* p) { return StartedTask::Start(p->RePlayAudioLoop1()); }
+Operation PlayAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return StartedTask::Start(p->PlayAudioInGameObject(name, isLoop, std::move(go), pitch));
+}
+Operation PlayQJVAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return StartedTask::Start(p->PlayQJVAudioInGameObject(name, isLoop, std::move(go), pitch));
+}
+
+}  // namespace
+
+void RegisterAudioManager(luabind::Registrar& r) {
+  using M = AudioManager;
+  r.BeginClass<M, engine::WenkBehaviour>("AudioManager")
+      .Function<&M::Init>("Init")
+      .Function<&M::Clear>("Clear")
+      .Function<static_cast<void (*)(const Clip&)>(&M::PlaySound)>("PlaySound")
+      .Function<static_cast<void (*)(const Clip&, const std::shared_ptr<engine::Transform>&, float)>(&M::PlaySound)>(
+          "PlaySound")
+      .Function<static_cast<void (*)(const Clip&, bool)>(&M::PlaySound)>("PlaySound")
+      .Function<&M::PlaySoundAlone>("PlaySoundAlone")
+      .Function<&M::StopAloneAndPlay>("StopAloneAndPlay")
+      .Function<&M::StopSoundLoop>("StopSoundLoop")
+      .Function<&M::StopPlayAudios>("StopPlayAudios")
+      .Function<&M::StopCurrentSoundLoop>("StopCurrentSoundLoop")
+      .Function<&M::StopCurrentSoundLoop2>("StopCurrentSoundLoop2")
+      .Function<&M::StopFqzsAudioLoop>("StopFqzsAudioLoop")
+      .Function<&M::StopCurrentSoundLoop3>("StopCurrentSoundLoop3")
+      .Function<&M::PlayLoopSound>("PlayLoopSound")
+      .Function<&M::PlayLoopSound2>("PlayLoopSound2")
+      .Function<&M::PlayLoopSound3>("PlayLoopSound3")
+      .Function<&M::PlayFqzsLoopSound2>("PlayFqzsLoopSound2")
+      .Function<&M::IsPlayingAudioLoop>("IsPlayingAudioLoop")
+      .ReadOnly<&M::shareAudioManager>("shareAudioManager")
+      .ReadOnly<&M::goLoop>("goLoop")
+      .ReadOnly<&M::goLoop2>("goLoop2")
+      .ReadOnly<&M::goLoop3>("goLoop3")
+      .ReadOnly<&M::goAlone>("goAlone")
+      .EndClass();
+}
+
+void RegisterAudioPlayFactories(luabind::Registrar& r) {
+  r.DelegateFactory<void(std::shared_ptr<engine::AudioClip>)>("recordCallback");
+}
+
+void RegisterAudioPlay(luabind::Registrar& r) {
+  r.BeginClass<AudioPlay, engine::WenkBehaviour>("AudioPlay")
+      .Function<&PlayAudio>("PlayAudio")
+      .Function<&PlayAudioWithCallback>("PlayAudio")
+      .Function<&PlayAudioAt>("PlayAudio")
+      .Function<&PlayAudios>("PlayAudios")
+      .Function<&AudioPlay::StopAudios>("StopAudios")
+      .Function<&PlayAudioLoop>("PlayAudioLoop")
+      .Function<&PlayAudioLoop2>("PlayAudioLoop2")
+      .Function<&PlayAudioLoop3>("PlayAudioLoop3")
+      .Function<&PlayFqzsAudioLoop2>("PlayFqzsAudioLoop2")
+      .Function<&LoadAudio>("LoadAudio")
+      .Function<&AudioPlay::PlayLoopAudio>("PlayLoopAudio")
+      .Function<&AudioPlay::StopPlayLoopAudio>("StopPlayLoopAudio")
+      .Function<&RePlayAudioLoop1>("RePlayAudioLoop1")
+      .Function<&AudioPlay::StopCurrentAudioLoop>("StopCurrentAudioLoop")
+      .Function<&AudioPlay::StopCurrentAudioLoop2>("StopCurrentAudioLoop2")
+      .Function<&AudioPlay::StopCurrentAudioLoop3>("StopCurrentAudioLoop3")
+      .Function<&PlayAudioInGameObject>("PlayAudioInGameObject")
+      .Function<&AudioPlay::CloseLoopSoundEffect>("CloseLoopSoundEffect")
+      .Function<&PlayQJVAudioInGameObject>("PlayQJVAudioInGameObject")
+      .Function<&AudioPlay::StopAudioInGameObject>("StopAudioInGameObject");
+  RegisterAudioPlayFactories(r);
+  r.Variable<&AudioPlay::pauseVoice>("pauseVoice")
+      .ReadOnly<&AudioPlay::extension>("extension")
+      .ReadOnly<&AudioPlay::LoopMusicNamePath1>("LoopMusicNamePath1")
+      .ReadOnly<&AudioPlay::LoopMusicNamePath2>("LoopMusicNamePath2")
+      .ReadOnly<&AudioPlay::LoopMusicNamePath3>("LoopMusicNamePath3")
+      .ReadOnly<&AudioPlay::shareAudioPlay>("shareAudioPlay")
+      .EndClass();
+}
+
+void RegisterAudioClip(luabind::Registrar& r) {
+  using C = engine::AudioClip;
+  r.BeginClass<C, engine::Object>("AudioClip")
+      .ReadOnly<&C::length>("length")
+      .ReadOnly<&C::samples>("samples")
+      .ReadOnly<&C::frequency>("frequency")
+      .ReadOnly<&C::channels>("channels")
+      .ReadOnly<&C::loadState>("loadState")
+      .Function<&C::LoadAudioData>("LoadAudioData")
+      .Function<&C::UnloadAudioData>("UnloadAudioData")
+      .EndClass();
+}
+
+void RegisterAudioSource(luabind::Registrar& r) {
+  using S = engine::AudioSource;
+  r.BeginClass<S, engine::Behaviour>("AudioSource")
+      .Variable<&S::clip, &S::set_clip>("clip")
+      .Variable<&S::volume, &S::set_volume>("volume")
+      .Variable<&S::pitch, &S::set_pitch>("pitch")
+      .Variable<&S::loop, &S::set_loop>("loop")
+      .Variable<&S::playOnAwake, &S::set_playOnAwake>("playOnAwake")
+      .ReadOnly<&S::isPlaying>("isPlaying")
+      .ReadOnly<&S::time>("time")
+      .Function<&S::Play>("Play")
+      .Function<&S::Stop>("Stop")
+      .EndClass();
+}
+
+}  // namespace binder
