@@ -10,7 +10,12 @@ std::shared_ptr<Coroutine> TaskScheduler::Start(const std::shared_ptr<WenkBehavi
   if (!task.valid()) return nullptr;
   auto coroutine = std::make_shared<Coroutine>(*this, host, task.Release());
   running_.push_back(coroutine);
-  if (host) host->coroutines_.push_back(coroutine);
+  if (host) {
+    // A host that runs many short tasks would otherwise keep a record of every task it ever ran.
+    auto& own = host->coroutines_;
+    if (own.size() >= 32 && own.size() == own.capacity()) std::erase_if(own, [](const auto& w) { return w.expired(); });
+    own.push_back(coroutine);
+  }
   coroutine->Resume();
   return coroutine;
 }

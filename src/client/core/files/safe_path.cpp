@@ -1,6 +1,7 @@
 #include "client/core/files/safe_path.h"
 
 #include <system_error>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/text/hex.h"
@@ -44,8 +45,32 @@ bool LexicallyUnder(const fs::path& root, const fs::path& candidate) {
   return true;
 }
 
+// Whether a part of candidate below root is a link on disk. Only such a link can lead the result out of
+// root, so without one the full resolution below is not needed (it costs a system call per component of
+// the whole path, twice, on every join). A part that does not exist ends the walk: what follows it is
+// read as written, as the resolution reads it.
+bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
+  auto c = candidate.begin();
+  for (const auto& part : root) {
+    if (part.empty()) continue;
+    if (c == candidate.end()) return true;  // not below root: let the full check decide
+    ++c;
+  }
+  std::string prefix = root.native();
+  for (; c != candidate.end(); ++c) {
+    if (c->empty()) continue;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    prefix += c->native();
+    struct stat status {};
+    if (::lstat(prefix.c_str(), &status) != 0) return false;
+    if (S_ISLNK(status.st_mode)) return true;
+  }
+  return false;
+}
+
 // Follows the links that exist on disk, so a link inside root cannot lead the result out of it.
 std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate) {
+  if (!LinkBelowRoot(root, candidate)) return {};
   std::error_code ec;
   fs::path realRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
   if (ec) return "cannot resolve the root: " + ec.message();

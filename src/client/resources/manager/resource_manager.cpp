@@ -216,7 +216,23 @@ engine::Task ResourceManager::LoadResourceBrige(std::string resourceName, std::s
   mListLoading.push_back(info);
   RequestEnd end(*this, info, std::move(action), resourceName);
 
-  if (loadDeps) co_await LoadDependencies(GetResourcePath(resourceName, true), info, bInitialize, bInitializeGame);
+  if (loadDeps) {
+    const std::string path = GetResourcePath(resourceName, true);
+    // Read once per process; another request may read the same file meanwhile, and the first entry stays.
+    if (!DependenciesConfig::dependenciesFile.contains(path)) {
+      auto read = std::make_shared<CoroutineParamBytes>();
+      co_await FetchHelperFunc::GetFile(path + DependenciesConfig::ext, read);
+      DependenciesConfig::dependenciesFile.emplace(path, ReadDependencies(path, read->buffer));
+    }
+    if (auto groups = DependenciesConfig::dependenciesFile.at(path)) {
+      for (const auto& group : *groups) {
+        auto done = std::make_shared<size_t>(0);
+        StartGroup(group, done, bInitialize, bInitializeGame);
+        // The names of a group load together; the next group starts when all of them have ended.
+        while (*done < group.size() && !info->bDeleted) co_await engine::NextFrame{};
+      }
+    }
+  }
   if (!info->bDeleted) {
     param->fLoadBegin = -1;
     param->param = nullptr;
@@ -227,51 +243,39 @@ engine::Task ResourceManager::LoadResourceBrige(std::string resourceName, std::s
   end.Run();
 }
 
-engine::Task ResourceManager::LoadDependencies(std::string path, std::shared_ptr<LoadingInfo> info, bool bInitialize,
-                                               bool bInitializeGame) {
-  auto self = SharedAs<ResourceManager>();
-  auto known = DependenciesConfig::dependenciesFile.find(path);
-  if (known == DependenciesConfig::dependenciesFile.end()) {
-    auto read = std::make_shared<CoroutineParamBytes>();
-    co_await FetchHelperFunc::GetFile(path + DependenciesConfig::ext, read);
-    std::shared_ptr<const DependencyGroups> groups;
-    if (read->buffer) {
-      auto parsed = DependenciesConfig::Parse(*read->buffer);
-      if (!parsed) {
-        LogManager::GetInstance().error("{0}{1} ends inside a group: read as no dependencies", path,
-                                        DependenciesConfig::ext);
-      } else if (!parsed->empty()) {
-        groups = std::make_shared<const DependencyGroups>(std::move(*parsed));
-      }
-    }
-    // Another request may have read the same file meanwhile: the first entry stays.
-    known = DependenciesConfig::dependenciesFile.emplace(path, std::move(groups)).first;
+std::shared_ptr<const DependencyGroups> ResourceManager::ReadDependencies(const std::string& path,
+                                                                         const ByteBuffer& bytes) {
+  if (!bytes) return nullptr;
+  auto parsed = DependenciesConfig::Parse(*bytes);
+  if (!parsed) {
+    LogManager::GetInstance().error("{0}{1} ends inside a group: read as no dependencies", path,
+                                    DependenciesConfig::ext);
+    return nullptr;
   }
-  const std::shared_ptr<const DependencyGroups> groups = known->second;
-  if (!groups) co_return;
+  if (parsed->empty()) return nullptr;
+  return std::make_shared<const DependencyGroups>(std::move(*parsed));
+}
 
-  for (const auto& group : *groups) {
-    auto done = std::make_shared<size_t>(0);
-    for (const auto& name : group) {
-      if (name.empty()) {
-        ++*done;
-        continue;
-      }
-      if (auto cached = mDictLoaded.find(name); cached != mDictLoaded.end()) {
-        auto& entry = *cached->second;
-        ++entry.nUsed;
-        entry.fLastUse = Now();
-        if (bInitialize) entry.bInitialnize = true;
-        if (bInitializeGame) entry.bInitialnizeGame = true;
-        ++*done;
-        continue;
-      }
-      auto sub = std::make_shared<CoroutineParam>();
-      sub->restype = Type::OTHERASSETS;
-      CommonsTaskHosts::StartCoroutine(LoadResourceBrige(name, std::move(sub), false, bInitialize, bInitializeGame,
-                                                         false, [done] { ++*done; }, true, std::string()));
+void ResourceManager::StartGroup(const std::vector<std::string>& group, const std::shared_ptr<size_t>& done,
+                                 bool bInitialize, bool bInitializeGame) {
+  for (const auto& name : group) {
+    if (name.empty()) {
+      ++*done;
+      continue;
     }
-    while (*done < group.size() && !info->bDeleted) co_await engine::NextFrame{};
+    if (auto cached = mDictLoaded.find(name); cached != mDictLoaded.end()) {
+      auto& entry = *cached->second;
+      ++entry.nUsed;
+      entry.fLastUse = Now();
+      if (bInitialize) entry.bInitialnize = true;
+      if (bInitializeGame) entry.bInitialnizeGame = true;
+      ++*done;
+      continue;
+    }
+    auto sub = std::make_shared<CoroutineParam>();
+    sub->restype = Type::OTHERASSETS;
+    CommonsTaskHosts::StartCoroutine(LoadResourceBrige(name, std::move(sub), false, bInitialize, bInitializeGame, false,
+                                                       [done] { ++*done; }, true, std::string()));
   }
 }
 

@@ -14,8 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/core/files/common_variable_files.h"
 #include "client/resources/fetch/coroutine_asset_bundle_request.h"
 #include "client/resources/manager/coroutine_param.h"
+#include "client/resources/manager/dependencies_config.h"
 #include "client/resources/manager/res_load_info.h"
 #include "engine/assets/font.h"
 #include "engine/core/component.h"
@@ -130,8 +132,11 @@ class ResourceManager final : public engine::WenkBehaviour {
   float Now() const;
   // The late-frame memory check.
   void CheckMemory();
-  engine::Task LoadDependencies(std::string path, std::shared_ptr<LoadingInfo> info, bool bInitialize,
-                                bool bInitializeGame);
+  // The groups of a ".dp" file's bytes, or null for none (a missing file, no groups, a file cut short).
+  static std::shared_ptr<const DependencyGroups> ReadDependencies(const std::string& path, const ByteBuffer& bytes);
+  // Starts the loads of a group's names that are not cached; done counts the names that have ended.
+  void StartGroup(const std::vector<std::string>& group, const std::shared_ptr<size_t>& done, bool bInitialize,
+                  bool bInitializeGame);
   engine::Task ShaderList(std::function<void()> callBack);
   engine::Task FirstShader(std::function<void()> callBack);
   // Drops the shader list's cache entry and its data-folder copy, so a retry fetches it anew.
