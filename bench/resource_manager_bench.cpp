@@ -60,7 +60,8 @@ void WriteDeps(const fs::path& file, const std::vector<std::vector<std::string>>
       out.insert(out.end(), name.begin(), name.end());
     }
   }
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 // A world on a root of its own, with the process state fresh and the test build settings.
@@ -97,8 +98,8 @@ struct BenchData {
     for (const auto& dep : deps) write(dep);
     for (int i = 0; i < kResources; ++i) {
       const fs::path file = write(MainPath(i));
-      WriteDeps(fs::path(file.string() + ".dp"),
-                {{deps[static_cast<size_t>(i % 10)], deps[static_cast<size_t>(10 + i % 20)]}, {deps[static_cast<size_t>(30 + i % 5)]}});
+      const auto dep = [&](int index) { return deps[static_cast<size_t>(index)]; };
+      WriteDeps(fs::path(file.string() + ".dp"), {{dep(i % 10), dep(10 + i % 20)}, {dep(30 + i % 5)}});
     }
     hx::ResetProcessState();
   }

@@ -32,6 +32,8 @@ UpdateManager& UpdateManager::Instance() {
 
 void UpdateManager::ResetStatics() { m_instance.reset(); }
 
+bool UpdateManager::HasInstance() { return m_instance != nullptr; }
+
 UpdateManager::UpdateManager() {
   thread = ThreadManager::GetInstance().StartThread([this](std::stop_token token) { RunBackground(token); });
 }

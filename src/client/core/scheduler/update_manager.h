@@ -18,6 +18,8 @@ class UpdateManager {
  public:
   static UpdateManager& Instance();
   static void ResetStatics();  // stops the background thread and forgets the instance
+  // Whether the scheduler exists, so a component leaving at shutdown need not make one to unregister.
+  static bool HasInstance();
 
   UpdateManager();
   ~UpdateManager();

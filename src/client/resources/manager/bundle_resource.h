@@ -16,5 +16,6 @@ class BundleResource {
  public:
   // Extracts every asset of the bundle; null when it has none or its first one cannot be made.
   static std::shared_ptr<engine::Object> Extract(engine::World& world, engine::AssetBundle& bundle);
-  static void Unload(const std::shared_ptr<engine::AssetBundle>& bundle, const std::shared_ptr<engine::Object>& resource);
+  static void Unload(const std::shared_ptr<engine::AssetBundle>& bundle,
+                     const std::shared_ptr<engine::Object>& resource);
 };

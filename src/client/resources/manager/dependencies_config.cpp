@@ -64,7 +64,9 @@ std::optional<DependencyGroups> DependenciesConfig::Parse(const std::vector<uint
   return groups;
 }
 
-void DependenciesConfig::AddDeps(const std::string& depKey) { ForEachName(depKey, OtherAssetsConfig::AddAssetNameToDic); }
+void DependenciesConfig::AddDeps(const std::string& depKey) {
+  ForEachName(depKey, OtherAssetsConfig::AddAssetNameToDic);
+}
 
 void DependenciesConfig::DelDeps(const std::string& depKey) {
   ForEachName(depKey, OtherAssetsConfig::RemoveAssetNameFromDic);

@@ -6,7 +6,8 @@ namespace {
 // Instantiate copies the component with its path; this unit is linked wherever the component is used.
 const bool kRegistered = [] {
   engine::TypeRegistry::Instance().Register(
-      engine::TypeRegistry::Describe<ReferenceCount>("ReferenceCount", {engine::ValueField("resPath", &ReferenceCount::resPath)}));
+      engine::TypeRegistry::Describe<ReferenceCount>("ReferenceCount",
+                                                     {engine::ValueField("resPath", &ReferenceCount::resPath)}));
   return true;
 }();
 }  // namespace

@@ -187,7 +187,9 @@ void ResourceManager::CheckMemory() {
   } else if (!lowMemory) {
     return;
   }
-  if (BaseConfig::debugOutPut) engine::EngineLog::Warning("因为内存不足开始回收内存！！" + std::to_string(ratio));
+  if (BaseConfig::debugOutPut) {
+    engine::EngineLog::Warning("因为内存不足开始回收内存！！" + std::to_string(ratio));
+  }
   ReleaseUnused();
   LuaManager::Instance().CollectStep(kCollectStepSize);
   lowMemory = false;

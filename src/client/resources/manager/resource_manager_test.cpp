@@ -386,8 +386,11 @@ TEST_F(ResourceManagerTest, KeptInGameEntriesWaitForTheGameToEndButNotForAFullCl
   WriteTemplate("LoadResources/GUI/GEFX/Boom.ast", "Boom");
   WriteTemplate("LoadResources/GUI/GEFX/Flash.ast", "Flash");
   WriteText("LoadResources/Res/Keep.ast", "Keep");
-  auto boom = std::dynamic_pointer_cast<engine::SceneObject>(LoadNow("GUI/GEFX/Boom", Type::UNKNOWN, false, true)->param);
-  auto flash = std::dynamic_pointer_cast<engine::SceneObject>(LoadNow("GUI/GEFX/Flash", Type::UNKNOWN, false, true)->param);
+  auto keptInGame = [&](const char* name) {
+    return std::dynamic_pointer_cast<engine::SceneObject>(LoadNow(name, Type::UNKNOWN, false, true)->param);
+  };
+  auto boom = keptInGame("GUI/GEFX/Boom");
+  auto flash = keptInGame("GUI/GEFX/Flash");
   world().DestroyImmediate(world().Instantiate(*boom));
   auto flashInstance = world().Instantiate(*flash);  // keeps its template by count
   LoadNow("Res/Keep", Type::AUDIO, /*bInitialize=*/true);

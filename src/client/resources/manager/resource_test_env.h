@@ -98,7 +98,9 @@ class ResourceTest : public ShellTest {
   }
 
   // A request task on the common host, as the scripts' loads run.
-  std::shared_ptr<engine::Coroutine> Start(engine::Task task) { return CommonsTaskHosts::StartCoroutine(std::move(task)); }
+  std::shared_ptr<engine::Coroutine> Start(engine::Task task) {
+    return CommonsTaskHosts::StartCoroutine(std::move(task));
+  }
   std::shared_ptr<engine::Coroutine> Load(const std::string& name, std::shared_ptr<CoroutineParam> param,
                                           bool bInitialize = false, bool bInitializeGame = false) {
     return Start(rm().LoadResource(name, std::move(param), false, bInitialize, bInitializeGame, true, ""));

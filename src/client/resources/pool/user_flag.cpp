@@ -10,7 +10,8 @@ using TemplatePlugins::Utility::SceneHelperFunc;
 namespace {
 const bool kRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<UserFlag>(
-      "UserFlag", {engine::ValueField("user", &UserFlag::user), engine::ValueField("NotSetActive", &UserFlag::NotSetActive)}));
+      "UserFlag",
+      {engine::ValueField("user", &UserFlag::user), engine::ValueField("NotSetActive", &UserFlag::NotSetActive)}));
   return true;
 }();
 
@@ -29,11 +30,15 @@ void UserFlag::Awake() {
 }
 
 void UserFlag::OnDestroy() {
-  if (registered_) UpdateManager::Instance().DelUpdateComponent(this, UPDATE_SPACE::SECOND);
+  if (registered_ && UpdateManager::HasInstance()) {
+    UpdateManager::Instance().DelUpdateComponent(this, UPDATE_SPACE::SECOND);
+  }
   registered_ = false;
 }
 
-std::shared_ptr<engine::SceneObject> UserFlag::Owner() const { return CachedGameObject ? CachedGameObject : gameObject(); }
+std::shared_ptr<engine::SceneObject> UserFlag::Owner() const {
+  return CachedGameObject ? CachedGameObject : gameObject();
+}
 
 void UserFlag::Using() {
   CancelInvoke(kUnUsing);

@@ -594,7 +594,8 @@ TEST_F(LuaBinderTest, ResourceAndSoundTypesBindLazilyWithTheirContract) {
   }
   EXPECT_EQ(Eval("CS.LOCAL_RES_TYPE.IntToEnum(10)"), "OTHERASSETS");
   EXPECT_EQ(Eval("CS.LOCAL_RES_TYPE.AUDIO_LOOP_INGO:ToInt()"), "3");
-  EXPECT_EQ(Eval("TemplatePlugins.AudioMgr.AudioPlay.extension .. tostring(TemplatePlugins.AudioMgr.AudioPlay.shareAudioPlay.pauseVoice)"), ".oggfalse");
+  state_->DoString("AudioPlay = TemplatePlugins.AudioMgr.AudioPlay");
+  EXPECT_EQ(Eval("AudioPlay.extension .. tostring(AudioPlay.shareAudioPlay.pauseVoice)"), ".oggfalse");
   EXPECT_EQ(Eval("ResourceManager.MAXLOAD"), "100");
   state_->DoString("ResourceManager.MAXLOAD = 7");
   EXPECT_EQ(ResourceManager::MAXLOAD, 7);
