@@ -123,13 +123,7 @@ engine::Task AudioPlay::PlayAudioInGameObject(std::string name, bool isLoop,
     AudioManager::PlaySound(clip, _gameObj->transform(), pitch);
     co_return;
   }
-  auto source = SceneHelperFunc::GetComponent<engine::AudioSource>(_gameObj, true);
-  source->set_clip(clip);
-  source->set_loop(true);
-  loopSoundEffect.push_back(source);
-  source->set_volume(CustPlayerPrefs::effect_volume());
-  source->set_pitch(pitch);
-  source->Play();
+  loopSoundEffect.push_back(PlayOnObject(_gameObj, clip, true, pitch));
 }
 
 engine::Task AudioPlay::PlayQJVAudioInGameObject(std::string name, bool isLoop,
@@ -140,12 +134,19 @@ engine::Task AudioPlay::PlayQJVAudioInGameObject(std::string name, bool isLoop,
   co_await Load(name, record);
   auto clip = ClipOf(*record);
   if (!clip || !engine::Alive(_gameObj) || isLoop) co_return;
-  auto source = SceneHelperFunc::GetComponent<engine::AudioSource>(_gameObj, true);
+  PlayOnObject(_gameObj, clip, false, pitch);
+}
+
+std::shared_ptr<engine::AudioSource> AudioPlay::PlayOnObject(const std::shared_ptr<engine::SceneObject>& go,
+                                                             const std::shared_ptr<engine::AudioClip>& clip, bool loop,
+                                                             float pitch) {
+  auto source = SceneHelperFunc::GetComponent<engine::AudioSource>(go, true);
   source->set_clip(clip);
-  source->set_loop(false);
+  source->set_loop(loop);
   source->set_volume(CustPlayerPrefs::effect_volume());
   source->set_pitch(pitch);
   source->Play();
+  return source;
 }
 
 void AudioPlay::StopAudios(const std::string& name) { AudioManager::StopSoundLoop(name); }

@@ -83,6 +83,10 @@ class AudioPlay final : public engine::WenkBehaviour {
   static std::shared_ptr<CoroutineParam> Record(CS::LOCAL_RES_TYPE type);
   static engine::Task Load(const std::string& name, const std::shared_ptr<CoroutineParam>& record);
   static std::shared_ptr<engine::AudioClip> ClipOf(const CoroutineParam& record);
+  // The object's own source (added when it has none) playing the clip at effect volume.
+  static std::shared_ptr<engine::AudioSource> PlayOnObject(const std::shared_ptr<engine::SceneObject>& go,
+                                                           const std::shared_ptr<engine::AudioClip>& clip, bool loop,
+                                                           float pitch);
 
   // A request for loop channel 1, 2 or 3 (path: where a music request records its path). Its clip plays
   // only when no newer request for the same channel started while it loaded.
