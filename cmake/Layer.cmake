@@ -1,5 +1,6 @@
 # One static library per layer: every .cpp under the layer's folder except tests and fuzz targets.
-# Tests beside the code (name_test.cpp) form one test executable per layer.
+# Tests beside the code (name_test.cpp) form one test executable per layer. With HX_FUZZ each fuzz target
+# beside the code (name_fuzz.cpp, committed corpus in name_fuzz_corpus/) becomes a libFuzzer executable.
 function(hx_layer name)
   cmake_parse_arguments(L "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -26,5 +27,19 @@ function(hx_layer name)
                                                          HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
       gtest_discover_tests(${name}_tests NO_PRETTY_VALUES NO_PRETTY_TYPES DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
     endif()
+  endif()
+
+  if(HX_FUZZ)
+    file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+    foreach(src ${fuzzers})
+      get_filename_component(fuzz_name ${src} NAME_WE)
+      add_executable(${fuzz_name} ${src})
+      target_link_libraries(${fuzz_name} PRIVATE hx_${name})
+      target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
+      target_compile_definitions(${fuzz_name} PRIVATE HX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      get_filename_component(fuzz_dir ${src} DIRECTORY)
+      set_property(GLOBAL APPEND PROPERTY HX_FUZZ_TARGETS ${fuzz_name})
+      set_property(GLOBAL APPEND PROPERTY HX_FUZZ_CORPORA "${fuzz_name}=${fuzz_dir}/${fuzz_name}_corpus")
+    endforeach()
   endif()
 endfunction()
