@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes given to the bundle reader, as a memory archive and as a file at the header
-// offset, must load cleanly or fail cleanly. Built by scripts/fuzz-bundles with clang.
+// offset, must load cleanly or fail cleanly. Built and run by scripts/fuzz.
 
 #include <cstddef>
 #include <cstdint>
