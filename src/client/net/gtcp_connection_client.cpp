@@ -38,17 +38,18 @@ std::string Warning3(std::string_view format, const std::string& ip, int32_t por
 // Collects the messages of one read's frames; the read pushes them onto the queue in one go.
 class GTCPConnectionClient::ReadSink final : public FrameSink {
  public:
-  explicit ReadSink(MessageList& batch) : batch_(batch) {}
+  ReadSink(MessageList& batch, ReceivePool& pool) : batch_(batch), pool_(pool) {}
   void onFrame(const uint8_t* frame, size_t length) override {
     last_ = _TCP_HEAD::Parse(frame);
-    batch_.push_back(LuaMessageRecv::FromBody(last_.wMainCmdID, last_.wSubCmdID,
-                                              std::span<const uint8_t>(frame + bufferhead, length - bufferhead)));
+    batch_.push_back(pool_.Make(regHelper::getMsgKey(last_.wMainCmdID, last_.wSubCmdID),
+                                std::span<const uint8_t>(frame + bufferhead, length - bufferhead)));
   }
   bool any() const { return !batch_.empty(); }
   const _TCP_HEAD& last() const { return last_; }
 
  private:
   MessageList& batch_;
+  ReceivePool& pool_;
   _TCP_HEAD last_;
 };
 
@@ -223,7 +224,7 @@ void GTCPConnectionClient::ReadComplete(const std::shared_ptr<TcpSession>& s, co
     if (error == asio::error::eof || (!error && n == 0)) throw ReceiveFailure("Connect-----Reading data, 0 byte. ");
     if (error) throw std::system_error(error);
     s->readBatch.clear();
-    ReadSink sink(s->readBatch);
+    ReadSink sink(s->readBatch, s->receivePool);
     // The read's messages go onto the queue under one lock; the header is recorded once they are queued.
     auto queue = [&] {
       if (!sink.any()) return;

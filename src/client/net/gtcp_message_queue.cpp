@@ -9,6 +9,7 @@ void GTCPMessageQueue::pushMessage(MessagePtr msg) {
   LockedList& list = msg->isKeepAliveMessage() ? _messageQueue2 : _messageQueue;
   std::lock_guard lock(list.mutex);
   list.items.push_back(std::move(msg));
+  list.count.store(list.items.size(), std::memory_order_release);
 }
 
 void GTCPMessageQueue::pushMessages(MessageList& msgs) {
@@ -20,6 +21,7 @@ void GTCPMessageQueue::pushMessages(MessageList& msgs) {
     for (auto& msg : msgs) {
       if (!msg->isKeepAliveMessage()) _messageQueue.items.push_back(std::move(msg));
     }
+    _messageQueue.count.store(_messageQueue.items.size(), std::memory_order_release);
   }
   for (auto& msg : msgs) {
     if (msg) pushMessage(std::move(msg));
@@ -32,13 +34,17 @@ MessagePtr GTCPMessageQueue::popMessage() {
   if (_messageQueue.items.empty()) return nullptr;
   MessagePtr front = std::move(_messageQueue.items.front());
   _messageQueue.items.pop_front();
+  _messageQueue.count.store(_messageQueue.items.size(), std::memory_order_release);
   return front;
 }
 
 void GTCPMessageQueue::MoveAll(LockedList& list, MessageList& out) {
+  if (list.count.load(std::memory_order_acquire) == 0) return;
   std::lock_guard lock(list.mutex);
+  out.reserve(out.size() + list.items.size());
   for (auto& item : list.items) out.push_back(std::move(item));
   list.items.clear();
+  list.count.store(0, std::memory_order_release);
 }
 
 std::optional<MessageList> GTCPMessageQueue::popAllMessages() {

@@ -2,6 +2,7 @@
 // Two locked lists of messages: keep-alive messages and ordinary ones. Pushes come from any thread;
 // each list's lock is held only while messages are added or moved out, and never both at once.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ class GTCPMessageQueue {
   struct LockedList {
     std::mutex mutex;
     std::deque<MessagePtr> items;
+    // items.size(), written under the lock: a poll of an empty list takes no lock, so a reader polling
+    // every frame never contends with the read thread's pushes.
+    std::atomic<size_t> count{0};
   };
   static void MoveAll(LockedList& list, MessageList& out);
 

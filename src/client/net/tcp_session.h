@@ -13,6 +13,7 @@
 
 #include "client/net/frame_reassembler.h"
 #include "client/net/gtcp_message_queue.h"
+#include "client/net/receive_pool.h"
 #include "client/net/tcp_head.h"
 
 namespace Net {
@@ -36,6 +37,8 @@ class TcpSession {
   FrameReassembler reassembler;
   // Messages of the read in progress, pushed together once the read is cut up (one read at a time).
   MessageList readBatch;
+  // Where the read's messages come from (read thread only).
+  ReceivePool receivePool;
 
   // Set once the socket is connected; cleared by Shutdown.
   bool connected() const { return connected_.load(std::memory_order_acquire); }
