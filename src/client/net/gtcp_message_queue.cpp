@@ -9,7 +9,7 @@ void GTCPMessageQueue::pushMessage(MessagePtr msg) {
   LockedList& list = msg->isKeepAliveMessage() ? _messageQueue2 : _messageQueue;
   std::lock_guard lock(list.mutex);
   list.items.push_back(std::move(msg));
-  list.count.store(list.items.size(), std::memory_order_release);
+  list.Published();
 }
 
 void GTCPMessageQueue::pushMessages(MessageList& msgs) {
@@ -21,7 +21,7 @@ void GTCPMessageQueue::pushMessages(MessageList& msgs) {
     for (auto& msg : msgs) {
       if (!msg->isKeepAliveMessage()) _messageQueue.items.push_back(std::move(msg));
     }
-    _messageQueue.count.store(_messageQueue.items.size(), std::memory_order_release);
+    _messageQueue.Published();
   }
   for (auto& msg : msgs) {
     if (msg) pushMessage(std::move(msg));
@@ -31,20 +31,29 @@ void GTCPMessageQueue::pushMessages(MessageList& msgs) {
 
 MessagePtr GTCPMessageQueue::popMessage() {
   std::lock_guard lock(_messageQueue.mutex);
-  if (_messageQueue.items.empty()) return nullptr;
-  MessagePtr front = std::move(_messageQueue.items.front());
-  _messageQueue.items.pop_front();
-  _messageQueue.count.store(_messageQueue.items.size(), std::memory_order_release);
+  LockedList& list = _messageQueue;
+  if (list.head == list.items.size()) return nullptr;
+  MessagePtr front = std::move(list.items[list.head++]);
+  if (list.head == list.items.size()) {
+    list.items.clear();
+    list.head = 0;
+  }
+  list.Published();
   return front;
 }
 
 void GTCPMessageQueue::MoveAll(LockedList& list, MessageList& out) {
   if (list.count.load(std::memory_order_acquire) == 0) return;
   std::lock_guard lock(list.mutex);
-  out.reserve(out.size() + list.items.size());
-  for (auto& item : list.items) out.push_back(std::move(item));
+  if (out.empty() && list.head == 0) {
+    out.swap(list.items);
+  } else {
+    out.reserve(out.size() + list.items.size() - list.head);
+    for (size_t i = list.head; i < list.items.size(); ++i) out.push_back(std::move(list.items[i]));
+  }
   list.items.clear();
-  list.count.store(0, std::memory_order_release);
+  list.head = 0;
+  list.Published();
 }
 
 std::optional<MessageList> GTCPMessageQueue::popAllMessages() {

@@ -3,7 +3,6 @@
 // each list's lock is held only while messages are added or moved out, and never both at once.
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,10 +32,14 @@ class GTCPMessageQueue {
  private:
   struct LockedList {
     std::mutex mutex;
-    std::deque<MessagePtr> items;
-    // items.size(), written under the lock: a poll of an empty list takes no lock, so a reader polling
-    // every frame never contends with the read thread's pushes.
+    // The queued messages are items[head...]; taking all of them hands the vector itself over when the
+    // taker's list is empty, so its capacity goes back and forth and a steady stream allocates nothing.
+    std::vector<MessagePtr> items;
+    size_t head = 0;
+    // items.size() - head, written under the lock: a poll of an empty list takes no lock, so a reader
+    // polling every frame never contends with the read thread's pushes.
     std::atomic<size_t> count{0};
+    void Published() { count.store(items.size() - head, std::memory_order_release); }
   };
   static void MoveAll(LockedList& list, MessageList& out);
 
