@@ -117,16 +117,24 @@ bool MatchWith(lua_State* L, bool strict, std::tuple<A...>*, std::index_sequence
   return (Arg<A>::Is(L, first + static_cast<int>(I), strict) && ...);
 }
 
+// Keeps the failure as the state's last native error (the inner cause of a script error raised later).
+void RecordNativeError(lua_State* L, std::exception_ptr error);
+
 // The body of every wrapper: nresults, or -1 with the error message pushed.
 template <typename Body>
 int Guarded(lua_State* L, Body body) {
   try {
     return body(L);
   } catch (const std::exception& e) {
+    RecordNativeError(L, std::current_exception());
     lua_pushstring(L, e.what());
   }
   return -1;
 }
+
+// The entry of a name with one signature: a call with another number of arguments raises the entry's
+// "invalid arguments to ..." text (upvalue 2, the name's overload set) before any argument is read.
+[[noreturn]] void RaiseInvalidArguments(lua_State* L);
 
 template <auto F>
 int FunctionBody(lua_State* L) {
@@ -139,6 +147,19 @@ template <auto F>
 int FunctionWrapper(lua_State* L) {
   const int results = Guarded(L, FunctionBody<F>);
   return results < 0 ? lua_error(L) : results;
+}
+
+// What lua_gettop must be for a call of F: self for members, and every parameter, out parameters included.
+template <auto F>
+constexpr int ArityOf() {
+  using S = Signature<decltype(F)>;
+  return (S::kMember ? 1 : 0) + static_cast<int>(std::tuple_size_v<typename S::Args>);
+}
+
+template <auto F>
+int CheckedFunctionWrapper(lua_State* L) {
+  if (lua_gettop(L) != ArityOf<F>()) RaiseInvalidArguments(L);
+  return FunctionWrapper<F>(L);
 }
 
 template <auto F>
@@ -165,6 +186,12 @@ template <typename T, typename... A>
 int ConstructorWrapper(lua_State* L) {
   const int results = Guarded(L, ConstructorBody<T, A...>);
   return results < 0 ? lua_error(L) : results;
+}
+
+template <typename T, typename... A>
+int CheckedConstructorWrapper(lua_State* L) {
+  if (lua_gettop(L) != static_cast<int>(sizeof...(A))) RaiseInvalidArguments(L);
+  return ConstructorWrapper<T, A...>(L);
 }
 
 template <typename... A, size_t... I>

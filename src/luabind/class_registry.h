@@ -61,8 +61,9 @@ struct EnumInfo {
 };
 
 struct Overload {
-  int (*fn)(lua_State*);
+  int (*fn)(lua_State*);                      // reads the arguments it was matched for
   bool (*matches)(lua_State*, bool strict);
+  int (*checked)(lua_State*);                 // fn behind an argument-count check: a name's only signature
 };
 
 // The overloads of one name; the error text names the script path.

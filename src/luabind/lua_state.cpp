@@ -98,14 +98,18 @@ int DoFile(lua_State* L) {
   return lua_gettop(L) - base;
 }
 
-// Error handler of every protected call: the message as text, so native callers always get one.
+// Error handler of every protected call: the message as text, so native callers always get one; the
+// script traceback at the point of failure is kept on the state for whoever reports the error.
 int ErrorHandler(lua_State* L) {
   const char* message = lua_tostring(L, 1);
-  if (message == nullptr) {
-    luaL_callmeta(L, 1, "__tostring");
-    message = lua_tostring(L, -1);
+  if (message == nullptr && luaL_callmeta(L, 1, "__tostring")) message = lua_tostring(L, -1);
+  if (message == nullptr) message = "(error object is not a string)";
+  if (LuaState* state = LuaState::From(L)) {
+    luaL_traceback(L, L, nullptr, 1);
+    state->SetLastTraceback(lua_tostring(L, -1));
+    lua_pop(L, 1);
   }
-  lua_pushstring(L, message != nullptr ? message : "(error object is not a string)");
+  lua_pushstring(L, message);
   return 1;
 }
 
@@ -131,6 +135,10 @@ void PushDotted(lua_State* L, const std::string& path) {
 }  // namespace
 
 void ResetStatics() { gGeneration.store(0); }
+
+void RecordNativeError(lua_State* L, std::exception_ptr error) {
+  if (LuaState* state = LuaState::From(L)) state->RecordNativeError(std::move(error));
+}
 
 LuaState::LuaState() : generation_(gGeneration.fetch_add(1) + 1) {
   L_ = luaL_newstate();
@@ -221,12 +229,13 @@ void LuaState::ProtectedCall(int nargs, int nresults) {
   const int fnIndex = lua_gettop(L_) - nargs;
   PushErrorHandler();
   lua_insert(L_, fnIndex);
+  lastTraceback_.clear();
   const int status = lua_pcall(L_, nargs, nresults, fnIndex);
   lua_remove(L_, fnIndex);
   if (status != 0) {
     std::string message = lua_tostring(L_, -1) != nullptr ? lua_tostring(L_, -1) : "unknown Lua error";
     lua_pop(L_, 1);
-    throw LuaError(message);
+    throw LuaError(message, lastTraceback_);
   }
 }
 
@@ -293,7 +302,7 @@ LuaFunction LuaState::GetFunction(const std::string& dottedName, bool logMiss) {
   PushDotted(L_, dottedName);
   LuaFunction fn;
   if (lua_isfunction(L_, -1)) fn = LuaFunction(L_, -1);
-  else if (logMiss) engine::EngineLog::Warning("Lua function " + dottedName + " not exists");
+  else if (logMiss && logEnabled_) engine::EngineLog::Warning("Lua function " + dottedName + " not exists");
   lua_pop(L_, 1);
   return fn;
 }
@@ -303,7 +312,7 @@ LuaTable LuaState::GetTable(const std::string& dottedName, bool logMiss) {
   PushDotted(L_, dottedName);
   LuaTable table;
   if (lua_istable(L_, -1)) table = LuaTable(L_, -1);
-  else if (logMiss) engine::EngineLog::Warning("Lua table " + dottedName + " not exists");
+  else if (logMiss && logEnabled_) engine::EngineLog::Warning("Lua table " + dottedName + " not exists");
   lua_pop(L_, 1);
   return table;
 }

@@ -6,6 +6,7 @@
 // After Dispose every function and table handle of the state is dead and calling one does nothing.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,7 @@ class LuaState {
   // The hook's read, also for dofile and loadfile; throws when the module is not found.
   std::vector<uint8_t> ReadModule(const std::string& name) const;
 
+  // The layer's log: while it is off, lookups of missing functions and tables write nothing.
   void SetLogEnabled(bool on) { logEnabled_ = on; }
   bool logEnabled() const { return logEnabled_; }
   void SetCollectLogEnabled(bool on) { collectLogEnabled_ = on; }
@@ -111,6 +113,13 @@ class LuaState {
   ClassRegistry& Classes() { return classes_; }
   const std::shared_ptr<StateLink>& link() const { return link_; }
 
+  // The last failure a bound function turned into a script error (null before the first).
+  std::exception_ptr lastNativeError() const { return lastNativeError_; }
+  void RecordNativeError(std::exception_ptr error) { lastNativeError_ = std::move(error); }
+  // The script traceback the error handler took for the latest failed protected call or event.
+  const std::string& lastTraceback() const { return lastTraceback_; }
+  void SetLastTraceback(std::string traceback) { lastTraceback_ = std::move(traceback); }
+
   // Pushes the traceback handler used for every protected call.
   void PushErrorHandler();
   // Runs a protected call of the function below nargs arguments with the traceback handler.
@@ -140,6 +149,8 @@ class LuaState {
   std::recursive_mutex mutex_;
   bool logEnabled_ = false;
   bool collectLogEnabled_ = false;
+  std::exception_ptr lastNativeError_;
+  std::string lastTraceback_;
   int tracebackRef_ = -2;
   int updateRef_ = -2;
   int lateUpdateRef_ = -2;

@@ -63,10 +63,13 @@ TEST_F(LuaStateTest, LoaderHookServesRequireDofileAndLoadfileAfterPreload) {
 TEST_F(LuaStateTest, ScriptErrorsComeBackAsLuaErrorAndKeepTheStack) {
   const int top = state.Top();
   try {
-    state.DoString("error('boom', 0)");
+    state.DoString("local function inner() error('boom', 0) end\ninner()", "probe");
     FAIL();
   } catch (const LuaError& e) {
+    // The message alone, and the traceback taken where the script failed.
     EXPECT_STREQ(e.what(), "boom");
+    EXPECT_EQ(e.traceback().rfind("stack traceback:", 0), 0u) << e.traceback();
+    EXPECT_NE(e.traceback().find("probe\"]:1: in function 'inner'"), std::string::npos) << e.traceback();
   }
   EXPECT_THROW(state.DoString("this is not lua"), LuaError);
   EXPECT_EQ(state.Top(), top);
@@ -85,6 +88,10 @@ TEST_F(LuaStateTest, DottedLookupCallsAndLogsMisses) {
   EXPECT_EQ(fn.Invoke<int>(21, std::string("x"), true, table), 42);
   EXPECT_EQ(Text("HxGameLua.last"), "21xtrueK");
 
+  // Misses are written only while the layer's log is on.
+  EXPECT_FALSE(state.GetFunction("HxGameLua.Nothing"));
+  EXPECT_TRUE(engine::EngineLog::Recent().empty());
+  state.SetLogEnabled(true);
   EXPECT_FALSE(state.GetFunction("HxGameLua.Nothing"));
   EXPECT_FALSE(state.GetFunction("Nope.Deeper.Still"));
   auto recent = engine::EngineLog::Recent();
@@ -142,6 +149,7 @@ TEST_F(LuaStateTest, FrameEventsFollowTheStatusProtocol) {
   state.DoString("UpdateBeat:Add(function() error('frame failed', 0) end)");
   EXPECT_NE(state.RunUpdate(0.1f, 0.1f), 0);
   EXPECT_EQ(state.ToString(-1), "frame failed");
+  EXPECT_NE(state.lastTraceback().find("stack traceback:"), std::string::npos);
   state.Pop(2);
   EXPECT_TRUE(state.CheckTop());
 }

@@ -30,7 +30,8 @@ void RunOpener(lua_State* L, int (*opener)(lua_State*)) {
 
 }  // namespace
 
-ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, bool& exact) {
+ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, size_t staticSlot,
+                        bool& exact) {
   LuaState* state = LuaState::From(L);
   ClassRegistry& classes = state->Classes();
   auto find = [&](std::type_index type) -> ClassInfo* {
@@ -47,7 +48,18 @@ ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_ind
   if (ClassInfo* cls = find(dynamicType)) return *cls;
   exact = false;
   if (ClassInfo* cls = find(staticType)) return *cls;
-  throw std::runtime_error(std::string("no script class is registered for native type ") + staticType.name());
+  return OpaqueClass(L, staticSlot, staticType);
+}
+
+EnumInfo* EnumForPush(lua_State* L, std::type_index type) {
+  ClassRegistry& classes = LuaState::From(L)->Classes();
+  EnumInfo* info = classes.FindEnum(type);
+  if (info != nullptr && info->tableRef >= 0) return info;
+  if (auto* opener = classes.LazyOpener(type)) {
+    RunOpener(L, opener);
+    info = classes.FindEnum(type);
+  }
+  return info != nullptr && info->tableRef >= 0 ? info : nullptr;
 }
 
 void* CastBox(const ObjectBox& box, const ClassInfo* target) {

@@ -17,9 +17,13 @@ class AsyncOperation;
 namespace luabind {
 
 // The class to push an object with: the registered class of its dynamic type, else of its static type,
-// binding a lazily loaded type first. exact tells whether the dynamic type's class was found.
-// Throws when neither is registered nor lazily loadable.
-ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, bool& exact);
+// binding a lazily loaded type first, else the opaque class of the static type. exact tells whether the
+// dynamic type's class was found.
+ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, size_t staticSlot,
+                        bool& exact);
+// The class of a native type the scripts have no class for: a member-less "object" that carries the value
+// through the scripts and back to a parameter of that type.
+ClassInfo& OpaqueClass(lua_State* L, size_t slot, std::type_index type);
 
 // The object in box as a pointer to target's type, or null when it is no instance of target.
 void* CastBox(const ObjectBox& box, const ClassInfo* target);
@@ -33,6 +37,9 @@ engine::AsyncOperation* AsOperation(const ObjectBox& box);
 // The owner of the object behind a box, for building a shared_ptr that keeps it alive.
 const std::shared_ptr<void>& BoxHolder(lua_State* L, const ObjectBox& box);
 
+// The registered enum of a type, binding a lazily loaded one first; null for an enum the scripts do not
+// know (its values then travel as numbers).
+EnumInfo* EnumForPush(lua_State* L, std::type_index type);
 // Enums: cached userdata per value.
 void PushEnum(lua_State* L, EnumInfo& info, int64_t value);
 // Reads a number or an enum userdata of info; false when the value is neither.

@@ -193,6 +193,11 @@ int StaticNewIndex(lua_State* L) {
     }
     lua_pop(L, 2);
   }
+  // A static library has only its registered members: a stray name is a script mistake, not a new field.
+  if (!cls->type) {
+    lua_pushfstring(L, "field or property %s does not exist in %s", lua_tostring(L, 2), cls->path.c_str());
+    return lua_error(L);
+  }
   lua_settop(L, 3);
   lua_rawset(L, 1);
   cls->state->Classes().Touch();
@@ -224,6 +229,17 @@ int DefaultEquals(lua_State* L) {
   return 1;
 }
 
+}  // namespace
+
+void RaiseInvalidArguments(lua_State* L) {
+  const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)));
+  lua_pushstring(L, set != nullptr ? set->errorText.c_str() : "invalid arguments");
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+namespace {
+
 int Dispatch(lua_State* L) {
   const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)));
   // Strict first, so a text overload wins over a byte-array one for a Lua string.
@@ -253,7 +269,63 @@ int NewRef(lua_State* L) {
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+// Makes the class table at the top of the stack the class of cls: its registry tables, the instance
+// metamethods and the static lookup.
+void BuildClassTables(lua_State* L, ClassInfo& cls, bool instances) {
+  lua_pushvalue(L, -1);
+  cls.tableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  cls.gettersRef = NewRef(L);
+  cls.settersRef = NewRef(L);
+  cls.staticGettersRef = NewRef(L);
+  cls.staticSettersRef = NewRef(L);
+  const int table = lua_gettop(L);
+  auto setClosure = [&](const char* key, CFn fn) {
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, fn, 1);
+    lua_setfield(L, table, key);
+  };
+  lua_pushlightuserdata(L, &cls);
+  lua_setfield(L, table, "__class");
+  if (instances) {
+    cls.indexRef = NewRef(L);
+    lua_pushlightuserdata(L, &cls);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.indexRef);
+    lua_pushcclosure(L, InstanceIndex, 2);
+    lua_setfield(L, table, "__index");
+    setClosure("__newindex", InstanceNewIndex);
+    setClosure("__tostring", DefaultToString);
+    lua_pushcfunction(L, ObjectTranslator::CollectUserdata);
+    lua_setfield(L, table, "__gc");
+    if (cls.isEngineObject) {
+      lua_pushcfunction(L, DefaultEquals);
+      lua_setfield(L, table, "__eq");
+    }
+  }
+  lua_newtable(L);
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, StaticIndex, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, StaticNewIndex, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_setmetatable(L, table);
+}
+
 }  // namespace
+
+ClassInfo& OpaqueClass(lua_State* L, size_t slot, std::type_index type) {
+  LuaState* state = LuaState::From(L);
+  ClassInfo& cls = state->Classes().Declare(slot, type);
+  if (cls.tableRef >= 0) return cls;
+  cls.state = state;
+  cls.name = "object";
+  cls.path = "object";
+  lua_newtable(L);
+  BuildClassTables(L, cls, true);
+  lua_pop(L, 1);
+  state->Classes().Touch();
+  return cls;
+}
 
 Registrar::Registrar(LuaState& state) : L_(state.L()), baseTop_(lua_gettop(state.L())) {}
 
@@ -339,43 +411,7 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
     lua_rawset(L_, Current().table);
   } else {
     PushScopeTable(name);
-    lua_pushvalue(L_, -1);
-    cls.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
-    cls.gettersRef = NewRef(L_);
-    cls.settersRef = NewRef(L_);
-    cls.staticGettersRef = NewRef(L_);
-    cls.staticSettersRef = NewRef(L_);
-    const int table = lua_gettop(L_);
-    auto setClosure = [&](const char* key, CFn fn) {
-      lua_pushlightuserdata(L_, &cls);
-      lua_pushcclosure(L_, fn, 1);
-      lua_setfield(L_, table, key);
-    };
-    lua_pushlightuserdata(L_, &cls);
-    lua_setfield(L_, table, "__class");
-    if (instances) {
-      cls.indexRef = NewRef(L_);
-      lua_pushlightuserdata(L_, &cls);
-      lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.indexRef);
-      lua_pushcclosure(L_, InstanceIndex, 2);
-      lua_setfield(L_, table, "__index");
-      setClosure("__newindex", InstanceNewIndex);
-      setClosure("__tostring", DefaultToString);
-      lua_pushcfunction(L_, ObjectTranslator::CollectUserdata);
-      lua_setfield(L_, table, "__gc");
-      if (cls.isEngineObject) {
-        lua_pushcfunction(L_, DefaultEquals);
-        lua_setfield(L_, table, "__eq");
-      }
-    }
-    lua_newtable(L_);
-    lua_pushlightuserdata(L_, &cls);
-    lua_pushcclosure(L_, StaticIndex, 1);
-    lua_setfield(L_, -2, "__index");
-    lua_pushlightuserdata(L_, &cls);
-    lua_pushcclosure(L_, StaticNewIndex, 1);
-    lua_setfield(L_, -2, "__newindex");
-    lua_setmetatable(L_, table);
+    BuildClassTables(L_, cls, instances);
   }
   ClassRegistry& classes = cls.state->Classes();
   classes.Touch();
@@ -407,12 +443,8 @@ Registrar& Registrar::AddFunction(const std::string& name, Overload overload, bo
   if (!known) set.overloads.push_back(overload);
   lua_pushlstring(L_, name.data(), name.size());
   lua_pushlstring(L_, name.data(), name.size());
-  if (set.overloads.size() == 1) {
-    lua_pushcclosure(L_, set.overloads.front().fn, 1);
-  } else {
-    lua_pushlightuserdata(L_, &set);
-    lua_pushcclosure(L_, Dispatch, 2);
-  }
+  lua_pushlightuserdata(L_, &set);
+  lua_pushcclosure(L_, set.overloads.size() == 1 ? set.overloads.front().checked : Dispatch, 2);
   lua_rawset(L_, scope.table);
   Touch();
   return *this;

@@ -49,12 +49,19 @@ class Registrar {
 
   template <auto F>
   Registrar& Function(const std::string& name) {
-    return AddFunction(name, Overload{FunctionWrapper<F>, FunctionMatches<F>}, false);
+    return AddFunction(name, Overload{FunctionWrapper<F>, FunctionMatches<F>, CheckedFunctionWrapper<F>}, false);
   }
   Registrar& RawFunction(const std::string& name, lua_CFunction fn);
+  // "New" made by a function that returns the new value (for value types built from their parts).
+  template <auto F>
+  Registrar& Factory() {
+    return AddFunction("New", Overload{FunctionWrapper<F>, FunctionMatches<F>, CheckedFunctionWrapper<F>}, true);
+  }
   template <typename T, typename... A>
   Registrar& Constructor() {
-    return AddFunction("New", Overload{ConstructorWrapper<T, A...>, ConstructorMatches<T, A...>}, true);
+    return AddFunction("New",
+                       Overload{ConstructorWrapper<T, A...>, ConstructorMatches<T, A...>, CheckedConstructorWrapper<T, A...>},
+                       true);
   }
 
   // Variables: a field (instance or static), or a getter/setter (member or static functions).
@@ -88,10 +95,11 @@ class Registrar {
     return RawFunction(name, FactoryWrapper<Sig>);
   }
 
-  // An event member (Add/Remove of std::function) as a read-only variable with :Add/:Remove.
+  // An event member (Add/Remove of std::function): reading gives a handle with :Add/:Remove, assigning
+  // replaces the subscribers.
   template <auto M>
   Registrar& Event(const std::string& name) {
-    return AddVariable(name, ToVoid(&EventGetter<M>), nullptr, false);
+    return AddVariable(name, ToVoid(&EventGetter<M>), EventSetter<M>, false);
   }
 
   // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
@@ -157,6 +165,8 @@ class Registrar {
   }
   template <auto M>
   static int EventGetter(lua_State* L, const ObjectBox& box);
+  template <auto M>
+  static int EventSetter(lua_State* L);
   template <auto M, bool Add>
   static int EventChange(lua_State* L);
 
@@ -222,16 +232,20 @@ struct CallbackOf<std::function<Sig>> {
   using Type = LuaCallback<Sig>;
 };
 
+// Add and Remove take a script function (with an optional self table) or a call-back object made by
+// the delegate factory of the event's call-back type. Upvalues: the entry's name, the owning object.
 template <auto M, bool Add>
 int Registrar::EventChange(lua_State* L) {
   const int results = Guarded(L, [](lua_State* S) {
     using Tr = FieldTraits<decltype(M)>;
     using Callback = typename EventTraits<typename Tr::Value>::Callback;
-    auto* owner = ObjectStack<typename Tr::Class>::ToPointer(S, lua_upvalueindex(1));
+    auto* owner = ObjectStack<typename Tr::Class>::ToPointer(S, lua_upvalueindex(2));
     if (owner == nullptr) throw std::runtime_error("the event's object is gone");
-    if (!lua_isfunction(S, 2)) ThrowTypeError(S, 2, 1, "function");
-    LuaTable self = lua_istable(S, 3) ? LuaTable(S, 3) : LuaTable();
-    Callback callback = typename CallbackOf<Callback>::Type(LuaFunction(S, 2), self);
+    if (!lua_isfunction(S, 2) && !Stack<Callback>::Is(S, 2, true)) ThrowTypeError(S, 2, 1, "function");
+    Callback callback = lua_isfunction(S, 2)
+                            ? Callback(typename CallbackOf<Callback>::Type(
+                                  LuaFunction(S, 2), lua_istable(S, 3) ? LuaTable(S, 3) : LuaTable()))
+                            : Stack<Callback>::Check(S, 2, 1);
     if constexpr (Add) (owner->*M).Add(callback);
     else (owner->*M).Remove(callback);
     return 0;
@@ -242,13 +256,38 @@ int Registrar::EventChange(lua_State* L) {
 template <auto M>
 int Registrar::EventGetter(lua_State* L, const ObjectBox&) {
   lua_createtable(L, 0, 2);
-  lua_pushvalue(L, 1);
-  lua_pushcclosure(L, EventChange<M, true>, 1);
-  lua_setfield(L, -2, "Add");
-  lua_pushvalue(L, 1);
-  lua_pushcclosure(L, EventChange<M, false>, 1);
-  lua_setfield(L, -2, "Remove");
+  const int handle = lua_gettop(L);
+  auto member = [&](const char* key, lua_CFunction fn) {
+    lua_pushfstring(L, "%s.%s", lua_tostring(L, 2), key);
+    lua_pushvalue(L, 1);
+    lua_pushcclosure(L, fn, 2);
+    lua_setfield(L, handle, key);
+  };
+  member("Add", EventChange<M, true>);
+  member("Remove", EventChange<M, false>);
   return 1;
+}
+
+// Assigning an event: a function or call-back object becomes its one subscriber, nil empties it, and
+// the event's own handle (as read from it, e.g. after handle:Add(f)) changes nothing.
+template <auto M>
+int Registrar::EventSetter(lua_State* L) {
+  const int results = Guarded(L, [](lua_State* S) {
+    using Tr = FieldTraits<decltype(M)>;
+    using Callback = typename EventTraits<typename Tr::Value>::Callback;
+    auto* owner = CheckSelf<typename Tr::Class>(S);
+    if (lua_istable(S, 2)) {
+      lua_getfield(S, 2, "Add");
+      const bool ownHandle = lua_tocfunction(S, -1) == &EventChange<M, true>;
+      lua_pop(S, 1);
+      if (ownHandle) return 0;
+    }
+    Callback callback = Stack<Callback>::Check(S, 2, 1);
+    (owner->*M).Clear();
+    if (!lua_isnil(S, 2)) (owner->*M).Add(std::move(callback));
+    return 0;
+  });
+  return results < 0 ? lua_error(L) : results;
 }
 
 }  // namespace luabind

@@ -40,6 +40,12 @@ class Lazy : public engine::Object {
 };
 
 enum class Mode : int32_t { Off = 0, On = 1, Auto = 7 };
+enum class LazyMode : int32_t { Slow = 0, Fast = 1 };
+
+// A native type the scripts have no class for.
+struct Opaque {
+  std::string tag;
+};
 
 // An event as the system declares them: Add/Remove of std::function, removal by script identity.
 struct IntEvent {
@@ -49,6 +55,7 @@ struct IntEvent {
     auto it = std::find_if(list.begin(), list.end(), [&](const Fn& f) { return luabind::CallbackEquals(f, fn); });
     if (it != list.end()) list.erase(it);
   }
+  void Clear() { list.clear(); }
   void Raise(int32_t v) {
     for (auto& f : std::vector<Fn>(list)) f(v);
   }
@@ -77,6 +84,9 @@ struct Tools {
   static void Store(std::function<std::string(int32_t)> fn) { stored = std::move(fn); }
   static inline std::shared_ptr<Lazy> lazyObject;
   static std::shared_ptr<Lazy> GetLazy() { return lazyObject; }
+  static LazyMode GetLazyMode() { return LazyMode::Fast; }
+  static std::shared_ptr<Opaque> MakeOpaque(const std::string& tag) { return std::make_shared<Opaque>(Opaque{tag}); }
+  static std::string OpaqueTag(std::shared_ptr<Opaque> o) { return o ? o->tag : "none"; }
   static inline IntEvent event;
 };
 
@@ -89,6 +99,12 @@ void RegisterLazy(luabind::Registrar& r) {
 }
 
 int OpenLazy(lua_State* L) { return luabind::OpenLazyType(L, "CS", "Lazy", &RegisterLazy); }
+
+void RegisterLazyMode(luabind::Registrar& r) {
+  r.BeginEnum<LazyMode>("LazyMode").EnumValue("Slow", LazyMode::Slow).EnumValue("Fast", LazyMode::Fast).EndEnum();
+}
+
+int OpenLazyMode(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyMode", &RegisterLazyMode); }
 
 class RegistrarTest : public ::testing::Test {
  protected:
@@ -126,6 +142,9 @@ class RegistrarTest : public ::testing::Test {
         .Function<&Tools::Flip>("Flip")
         .Function<&Tools::Store>("Store")
         .Function<&Tools::GetLazy>("GetLazy")
+        .Function<&Tools::GetLazyMode>("GetLazyMode")
+        .Function<&Tools::MakeOpaque>("MakeOpaque")
+        .Function<&Tools::OpaqueTag>("OpaqueTag")
         .Variable<&Tools::counter>("counter")
         .ReadOnly<&Tools::label>("label")
         .DelegateFactory<void(bool, std::string)>("finishCall")
@@ -133,6 +152,7 @@ class RegistrarTest : public ::testing::Test {
     r.BeginEnum<Mode>("Mode").EnumValue("Off", Mode::Off).EnumValue("On", Mode::On).EnumValue("Auto", Mode::Auto).EndEnum();
     r.BeginClass<EventOwner>("EventOwner").Event<&EventOwner::changed>("changed").EndClass();
     r.Preload<Lazy>("CS.Lazy", OpenLazy);
+    r.Preload<LazyMode>("CS.LazyMode", OpenLazyMode);
     r.EndModule();
     Tools::counter = 0;
     Tools::stored = nullptr;
@@ -176,7 +196,13 @@ TEST_F(RegistrarTest, OverloadsChooseByCountAndKindWithExactErrors) {
   EXPECT_EQ(ErrorOf("CS.Widget.New(1, 2)"), "invalid arguments to ctor method: CS.Widget.New");
   EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 'x', 3)"), "bad argument #2 to 'Add3' (number expected, got string)");
   EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, {}, 3)"), "bad argument #2 to 'Add3' (number expected, got table)");
-  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 2)"), "bad argument #3 to 'Add3' (number expected, got no value)");
+  // One signature: the count is checked first, self and out parameters included.
+  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 2)"), "invalid arguments to method: CS.Tools.Add3");
+  EXPECT_EQ(ErrorOf("CS.Tools.Add3(1, 2, 3, 4)"), "invalid arguments to method: CS.Tools.Add3");
+  EXPECT_EQ(ErrorOf("CS.Widget.New('w'):Describe()"), "invalid arguments to method: CS.Widget.Describe");
+  EXPECT_EQ(ErrorOf("CS.Widget.New('w').Describe('x')"), "invalid arguments to method: CS.Widget.Describe");
+  EXPECT_EQ(ErrorOf("CS.Tools.GetPosition(7, 0, 0)"), "invalid arguments to method: CS.Tools.GetPosition");
+  EXPECT_EQ(ErrorOf("CS.Button.New()"), "invalid arguments to ctor method: CS.Button.New");
   EXPECT_EQ(ErrorOf("CS.Widget.New('w').Describe(5, 'x')"),
             "calling 'Describe' on bad self (CS.Widget expected, got number)");
   // Text and byte array stay apart; a string stands for bytes where no text overload exists.
@@ -191,6 +217,9 @@ TEST_F(RegistrarTest, OutParametersVariablesAndErrors) {
   EXPECT_EQ(Tools::counter, 12);
   EXPECT_EQ(Eval("CS.Tools.counter .. CS.Tools.label"), "12L");
   EXPECT_EQ(ErrorOf("CS.Tools.label = 'x'"), "CS.Tools.label is read-only");
+  // A static library keeps its members: a misspelt name is an error, not a new field.
+  EXPECT_EQ(ErrorOf("CS.Tools.countr = 1"), "field or property countr does not exist in CS.Tools");
+  EXPECT_EQ(Eval("rawget(CS.Tools, 'countr')"), "nil");
   EXPECT_EQ(ErrorOf("local c = CS.Button.New('b') c.Clicks = 3"), "CS.Button.Clicks is read-only");
   EXPECT_EQ(ErrorOf("local s = w.Secret"), "CS.Widget.Secret is write-only");
   EXPECT_EQ(ErrorOf("w.width = 'wide'"), "bad argument #1 to '?' (number expected, got string)");
@@ -254,6 +283,34 @@ TEST_F(RegistrarTest, DelegatesFactoriesAndEvents) {
   state.DoString("owner.changed:Remove(onChanged)");
   owner->changed.Raise(3);
   EXPECT_EQ(Eval("sum"), "7");
+  EXPECT_EQ(ErrorOf("owner.changed:Add(5)"), "bad argument #1 to 'changed.Add' (function expected, got number)");
+}
+
+TEST_F(RegistrarTest, EventsTakeCallbackObjectsAndCanBeAssigned) {
+  {
+    luabind::Registrar r(state);
+    r.BeginModule("CS").DelegateFactory<void(int32_t)>("IntListener").EndModule();
+  }
+  auto owner = std::make_shared<EventOwner>();
+  SetGlobal("owner", owner);
+  state.DoString(R"(
+    seen = {}
+    listener = CS.IntListener(function(v) seen[#seen + 1] = 'l' .. v end)
+    owner.changed:Add(listener)
+    owner.changed:Add(function(v) seen[#seen + 1] = 'f' .. v end)
+  )");
+  owner->changed.Raise(1);
+  state.DoString("owner.changed:Remove(listener)");
+  owner->changed.Raise(2);
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "l1,f1,f2");
+  // Assigning makes the value the one subscriber; the event's own handle and nil as well.
+  state.DoString("owner.changed = listener owner.changed = owner.changed");
+  owner->changed.Raise(3);
+  EXPECT_EQ(owner->changed.list.size(), 1u);
+  state.DoString("owner.changed = nil");
+  owner->changed.Raise(4);
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "l1,f1,f2,l3");
+  EXPECT_EQ(ErrorOf("owner.changed = 7"), "bad argument #1 to '?' (function expected, got number)");
 }
 
 TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
@@ -262,6 +319,17 @@ TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
   EXPECT_EQ(Eval("CS.Tools.GetLazy().value"), "5");
   EXPECT_EQ(Eval("rawequal(require('CS.Lazy'), CS.Lazy)"), "true");
   EXPECT_EQ(Eval("CS.Tools.GetLazy().value"), "5");
+  // A value of a lazily loaded enum binds the enum first, so it is the enum's member.
+  EXPECT_EQ(Eval("rawget(CS, 'LazyMode')"), "nil");
+  EXPECT_EQ(Eval("rawequal(CS.Tools.GetLazyMode(), require('CS.LazyMode').Fast)"), "true");
+}
+
+TEST_F(RegistrarTest, ObjectsOfUnregisteredTypesTravelThroughTheScripts) {
+  state.DoString("o = CS.Tools.MakeOpaque('inner') same = CS.Tools.OpaqueTag(o) gone = CS.Tools.OpaqueTag(nil)");
+  EXPECT_EQ(Eval("same .. ',' .. gone .. ',' .. type(o)"), "inner,none,userdata");
+  EXPECT_EQ(Eval("o.anything"), "nil");
+  EXPECT_EQ(ErrorOf("CS.Tools.OpaqueTag(CS.Widget.New('w'))"),
+            "bad argument #1 to 'OpaqueTag' (object expected, got userdata)");
 }
 
 TEST_F(RegistrarTest, ALazyTypeFirstPushedInsideACoroutineBindsToo) {

@@ -145,7 +145,7 @@ struct Stack<E, std::enable_if_t<std::is_enum_v<E>>> {
   static EnumInfo* Info(lua_State* L) { return LuaState::From(L)->Classes().FindEnum(typeid(E)); }
   static void Push(lua_State* L, E value) {
     const auto number = static_cast<int64_t>(value);
-    if (EnumInfo* info = Info(L)) PushEnum(L, *info, number);
+    if (EnumInfo* info = EnumForPush(L, typeid(E))) PushEnum(L, *info, number);
     else lua_pushnumber(L, static_cast<lua_Number>(number));
   }
   static bool Is(lua_State* L, int idx, bool) {
@@ -203,11 +203,11 @@ struct ObjectStack {
     bool exact = true;
     if constexpr (std::is_polymorphic_v<T>) {
       if (typeid(*value) != typeid(T)) {
-        cls = &ClassForPush(L, typeid(*value), typeid(T), exact);
+        cls = &ClassForPush(L, typeid(*value), typeid(T), TypeSlot<T>(), exact);
         if (exact) ptr = const_cast<void*>(dynamic_cast<const void*>(value.get()));
       }
     }
-    if (cls == nullptr || cls->tableRef < 0) cls = &ClassForPush(L, typeid(T), typeid(T), exact);
+    if (cls == nullptr || cls->tableRef < 0) cls = &ClassForPush(L, typeid(T), typeid(T), TypeSlot<T>(), exact);
     state->Translator().Push(L, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(value)),
                              ptr, object, *cls);
   }
