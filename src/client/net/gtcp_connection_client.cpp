@@ -11,6 +11,7 @@
 #include "client/core/config/base_config.h"
 #include "client/core/config/build_settings.h"
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "client/core/scheduler/thread_manager.h"
 #include "client/core/text/composite_format.h"
 #include "client/core/versions/commons.h"
@@ -413,7 +414,7 @@ void GTCPConnectionClient::Destroy() {
     if (client) client->Shutdown();
     if (stream && stream != client) stream->Shutdown();
   } catch (const std::exception& e) {
-    if (Verbose()) LogManager::GetInstance().error("{0}", e.what());
+    if (Verbose()) LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
   }
 }
 

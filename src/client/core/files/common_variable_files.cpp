@@ -162,7 +162,7 @@ bool CommonVariableFiles::CreateFile(const std::string& fileName, std::span<cons
     hx::MakeDirectories(target.parent_path().string());
   } catch (const std::exception& e) {
     LogManager::GetInstance().error("exception   in creat file .....filename2 ==={0}  , info = {1}", fileName,
-                                    std::string(e.what()));
+                                    hx::TextWithTrace(e));
     return false;
   }
   try {
@@ -170,7 +170,7 @@ bool CommonVariableFiles::CreateFile(const std::string& fileName, std::span<cons
     return true;
   } catch (const std::exception& e) {
     LogManager::GetInstance().error("exception   in creat file .....filename1 ==={0}  , info = {1}", fileName,
-                                    std::string(e.what()));
+                                    hx::TextWithTrace(e));
     return false;
   }
 }

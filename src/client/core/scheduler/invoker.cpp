@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -69,7 +70,7 @@ void Invoker::Update() {
         due.actionWithPatram(due.paramList);
       }
     } catch (const std::exception& e) {
-      LogManager::GetInstance().error(std::string(e.what()), std::span<const hx::FormatArg>{});
+      LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
     } catch (...) {
       LogManager::GetInstance().error("delayed call failed", std::span<const hx::FormatArg>{});
     }

@@ -57,9 +57,13 @@ TEST_F(InvokerTest, AFailingCallIsLoggedAndTheOthersRun) {
   invoker->Invoke([&] { ran.push_back("ok"); }, 0.1f);
   world.RunFrames(10);
   EXPECT_EQ(ran, std::vector<std::string>{"ok"});
+  // The failure's text followed directly by the native trace, with files and lines.
   bool logged = false;
-  for (const auto& m : engine::EngineLog::Recent()) logged |= m.condition == "delayed failure";
-  EXPECT_TRUE(logged);
+  for (const auto& m : engine::EngineLog::Recent()) {
+    logged |= m.condition.find("delayed failure堆栈信息\r\n\r\n FileName : ") != std::string::npos &&
+              m.condition.find("invoker.cpp") != std::string::npos;
+  }
+  EXPECT_TRUE(logged) << engine::EngineLog::Recent().at(0).condition;
 }
 
 TEST_F(InvokerTest, ANewInvokerIsMadeWhenTheOldOneIsDestroyed) {

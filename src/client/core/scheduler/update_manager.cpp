@@ -5,6 +5,7 @@
 
 #include "client/core/config/base_config.h"
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 
@@ -126,7 +127,7 @@ void UpdateManager::BackgroundPass() {
     RunInterval(minuteTimes_thread, minuteSpace, walk(UPDATE_SPACE::MINUTE));
   } catch (const std::exception& e) {
     // The rest of the pass is skipped; the main thread logs the text while the verbose flag is set.
-    errorMSGFromThread_ = std::string(e.what()) + "    ";
+    errorMSGFromThread_ = std::string(e.what()) + "    " + hx::ErrorTrace(e);
   } catch (...) {
     errorMSGFromThread_ = std::string("unknown error") + "    ";
   }

@@ -70,7 +70,9 @@ class UpdateManager {
 
   std::array<List, kSpaces> lists_;  // main thread only
 
-  mutable std::mutex threadMutex_;  // guards the background lists, accumulators and the error text
+  // Guards the background lists, accumulators and the error text. Recursive: a component may change the
+  // background lists from inside its own update, which runs under the lock.
+  mutable std::recursive_mutex threadMutex_;
   std::array<List, kSpaces> threadLists_;
   std::optional<std::string> errorMSGFromThread_;
 

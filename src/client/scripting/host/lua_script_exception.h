@@ -1,10 +1,21 @@
 #pragma once
-// A script error leaving a frame hook: the engine reports it and calls the hook again next frame.
+// A script error leaving a frame hook: the engine reports it and calls the hook again next frame. It
+// carries the script traceback and, as its inner cause, the last native failure that a bound function
+// turned into a script error (null when there was none).
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
-class LuaScriptException : public std::runtime_error {
+#include "luabind/errors.h"
+
+class LuaScriptException : public luabind::LuaError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LuaScriptException(const std::string& message, std::string traceback = {},
+                              std::exception_ptr inner = nullptr)
+      : luabind::LuaError(message, std::move(traceback)), inner_(std::move(inner)) {}
+
+  const std::exception_ptr& inner() const { return inner_; }
+
+ private:
+  std::exception_ptr inner_;
 };

@@ -9,6 +9,7 @@
 #include "client/core/common_variable.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "engine/app/application.h"
 #include "engine/assets/text_asset.h"
 #include "engine/bundles/asset_bundle.h"
@@ -69,7 +70,7 @@ std::vector<uint8_t> ScriptLoader::Read(const std::string& moduleName) {
   try {
     return BaseConfig::dynamicLoad ? ReadFromBundle(moduleName) : ReadFromFolder(moduleName);
   } catch (const std::exception& e) {
-    LogManager::GetInstance().error(std::string(e.what()), std::span<const hx::FormatArg>{});
+    LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
     return {};
   }
 }

@@ -6,6 +6,7 @@
 
 #include "client/scripting/host/script_readiness.h"
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "luabind/stack.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -25,6 +26,6 @@ void LuaClientNetWork::Process(const std::shared_ptr<Net::GTCPMessage>& message)
     auto received = std::dynamic_pointer_cast<Net::LuaMessageRecv>(message);
     luaRecvMessageFunction.Call(message->msgKey(), received);
   } catch (const std::exception& e) {
-    LogManager::GetInstance().error(std::string(e.what()), std::span<const hx::FormatArg>{});
+    LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
   }
 }
