@@ -6,6 +6,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
+void Common::RequestTokeId() {
+  if (!channelID) throw std::logic_error("RequestTokeId: no channel configuration is wired");
+  tokeId = channelID();
+}
+
 uint32_t Common::GetTokeId() {
   if (!IsTokeIdInit()) throw std::runtime_error("GetTokeId ----- is not inited yet!!!");
   return tokeId;

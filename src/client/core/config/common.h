@@ -2,6 +2,7 @@
 // The channel-based token id and the scene helper to empty an object of its children.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -15,8 +16,11 @@ class Common {
   static constexpr uint32_t kTokeIdNotRequested = 4294967295u;
   static inline uint32_t tokeId = kTokeIdNotRequested;
 
-  // Takes the channel id of the channel configuration (the entry passes ChannelBridge's ChannelID).
-  static void RequestTokeId(uint32_t channelID) { tokeId = channelID; }
+  // The channel id of the channel configuration (ChannelBridge's ChannelID), installed by the system's
+  // wiring: the configuration lives in a subsystem above the foundation.
+  static inline std::function<uint32_t()> channelID;
+  // Takes the channel id of the channel configuration. Throws std::logic_error when none is installed.
+  static void RequestTokeId();
   static bool IsTokeIdInit() { return tokeId != kTokeIdNotRequested; }
   // Throws std::runtime_error "GetTokeId ----- is not inited yet!!!" before RequestTokeId.
   static uint32_t GetTokeId();
@@ -26,7 +30,10 @@ class Common {
   static void ClearChildren(const std::shared_ptr<engine::SceneObject>& obj);
   static void ClearChildren(const std::shared_ptr<engine::Transform>& transform);
 
-  static void ResetStatics() { tokeId = kTokeIdNotRequested; }
+  static void ResetStatics() {
+    tokeId = kTokeIdNotRequested;
+    channelID = nullptr;
+  }
 };
 
 class CurrencyMax {

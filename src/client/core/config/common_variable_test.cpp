@@ -135,7 +135,8 @@ TEST_F(CommonVariableTest, TokenIdAndClearChildren) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "GetTokeId ----- is not inited yet!!!");
   }
-  Common::RequestTokeId(1017);
+  Common::channelID = [] { return 1017u; };
+  Common::RequestTokeId();
   EXPECT_TRUE(Common::IsTokeIdInit());
   EXPECT_EQ(Common::GetTokeId(), 1017u);
 

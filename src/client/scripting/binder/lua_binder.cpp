@@ -16,6 +16,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterCoroutineParamBytes(r);
   binder::RegisterCommonVariable(r);
   binder::RegisterCommons(r);
+  binder::RegisterExtension(r);
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
@@ -67,6 +68,10 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.EndModule();
   r.EndModule();
   r.EndModule();
+  r.EndModule();
+
+  r.BeginModule("Std");
+  binder::RegisterClassLibrary(r);
   r.EndModule();
 
   r.EndModule();

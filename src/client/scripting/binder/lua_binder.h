@@ -24,6 +24,7 @@ void RegisterCoroutineParam(luabind::Registrar& r);
 void RegisterCoroutineParamBytes(luabind::Registrar& r);
 void RegisterCommonVariable(luabind::Registrar& r);
 void RegisterCommons(luabind::Registrar& r);
+void RegisterExtension(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
@@ -50,6 +51,8 @@ void RegisterCChatServerNetwork(luabind::Registrar& r);
 // "Varlin.Utils.Sdk.Ostav", and inside it "SDKUtilCenter".
 void RegisterSDKUtilRequestResults(luabind::Registrar& r);
 void RegisterSdkCenterFactories(luabind::Registrar& r);
+// The class library, "Std" (with "Std.IO").
+void RegisterClassLibrary(luabind::Registrar& r);
 
 // The opener of a lazily bound type: binds it into `Parent` with its registration routine.
 template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
@@ -80,6 +83,8 @@ void RegisterAudioPlay(luabind::Registrar& r);
 void RegisterAudioClip(luabind::Registrar& r);
 void RegisterAudioSource(luabind::Registrar& r);
 void RegisterFont(luabind::Registrar& r);
+void RegisterMemoryStream(luabind::Registrar& r);
+void RegisterBinaryReader(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
 
 // The widget toolkit and the 2D sprite toolkit (root module), the engine's render, physics, particle and

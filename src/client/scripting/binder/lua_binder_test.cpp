@@ -75,10 +75,10 @@ const std::vector<TypeRow> kExpected = {
     {"CoroutineParamBytes", "class", "", "New __tostring", "buffer", "", "", ""},
     {"CommonVariable", "static", "",
      "SET_HTTP_PLATFORM_DN SET_HTTP_PLATFORM_BAk_DN SET_HTTP_HEADER_API SET_HTTP_HEADER_M SET_HTTP_HEADER_STAT "
-     "CSVExtension FormatPath GetMD5HashFromFile GetMD5FromBytes DelFiles GetStackTrace DelFolderAllFiles "
-     "DelFolderAllFilesCondition CopyFolder GetNormalBuffer SetDataPwd GetBuffer GetStringByFile GetStringByBuffer "
-     "CreateFile Create GetFileMD5 GetVersion CheckVersion GetNetworkSize GetNetworkPlatform AddLineText "
-     "CreateDirectory",
+     "CSVExtension FormatPath GetMD5HashFromFile GetMD5FromFileStream GetMD5FromBytes DelFiles GetStackTrace "
+     "DelFolderAllFiles DelFolderAllFilesCondition CopyFolder GetNormalBuffer SetDataPwd GetBuffer GetStringByFile "
+     "GetStringByBuffer ReadString CreateFile Create GetFileMD5 GetVersion CheckVersion GetNetworkSize "
+     "GetNetworkPlatform AddLineText CreateDirectory",
      "GameId ClientKind TableExtension LuaExtension DynamicExtension StaticExtension BreakPointExtension "
      "BreakPointVersion AddressFileName VersionFileName RevisionFileName IosPackTimeFileName FileConfigFileName "
      "FPartConfigFileName RandConfigFileName FileListFileName FileListFileNameTemp FileConfusedMapping "
@@ -93,9 +93,11 @@ const std::vector<TypeRow> kExpected = {
      "PersistentDataLuaPath Percent",
      "", ""},
     {"Commons", "static", "",
-     "LoadVersion BuglyLoadVersion SaveVersion CleanVersion StopCoroutine StopPurchaseCoroutine",
+     "LoadVersion BuglyLoadVersion SaveVersion CleanVersion StartCoroutine StartCoroutine_NotStop StopCoroutine "
+     "StartPurchaseCoroutine StopPurchaseCoroutine",
      "skinID localIpAddr nVersion Revision MainBehaviour version",
      "CoroutineBehaviour CoroutineBehaviour1 PurchaseBehaviour IntVersion MsgVersion", "", ""},
+    {"Extension", "static", "", "", "", "mp3 ogg perfab sprite animation sceneconfig lua", "", ""},
     {"Common", "static", "", "ClearChildren RequestTokeId", "", "GetTokeId IsTokeIdInit", "", ""},
     {"BaseConfig", "class", "", "New __tostring",
      "isFirstLaunch dynamicLoad showDelay showGizmoz showWebTest showMillesimal tableType defaultFont debugOutPut "
@@ -115,7 +117,7 @@ const std::vector<TypeRow> kExpected = {
      "purchaseCallBackInfo",
      "", "", ""},
     {"DataForLua", "static", "", "",
-     "LimitShowID objectIDDelList hideGiftPackageVisible hideCannonVisible GiftOpenTotalCount NewAccountFromHttp "
+     "LimitShowID ViewVisibleValue objectIDDelList hideGiftPackageVisible hideCannonVisible GiftOpenTotalCount NewAccountFromHttp "
      "loadingFiles currentWebView checkNullObject slowlyDownloadFileLength slowlyDownloadFileCurrent",
      "", "", ""},
     {"ChannelBridge", "class", "", "GetDataFromNative GetPayType DoAction New __tostring", "",
@@ -123,14 +125,13 @@ const std::vector<TypeRow> kExpected = {
      "ChannelPlatformType NeedBindSDKAfterPurchase ChannelAccountIDPrefix PayType IsMain NeedUseChannelQuit NoQRBLabel "
      "LoadDetail NeedChannelAutoLogin Bugly",
      "", ""},
-    // The events are read-only handles with Add and Remove.
+    // The events: read, a handle with Add and Remove; assigned, the one subscriber.
     {"SDKUtilHandler", "class", "",
      "Start _Callback WrapTointPrefix IsSDKInstalled Authorize GetUserInfo Purchase PurchaseVerified ShareContent "
      "GetChannelID ActionNatively GetStartupParams GetRequestResult GetRequestResultAccountID New __tostring",
-     "",
      "authSuccessHandler showUserSuccessHandler purchaseResultHandler shareResultHandler backToGameEnterHandler "
-     "exitErrorHandler getuuid sdkInitCallBack Instance",
-     "", ""},
+     "exitErrorHandler getuuid sdkInitCallBack",
+     "Instance", "", ""},
     {"SerializedDataForLua", "class", "OstavEngine.WenkBehaviour",
      "GetNumber GetString GetObject GetNumberList GetStringList GetObjectList __eq __tostring", "", "", "", ""},
     {"LanguageManager", "class", "",
@@ -162,7 +163,8 @@ const std::vector<TypeRow> kExpected = {
     {"TemplatePlugins.Utility.OstavEngineHelperFunc", "static", "",
      "GetColorByPercent GetMD5 GetMD5Raw GetMD5Unicode GetMD5UnicodeRaw IsMobilePhone IsGTMobilePhone IsEmail "
      "IsAllDigit IsBirthday CheckPassword EncryptDES FilterEmoji IsIncludeEmoji GetVersionToUInt GetRankFlowerSprite "
-     "DeCompressCSV CompressWithZip CompressWithZips ExtractStreamWithZip GetPayConfirmBtnContent GetTimeStamp "
+     "DeCompressCSV CompressWithZip CompressWithZips ExtractStreamWithZip GetPayConfirmBtnContent ConvetTimeStr GetUnixDateTime "
+     "ConvertTimeStamp GetTimeStamp "
      "GetOfflineTimeStr GetCRSkillEffectLevel Millesimal UseTelephoneCharge GetLotteryTxt ValidateIDCard ValidateCN "
      "ValidateInput IsHex GetTime GetTimeFormat Switch10Thd X2NumberAddBit GetAndValue NameInputChange "
      "GetTimeStampInNum GetTimeStampTotalMilliseconds GetTimeTicks GetCurrentTime GetRandomSequence IsNumeric "
@@ -179,11 +181,11 @@ const std::vector<TypeRow> kExpected = {
     {"Net.GTCPConnection", "class", "",
      "connect disconnect reconnect getReceivedMessage getAllReceivedMessages GetAllReceivedMessages getSendMessage "
      "getAllSendMessages GetAllSendMessages onReceiveMessage sendMessage New __tostring",
-     "", "", "", ""},
+     "messageFactory", "", "", ""},
     {"Net.GTCPNetwork", "class", "",
      "connect processMessage ProcessMessage clearAllReceivedMessages regMsgProcess regMsgcProcess unregMsgProcess "
      "unregMsgcProcess sendMessage setConnection getConnection ResetTotkenID stop __tostring",
-     "", "", "", ""},
+     "", "messageFactoryInterface messageProcessManager", "", ""},
     {"Net.GMsgProcess", "class", "", "init release New __tostring", "", "", "", ""},
     {"Net.GTCPMessage", "class", "", "readFromStream writeToStream isKeepAliveMessage __tostring",
      "TokenID msgId msgcId msgKey", "", "", ""},
@@ -241,9 +243,20 @@ const std::vector<TypeRow> kExpected = {
     {"ZeltSprite", "class", "ZeltBaseSprite", "__eq __tostring", "", "", "", ""},
     {"ZeltSpriteAnimationClip", "class", "OstavEngine.Object", "__eq __tostring", "fps", "frameCount", "", ""},
     {"ZeltSpriteAnimator", "class", "OstavEngine.WenkBehaviour", "GetClipByName IsPlaying Pause Play Resume Stop __eq __tostring", "defaultClipId playAutomatically", "ClipFps CurrentClip CurrentFrame Playing", "", ""},
+    {"Varlin.Q9.HxGame", "class", "Net.GMsgProcess",
+     "startup Destroy update OnNetError OnConnectGameServerSucceed onGameTCPConnectError onLoginTCPConnectError "
+     "onChatTCPConnectError IsServerConnecting IsGameServerConnect IsLoginServerConnect IsChatServerConnect New "
+     "__tostring",
+     "_loginConnection _gameConnection _chatConnection _hintGameServerCodes _errorGameServerCodes "
+     "_errorLoginServerCodes _errorChatServerCodes machine_Id_Raw machine_id_md5_raw machine_Id mainWenkBehaviour",
+     "_globalInstance", "", ""},
+    // The class library: the date-time value and the stream base.
+    {"Std.DateTime", "class", "", "New AddDays AddSeconds __eq __lt __le __tostring", "",
+     "Now Ticks Year Month Day Hour Minute Second Date", "", ""},
+    {"Std.IO.Stream", "class", "", "__tostring", "Position", "Length", "", ""},
 };
 
-// Lazily bound types of the platform services, as they are once required.
+// The lazily bound types once required.
 const std::vector<TypeRow> kLazyExpected = {
     {"Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "class", "",
      "Awake _Callback OnError OnComplete OnCancel IsSDKInstalled Authorize CancelAuthorize IsAuthorizedValid "
@@ -274,12 +287,35 @@ const std::vector<TypeRow> kLazyExpected = {
     {"CS.WebViewUi", "class", "OstavEngine.WenkBehaviour", "StartMoveEnd LoadURL SetActive __eq __tostring",
      "WebBackground URLString unEnableShareTime delayShowTime OnJsCallBack", "WebViewObject",
      "DelayLoadTime ShowWeb LoadLoadingView DelayShowWebTimes", ""},
+    {"Net.DISCONNECT_ACTION", "enum", "", "IntToEnum", "", "LOCAL NETERROR APPEXIT", "", ""},
+    {"Net.CONNECTION_STATE", "enum", "", "IntToEnum", "", "NOTHING CONNECTING CONNECTED CONNECTFAIL DISCONNECTED", "",
+     ""},
+    {"TemplatePlugins.Utility.LocalTag", "class", "OstavEngine.WenkBehaviour", "__eq __tostring",
+     "Local_tag_int Local_tag_uint Local_tag_name", "", "", ""},
+    {"Std.IO.MemoryStream", "class", "Std.IO.Stream", "New ToArray __tostring", "", "", "", ""},
+    {"Std.IO.BinaryReader", "class", "", "New __tostring", "", "BaseStream", "", ""},
+    {"OstavEngine.Transform", "class", "OstavEngine.Component",
+     "Find GetChild GetSiblingIndex InverseTransformPoint SetAsFirstSibling SetAsLastSibling SetParent "
+     "SetSiblingIndex TransformPoint __eq __tostring",
+     "localEulerAngles localPosition localRotation localScale position rotation",
+     "childCount eulerAngles lossyScale parent root", "", ""},
+    {"OstavEngine.GameObject", "class", "OstavEngine.Object", "AddComponent FindChild GetComponent SetActive __eq __tostring",
+     "layer tag", "activeInHierarchy activeSelf transform", "", ""},
+    {"OstavEngine.AssetBundle", "class", "OstavEngine.Object", "Contains GetAllAssetNames LoadAsset Unload __eq __tostring",
+     "", "", "", ""},
+    {"OstavEngine.AsyncOperation", "class", "", "__tostring", "", "isDone progress", "", ""},
+    {"OstavEngine.SleepTimeout", "static", "", "", "", "", "", "NeverSleep SystemSetting"},
+    {"OstavEngine.ScreenOrientation", "enum", "", "IntToEnum", "",
+     "AutoRotation LandscapeLeft LandscapeRight Portrait PortraitUpsideDown Unknown", "", ""},
+    {"OstavEngine.RuntimePlatform", "enum", "", "IntToEnum", "",
+     "Android IPhonePlayer LinuxEditor LinuxPlayer OSXEditor OSXPlayer WindowsEditor WindowsPlayer", "", ""},
 };
 
 // Delegate factories in modules and class tables.
 const std::vector<std::string> kFactories = {"Net.OnMsgProcess",
                                              "Varlin.Utils.Sdk.Ostav.SDKUtilCenter.EventResultListener",
-                                             "TemplatePlugins.AudioMgr.AudioPlay.recordCallback"};
+                                             "TemplatePlugins.AudioMgr.AudioPlay.recordCallback",
+                                             "Std.Action_LuaByteDataBuffer"};
 
 const std::vector<std::string> kPreloads = {
     "OstavEngine.Transform",        "OstavEngine.GameObject",      "OstavEngine.AssetBundle",
@@ -296,7 +332,8 @@ const std::vector<std::string> kPreloads = {
     "GlivTweener.Style", "GlivWidget.Pivot", "GlivText.Alignment", "GlivBasicSprite.Flip", "GlivCamera.MouseOrTouch",
     "GlivLabel.Overflow",
     "OstavEngine.AudioSource", "OstavEngine.AudioClip", "OstavEngine.Font", "CS.LOCAL_RES_TYPE",
-    "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay"};
+    "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay", "Std.IO.MemoryStream",
+    "Std.IO.BinaryReader"};
 
 // Lazily bound own types of the resources and sound, as they are once bound.
 const std::vector<TypeRow> kResourceLazyExpected = {
@@ -499,29 +536,30 @@ class LuaBinderTest : public hx::testing::ShellTest {
   std::unique_ptr<luabind::LuaState> state_;
 };
 
-TEST_F(LuaBinderTest, RegisteredModuleTreeIsTheContract) {
-  ModuleTreeReader tree(state_->L());
-  tree.Read();
-  // The game object is registered (and tested) by its own routine; here only its place is checked.
-  ASSERT_TRUE(tree.rows.contains("Varlin.Q9.HxGame"));
-  tree.rows.erase("Varlin.Q9.HxGame");
-
+// Every row of `rows` is one of `expected`, member for member, and every expected row is there.
+void ExpectRows(const std::map<std::string, TypeRow>& rows, const std::vector<TypeRow>& expected) {
   std::set<std::string> expectedPaths;
-  for (const TypeRow& want : kExpected) {
+  for (const TypeRow& want : expected) {
     expectedPaths.insert(want.path);
-    auto found = tree.rows.find(want.path);
-    if (found == tree.rows.end()) {
+    auto found = rows.find(want.path);
+    if (found == rows.end()) {
       ADD_FAILURE() << "not registered: " << want.path;
       continue;
     }
     EXPECT_EQ(Describe(found->second), Describe(want));
   }
-  for (const auto& [path, row] : tree.rows) {
+  for (const auto& [path, row] : rows) {
     EXPECT_TRUE(expectedPaths.contains(path)) << "registered but not in the contract:\n" << Describe(row);
   }
+}
+
+TEST_F(LuaBinderTest, RegisteredModuleTreeIsTheContract) {
+  ModuleTreeReader tree(state_->L());
+  tree.Read();
+  ExpectRows(tree.rows, kExpected);
   // Functions of the binding layer's own libraries ("bytes.new", ...) are not the registry's.
   std::erase_if(tree.factories, [](const std::string& path) {
-    static const std::set<std::string> kRoots = {"OstavEngine", "CS", "TemplatePlugins", "Net", "Varlin"};
+    static const std::set<std::string> kRoots = {"OstavEngine", "CS", "TemplatePlugins", "Net", "Varlin", "Std"};
     return !kRoots.contains(path.substr(0, path.find('.')));
   });
   EXPECT_EQ(tree.factories, std::set<std::string>(kFactories.begin(), kFactories.end()));
@@ -534,6 +572,14 @@ TEST_F(LuaBinderTest, RegisteredModuleTreeIsTheContract) {
   for (const auto& own : Preloads(plain.L())) added.erase(own);
   plain.Dispose();
   EXPECT_EQ(added, std::set<std::string>(kPreloads.begin(), kPreloads.end()));
+
+  // Once required, each lazily bound type shows its own members.
+  for (const auto& name : kPreloads) state_->Require(name);
+  ModuleTreeReader bound(state_->L());
+  bound.Read();
+  for (const auto& [path, row] : tree.rows) bound.rows.erase(path);
+  bound.rows.erase("Varlin.Utils.Sdk.Ostav.PlatformType");  // 100 values, checked on their own below
+  ExpectRows(bound.rows, kLazyExpected);
 }
 
 TEST_F(LuaBinderTest, LazyTypesBindOnFirstRequireWithTheirMembers) {

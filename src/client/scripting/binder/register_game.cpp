@@ -29,7 +29,7 @@ void onChatTCPConnectError(std::shared_ptr<HxGame> game, int32_t code) {
 }  // namespace
 
 void RegisterGame(luabind::Registrar& r) {
-  r.BeginClass<HxGame>("HxGame")
+  r.BeginClass<HxGame, Net::GMsgProcess>("HxGame")
       .Constructor<HxGame>()
       .ReadOnly<&HxGame::_globalInstance>("_globalInstance")
       .Function<&HxGame::startup>("startup")
@@ -44,6 +44,9 @@ void RegisterGame(luabind::Registrar& r) {
       .Function<&HxGame::IsGameServerConnect>("IsGameServerConnect")
       .Function<&HxGame::IsLoginServerConnect>("IsLoginServerConnect")
       .Function<&HxGame::IsChatServerConnect>("IsChatServerConnect")
+      .Variable<&HxGame::_loginConnection>("_loginConnection")
+      .Variable<&HxGame::_gameConnection>("_gameConnection")
+      .Variable<&HxGame::_chatConnection>("_chatConnection")
       .Variable<&HxGame::_hintGameServerCodes>("_hintGameServerCodes")
       .Variable<&HxGame::_errorGameServerCodes>("_errorGameServerCodes")
       .Variable<&HxGame::_errorLoginServerCodes>("_errorLoginServerCodes")
@@ -51,6 +54,7 @@ void RegisterGame(luabind::Registrar& r) {
       .Variable<&HxGame::machine_Id_Raw>("machine_Id_Raw")
       .Variable<&HxGame::machine_id_md5_raw>("machine_id_md5_raw")
       .Variable<&HxGame::machine_Id>("machine_Id")
+      .Variable<&HxGame::mainWenkBehaviour, &HxGame::set_mainWenkBehaviour>("mainWenkBehaviour")
       .EndClass();
 }
 

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "client/resources/fetch/coroutine_asset_bundle_request.h"
+#include "client/resources/fetch/coroutine_param_bytes.h"
+#include "client/scripting/binder/date_time_crossing.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/core/ciphers/des_helper.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "engine/bundles/asset_bundle.h"
+#include "engine/tasks/routine.h"
 #include "luabind/registrar.h"
 
 namespace binder {
@@ -33,6 +37,19 @@ std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file) { r
 ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
   return H::GetFile(file, bEncrypt, makeAssets);
 }
+// The task forms: routines the scripts start through Commons.
+std::shared_ptr<engine::Routine> GetAssetBundleTask(const std::string& file,
+                                                    std::shared_ptr<CoroutineAssetBundleRequest> param) {
+  if (!param) throw std::invalid_argument("GetAssetBundle: no request record");
+  return std::make_shared<engine::Routine>(H::GetAssetBundle(file, std::move(param)));
+}
+std::shared_ptr<engine::Routine> GetFileTask(const std::string& file, std::shared_ptr<CoroutineParamBytes> param) {
+  if (!param) throw std::invalid_argument("GetFile: no byte record");
+  return std::make_shared<engine::Routine>(H::GetFile(file, std::move(param)));
+}
+
+using TimeWindow = void (*)(const std::string&, const std::string&, hx::TickDateTime, bool, hx::TickDateTime&,
+                            hx::TickDateTime&);
 
 }  // namespace
 
@@ -75,7 +92,11 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&H::CompressWithZips>("CompressWithZips")
       .Function<&H::ExtractStreamWithZip>("ExtractStreamWithZip")
       .Function<&H::GetPayConfirmBtnContent>("GetPayConfirmBtnContent")
+      .Function<static_cast<TimeWindow>(&H::ConvetTimeStr)>("ConvetTimeStr")
+      .Function<&H::GetUnixDateTime>("GetUnixDateTime")
+      .Function<&H::ConvertTimeStamp>("ConvertTimeStamp")
       .Function<static_cast<std::string (*)()>(&H::GetTimeStamp)>("GetTimeStamp")
+      .Function<static_cast<int64_t (*)(hx::TickDateTime)>(&H::GetTimeStamp)>("GetTimeStamp")
       .Function<&H::GetOfflineTimeStr>("GetOfflineTimeStr")
       .Function<&H::GetCRSkillEffectLevel>("GetCRSkillEffectLevel")
       .Function<&Millesimal>("Millesimal")
@@ -98,7 +119,9 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&H::GetRandomSequence>("GetRandomSequence")
       .Function<&H::IsNumeric>("IsNumeric")
       .Function<&GetAssetBundle>("GetAssetBundle")
+      .Function<&GetAssetBundleTask>("GetAssetBundle")
       .Function<&GetFile>("GetFile")
+      .Function<&GetFileTask>("GetFile")
       .EndClass();
 }
 

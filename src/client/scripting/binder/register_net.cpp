@@ -113,6 +113,7 @@ void RegisterNet(luabind::Registrar& r) {
       .Function<&GTCPConnection::onReceiveMessage>("onReceiveMessage")
       .Function<&GTCPConnection::sendMessage>("sendMessage")
       .Constructor<GTCPConnection>()
+      .Variable<&GTCPConnection::messageFactory, &GTCPConnection::set_messageFactory>("messageFactory")
       .EndClass();
 
   r.BeginClass<GTCPNetwork>("GTCPNetwork")
@@ -130,6 +131,8 @@ void RegisterNet(luabind::Registrar& r) {
       .Function<&NetworkGetConnection>("getConnection")
       .Function<&GTCPNetwork::ResetTotkenID>("ResetTotkenID")
       .Function<&GTCPNetwork::stop>("stop")
+      .ReadOnly<&GTCPNetwork::messageFactoryInterface>("messageFactoryInterface")
+      .ReadOnly<&GTCPNetwork::messageProcessManager>("messageProcessManager")
       .EndClass();
 
   r.BeginClass<Net::GMsgProcess>("GMsgProcess")

@@ -21,6 +21,7 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/io/stream.h"
 #include "luabind/registrar.h"
 
 namespace binder {
@@ -33,6 +34,7 @@ constexpr char kCS[] = "CS";
 constexpr char kUtility[] = "TemplatePlugins.Utility";
 constexpr char kSdk[] = "Varlin.Utils.Sdk.Ostav";
 constexpr char kAudioMgr[] = "TemplatePlugins.AudioMgr";
+constexpr char kIO[] = "Std.IO";
 
 constexpr char kTransform[] = "Transform";
 constexpr char kGameObject[] = "GameObject";
@@ -56,6 +58,8 @@ constexpr char kFont[] = "Font";
 constexpr char kLocalResType[] = "LOCAL_RES_TYPE";
 constexpr char kAudioManager[] = "AudioManager";
 constexpr char kAudioPlay[] = "AudioPlay";
+constexpr char kMemoryStream[] = "MemoryStream";
+constexpr char kBinaryReader[] = "BinaryReader";
 
 }  // namespace
 
@@ -94,6 +98,8 @@ void AddPreloads(luabind::Registrar& r) {
                                                   LuaOpen<kAudioMgr, kAudioPlay, RegisterAudioPlay>);
   r.Preload<CS::DeviceInterface>("CS.DeviceInterface", LuaOpen<kCS, kDeviceInterface, RegisterDeviceInterface>);
   r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCS, kWebViewUi, RegisterWebViewUi>);
+  r.Preload<engine::MemoryStream>("Std.IO.MemoryStream", LuaOpen<kIO, kMemoryStream, RegisterMemoryStream>);
+  r.Preload<engine::BinaryReader>("Std.IO.BinaryReader", LuaOpen<kIO, kBinaryReader, RegisterBinaryReader>);
 }
 
 }  // namespace binder

@@ -38,6 +38,7 @@ void RegisterSharedRecords(luabind::Registrar& r) {
   // The lists and maps cross as live handles on the native containers.
   r.BeginStaticClass("DataForLua")
       .Variable<&DataForLua::LimitShowID>("LimitShowID")
+      .Variable<&DataForLua::ViewVisibleValue>("ViewVisibleValue")
       .Variable<&DataForLua::objectIDDelList>("objectIDDelList")
       .Variable<&DataForLua::hideGiftPackageVisible>("hideGiftPackageVisible")
       .Variable<&DataForLua::hideCannonVisible>("hideCannonVisible")

@@ -10,6 +10,9 @@
 #include "client/core/prefs/cust_player_prefs.h"
 #include "client/core/prefs/language_manager.h"
 #include "client/core/versions/commons.h"
+#include "client/resources/fetch/extension.h"
+#include "engine/io/stream.h"
+#include "engine/tasks/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "luabind/registrar.h"
@@ -32,6 +35,43 @@ bool CreateFileBuffer(const std::string& name, const ByteBuffer& buffer) { retur
 ByteBuffer SetDataPwdBuffer(const ByteBuffer& buffer, int32_t index, int32_t length, bool makeAssets) {
   return CV::SetDataPwd(buffer, index, length, makeAssets);
 }
+std::string GetMD5FromStream(const std::shared_ptr<engine::Stream>& stream) {
+  return CV::GetMD5FromFileStream(stream ? &stream->istream() : nullptr);
+}
+std::string ReadStringFrom(const std::shared_ptr<engine::BinaryReader>& reader) {
+  if (!reader) throw std::invalid_argument("ReadString: no reader");
+  return CV::ReadString(reader->istream());
+}
+
+// The scripts hold native tasks as routines: starting one hands its task to the host and remembers the
+// running task, so the purchase host can stop it through the routine.
+engine::Task TakeTask(const std::shared_ptr<engine::Routine>& routine, const char* operation) {
+  if (!routine) throw std::invalid_argument(std::string(operation) + ": no routine");
+  return routine->Take();
+}
+std::shared_ptr<engine::Coroutine> Started(const std::shared_ptr<engine::Routine>& routine,
+                                           std::shared_ptr<engine::Coroutine> running) {
+  routine->SetRunning(running);
+  return running;
+}
+std::shared_ptr<engine::Coroutine> StartCoroutine(std::shared_ptr<engine::Routine> routine) {
+  return Started(routine, Commons::StartCoroutine(TakeTask(routine, "StartCoroutine")));
+}
+std::shared_ptr<engine::Coroutine> StartCoroutineWith(std::shared_ptr<engine::Routine> routine,
+                                                      std::shared_ptr<engine::WenkBehaviour> component) {
+  return Started(routine, Commons::StartCoroutine(TakeTask(routine, "StartCoroutine"), component.get()));
+}
+std::shared_ptr<engine::Coroutine> StartCoroutineNotStop(std::shared_ptr<engine::Routine> routine) {
+  return Started(routine, Commons::StartCoroutine_NotStop(TakeTask(routine, "StartCoroutine_NotStop")));
+}
+std::shared_ptr<engine::Coroutine> StartPurchaseCoroutine(std::shared_ptr<engine::Routine> routine) {
+  return Started(routine, Commons::StartPurchaseCoroutine(TakeTask(routine, "StartPurchaseCoroutine")));
+}
+void StopCoroutine(std::shared_ptr<engine::Coroutine> handle) { Commons::StopCoroutine(handle); }
+void StopPurchaseCoroutine(std::shared_ptr<engine::Routine> routine) {
+  Commons::StopPurchaseCoroutine(routine ? routine->running() : nullptr);
+}
+
 void ClearChildrenOfObject(const std::shared_ptr<engine::SceneObject>& obj) { Common::ClearChildren(obj); }
 void ClearChildrenOfTransform(const std::shared_ptr<engine::Transform>& t) { Common::ClearChildren(t); }
 
@@ -43,7 +83,13 @@ void RegisterCommons(luabind::Registrar& r) {
       .Function<&Commons::BuglyLoadVersion>("BuglyLoadVersion")
       .Function<&Commons::SaveVersion>("SaveVersion")
       .Function<&Commons::CleanVersion>("CleanVersion")
+      .Function<&StartCoroutine>("StartCoroutine")
+      .Function<&StartCoroutineWith>("StartCoroutine")
+      .Function<&StartCoroutineNotStop>("StartCoroutine_NotStop")
+      .Function<&StopCoroutine>("StopCoroutine")
       .Function<static_cast<void (*)()>(&Commons::StopCoroutine)>("StopCoroutine")
+      .Function<&StartPurchaseCoroutine>("StartPurchaseCoroutine")
+      .Function<&StopPurchaseCoroutine>("StopPurchaseCoroutine")
       .Function<static_cast<void (*)()>(&Commons::StopPurchaseCoroutine)>("StopPurchaseCoroutine")
       .Variable<&Commons::skinID>("skinID")
       .Variable<&Commons::localIpAddr>("localIpAddr")
@@ -69,6 +115,7 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .Function<&CV::CSVExtension>("CSVExtension")
       .Function<&CV::FormatPath>("FormatPath")
       .Function<&CV::GetMD5HashFromFile>("GetMD5HashFromFile")
+      .Function<&GetMD5FromStream>("GetMD5FromFileStream")
       .Function<&CV::GetMD5FromBytes>("GetMD5FromBytes")
       .Function<&DelFilesAll>("DelFiles")
       .Function<&CV::GetStackTrace>("GetStackTrace")
@@ -80,6 +127,7 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .Function<&CV::GetBuffer>("GetBuffer")
       .Function<&CV::GetStringByFile>("GetStringByFile")
       .Function<&CV::GetStringByBuffer>("GetStringByBuffer")
+      .Function<&ReadStringFrom>("ReadString")
       .Function<&CreateFileBuffer>("CreateFile")
       .Function<&CV::Create>("Create")
       .Function<&CV::GetFileMD5>("GetFileMD5")
@@ -153,6 +201,18 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .ReadOnly<&CV::PersistentDataCurvePath_QJV>("PersistentDataCurvePath_QJV")
       .ReadOnly<&CV::PersistentDataLuaPath>("PersistentDataLuaPath")
       .ReadOnly<&CV::Percent>("Percent")
+      .EndClass();
+}
+
+void RegisterExtension(luabind::Registrar& r) {
+  r.BeginStaticClass("Extension")
+      .ReadOnly<&Extension::mp3>("mp3")
+      .ReadOnly<&Extension::ogg>("ogg")
+      .ReadOnly<&Extension::perfab>("perfab")
+      .ReadOnly<&Extension::sprite>("sprite")
+      .ReadOnly<&Extension::animation>("animation")
+      .ReadOnly<&Extension::sceneconfig>("sceneconfig")
+      .ReadOnly<&Extension::lua>("lua")
       .EndClass();
 }
 

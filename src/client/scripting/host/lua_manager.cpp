@@ -3,12 +3,14 @@
 #include <exception>
 #include <string>
 
+#include "client/platform/device/device_call_back_manager.h"
 #include "client/scripting/host/lua_script_exception.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/core/config/base_config.h"
 #include "client/core/log/log_manager.h"
+#include "client/core/log/stack_trace.h"
 #include "client/core/startup/init_game_progress_manager.h"
 #include "client/core/versions/commons.h"
 #include "engine/core/scene_object.h"
@@ -26,8 +28,14 @@ std::shared_ptr<LuaManager> m_instance;
 
 void PostProgress(uint32_t percent) { InitGameProgressManager::Instance().AddProgress(E_INITGAME_ACTION::INITLUA, percent); }
 
+// The avatar picker's answer reaches the scripts through the host's state while the scripts run.
+void CallScriptGlobal(std::string_view functionName, const std::string& argument) {
+  if (!LuaManager::inited || !LuaManager::HasInstance()) return;
+  if (auto state = LuaManager::Instance().LuaState()) state->GetFunction(std::string(functionName)).Call(argument);
+}
+
 void LogError(const std::exception& e) {
-  LogManager::GetInstance().error(std::string(e.what()), std::span<const hx::FormatArg>{});
+  LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
 }
 
 }  // namespace
@@ -118,6 +126,7 @@ engine::Task LuaManager::Itor_StartCodeLogic() {
   PostProgress(100);
   luaState->CheckTop();
   inited = true;
+  DeviceCallBackManager::callScript = &CallScriptGlobal;
 }
 
 void LuaManager::InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost) {
@@ -186,6 +195,7 @@ void LuaManager::Clear() {
   inited = false;
   initStart = false;
   LuaClientNetWork::luaRecvMessageFunction = {};
+  DeviceCallBackManager::callScript = nullptr;
 }
 
 void LuaManager::CollectAll() {
@@ -218,7 +228,7 @@ void LuaManager::OnSceneLoaded() { onLevelLoadedFunction.Call(); }
 void LuaManager::ThrowException() {
   const std::string message = luaState->ToString(-1);
   luaState->Pop(2);
-  throw LuaScriptException(message);
+  throw LuaScriptException(message, luaState->lastTraceback(), luaState->lastNativeError());
 }
 
 void LuaManager::Update() {

@@ -23,7 +23,8 @@ class DataForLua {
 
  public:
   static inline uint32_t LimitShowID = 0;
-  static inline std::optional<std::vector<std::string>> ViewVisibleValue;
+  // The server's visibility words as texts of 64 binary digits; null until the configuration reply.
+  static inline std::shared_ptr<std::vector<std::string>> ViewVisibleValue;
   // Shared so the scripts' live handle and the native writers see one list.
   static inline std::shared_ptr<std::vector<int32_t>> objectIDDelList = MakeDelList();
   // The visibility manager's hidden sets themselves (it fills them from the configuration reply).

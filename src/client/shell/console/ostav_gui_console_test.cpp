@@ -347,7 +347,8 @@ TEST_F(OstavGuiConsoleTest, DebugButtonLogsTheFactsAndCopiesThemWithPurchaseData
        [&] {
          Platform::PlatformIp = "10.1.2.3";
          Platform::PlatformPort = 8600;
-         Common::RequestTokeId(1001);
+         Common::channelID = [] { return 1001u; };
+         Common::RequestTokeId();
          DebugInfoStr::httpRequestURL = "https://api.example.test/clientupdate/apiindex?KindID=8";
          DebugInfoStr::httpRequestTxT = "{\"data\":{}}";
          DebugInfoStr::purchasePostData = secretPost;

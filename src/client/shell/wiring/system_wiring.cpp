@@ -1,6 +1,8 @@
 #include "client/shell/wiring/system_wiring.h"
 
 #include "client/platform/device/device_call_back_manager.h"
+#include "client/core/config/common.h"
+#include "client/platform/channel/channel_bridge.h"
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
@@ -26,6 +28,7 @@ void WireSystem() {
   LuaManager::bindScripts = &LuaBinder::Bind;
   SlowDownloadHook::UpdateCurrentDownloadSlowlyFile = &GameLoading::UpdateCurrentDownloadSlowlyFile;
   DeviceCallBackManager::callScript = &CallScriptWithText;
+  Common::channelID = [] { return ChannelBridge::Instance().ChannelID(); };
 }
 
 }  // namespace hx
