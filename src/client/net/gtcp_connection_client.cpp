@@ -34,6 +34,10 @@ std::string Warning3(std::string_view format, const std::string& ip, int32_t por
   return hx::FormatV(format, ip, port, text);
 }
 
+// The attempt whose read or send failed, while its virtual error hook runs on that thread: the hook
+// closes that attempt only, never a newer connection made meanwhile (0: any, for direct calls).
+thread_local uint64_t failingAttempt = 0;
+
 }  // namespace
 
 // Collects the messages of one read's frames; the read pushes them onto the queue in one go.
@@ -361,9 +365,16 @@ void GTCPConnectionClient::sendMessages(std::stop_token token, std::shared_ptr<T
 
 void GTCPConnectionClient::failConnection(uint64_t attempt, TCPCONNECT_ERROR code, const char* what,
                                           const std::string& text) {
-  if (!claimClose(attempt)) return;  // stale, or another thread already closed and reported
-  Destroy();
-  onTCPConnectError(code);
+  if (!isCurrent(attempt)) return;  // the failure of a closed or replaced connection is dropped
+  failingAttempt = attempt;
+  try {
+    if (code == TCPCONNECT_ERROR::SEND_ERROR) sendMessageError();
+    else recvMessageError();
+  } catch (...) {
+    failingAttempt = 0;
+    throw;
+  }
+  failingAttempt = 0;
   if (Verbose()) {
     const std::string line = Warning3(what, endpointIp(), endpointPort(), text);
     if (code == TCPCONNECT_ERROR::SEND_ERROR) {
@@ -372,6 +383,12 @@ void GTCPConnectionClient::failConnection(uint64_t attempt, TCPCONNECT_ERROR cod
       engine::EngineLog::Log(line);
     }
   }
+}
+
+bool GTCPConnectionClient::isCurrent(uint64_t attempt) const {
+  std::lock_guard lock(mutex_);
+  const CONNECTION_STATE current = _state.load(std::memory_order_acquire);
+  return attempt == attempt_ && (current == CONNECTION_STATE::CONNECTING || current == CONNECTION_STATE::CONNECTED);
 }
 
 bool GTCPConnectionClient::claimClose(uint64_t attempt) {
@@ -455,14 +472,14 @@ void GTCPConnectionClient::disconnectServer(DISCONNECT_ACTION eation) {
 void GTCPConnectionClient::forceDisconnect() { Destroy(); }
 
 void GTCPConnectionClient::recvMessageError() {
-  if (claimClose(0)) {
+  if (claimClose(failingAttempt)) {
     Destroy();
     onTCPConnectError(TCPCONNECT_ERROR::RECV_ERROR);
   }
 }
 
 void GTCPConnectionClient::sendMessageError() {
-  if (claimClose(0)) {
+  if (claimClose(failingAttempt)) {
     Destroy();
     onTCPConnectError(TCPCONNECT_ERROR::SEND_ERROR);
   }
@@ -476,7 +493,10 @@ void GTCPConnectionClient::onConnect() {
 }
 
 void GTCPConnectionClient::onDisconnect() {
-  if (Verbose()) engine::EngineLog::Log("Disconnected " + endpointIp() + " : " + std::to_string(endpointPort()));
+  if (!Verbose()) return;
+  const std::string line = "Disconnected " + endpointIp() + " : " + std::to_string(endpointPort());
+  engine::EngineLog::Warning(line);
+  engine::EngineLog::Log(line);
 }
 
 std::string GTCPConnectionClient::endpointIp() const {

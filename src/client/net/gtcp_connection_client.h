@@ -86,6 +86,8 @@ class GTCPConnectionClient : public GTCPConnection {
 
   // Moves the state from CONNECTING or CONNECTED to DISCONNECTED; true for the one caller that did.
   bool claimClose(uint64_t attempt);
+  // Whether `attempt` is the connection of now, connecting or connected.
+  bool isCurrent(uint64_t attempt) const;
   // A read or send failure of `attempt`: closes and reports `code` when that attempt is still the open one.
   void failConnection(uint64_t attempt, TCPCONNECT_ERROR code, const char* what, const std::string& text);
   void Destroy();

@@ -152,6 +152,7 @@ TEST_F(ClientTest, OutgoingSizeLimits) {
     return !client.codes().empty();
   }));
   EXPECT_EQ(client.codes(), std::vector<Code>{Code::SEND_ERROR});
+  EXPECT_EQ(client.errorHooks(), std::vector<std::string>{"send"});
   EXPECT_EQ(client.state(), State::DISCONNECTED);
   ASSERT_TRUE(server.WaitForClientClose());
   EXPECT_TRUE(server.received().empty());
@@ -193,6 +194,8 @@ TEST_F(ClientTest, ServerCloseIsOneReceiveError) {
   client.update(0.016f);
   EXPECT_EQ(client.codes().size(), 1u);
   EXPECT_EQ(client.disconnects(), 0);
+  // The read path reports through the virtual hook, which a subclass may override.
+  EXPECT_EQ(client.errorHooks(), std::vector<std::string>{"recv"});
 }
 
 TEST_F(ClientTest, RefusedPortIsServerConRefuse) {
@@ -308,6 +311,23 @@ TEST_F(ClientTest, LocalDisconnectReportsNoCodeAndIdleDisconnectOnlyReconnects) 
   EXPECT_TRUE(server.WaitForClientClose());
   client.update(0.016f);
   EXPECT_TRUE(client.codes().empty());
+}
+
+TEST_F(ClientTest, VerboseConnectAndDisconnectAreOneWarningAndOneLineEach) {
+  BaseConfig::debugOutPut = true;
+  ProtocolTestServer server;
+  RecordingConnection client;
+  ConnectTo(client, server);
+  client.disconnect(DISCONNECT_ACTION::LOCAL);
+  const std::string port = std::to_string(server.port());
+  std::vector<std::string> lines;
+  for (const auto& m : engine::EngineLog::Recent()) {
+    if (m.condition.find("Connect succeed") == 0 || m.condition.find("Disconnected") == 0) {
+      lines.push_back((m.type == engine::LogType::Warning ? "W " : "L ") + m.condition);
+    }
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"W Connect succeed 127.0.0.1:" + port, "L Connect succeed 127.0.0.1:" + port,
+                                             "W Disconnected 127.0.0.1 : " + port, "L Disconnected 127.0.0.1 : " + port}));
 }
 
 }  // namespace

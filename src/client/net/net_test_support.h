@@ -50,6 +50,11 @@ class RecordingConnection final : public GTCPConnectionClient {
     std::lock_guard lock(mutex_);
     return reconnects_;
   }
+  // The virtual error hooks the read and send paths went through ("recv", "send").
+  std::vector<std::string> errorHooks() {
+    std::lock_guard lock(mutex_);
+    return errorHooks_;
+  }
   void reconnect(DISCONNECT_ACTION action) override {
     std::lock_guard lock(mutex_);
     reconnects_.push_back(action);
@@ -78,12 +83,28 @@ class RecordingConnection final : public GTCPConnectionClient {
 
  protected:
   void onConnect() override {
+    GTCPConnectionClient::onConnect();
     std::lock_guard lock(mutex_);
     ++connects_;
   }
   void onDisconnect() override {
+    GTCPConnectionClient::onDisconnect();
     std::lock_guard lock(mutex_);
     ++disconnects_;
+  }
+  void recvMessageError() override {
+    {
+      std::lock_guard lock(mutex_);
+      errorHooks_.push_back("recv");
+    }
+    GTCPConnectionClient::recvMessageError();
+  }
+  void sendMessageError() override {
+    {
+      std::lock_guard lock(mutex_);
+      errorHooks_.push_back("send");
+    }
+    GTCPConnectionClient::sendMessageError();
   }
   void onTCPConnectError(TCPCONNECT_ERROR code) override {
     std::lock_guard lock(mutex_);
@@ -94,6 +115,7 @@ class RecordingConnection final : public GTCPConnectionClient {
   std::mutex mutex_;
   std::vector<TCPCONNECT_ERROR> codes_;
   std::vector<DISCONNECT_ACTION> reconnects_;
+  std::vector<std::string> errorHooks_;
   int connects_ = 0;
   int disconnects_ = 0;
 };

@@ -25,8 +25,9 @@ class DESHelper {
   static std::string EncodeBytes(const std::vector<uint8_t>& source, const std::string& _DESKey);
   static std::vector<uint8_t> DecodeBytes(const std::string& source, const std::string& sKey);
 
-  // The file operations with the tag delivered with the build (BuildSettings::encryptedFileTag);
-  // the overloads taking a FileCipherFormat below do the work.
+  // The file operations of the scripts: the tag delivered with the build (BuildSettings::encryptedFileTag),
+  // outputs confined to the data folder (hx::UnsafePathError otherwise) with their folders made through
+  // CommonVariable::CreateDirectory; the overloads taking a FileCipherFormat below do the work.
   static std::vector<uint8_t> DecryptFile2Stream(const std::string& inFile, const std::string& password);
   static void DecryptFile2File(const std::string& inFile, const std::string& outFile, const std::string& password);
   static void DecryptFiles(const std::string& inDirectory, const std::string& outDirectory,

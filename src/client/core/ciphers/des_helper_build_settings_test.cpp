@@ -1,33 +1,43 @@
 #include <gtest/gtest.h>
 
+#include "client/core/ciphers/des_helper.h"
 #include "client/core/config/build_settings.h"
 #include "client/core/crypto/crypto_test_util.h"
-#include "client/core/ciphers/des_helper.h"
+#include "client/core/files/safe_path.h"
+#include "client/testing/client_test_env.h"
 
 namespace TemplatePlugins::Utility {
 namespace {
 
 using namespace Crypto::testing;
 
-class DesHelperBuildSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    hx::BuildSettings::ResetStatics();
-    hx::BuildSettings::Load(std::filesystem::path(HX_SOURCE_DIR) / "src/client/testing/testdata/build_settings.json");
-  }
-  void TearDown() override { hx::BuildSettings::ResetStatics(); }
-  TempDir dir_;
-};
+class DesHelperBuildSettingsTest : public hx::testing::ShellTest {};
 
-TEST_F(DesHelperBuildSettingsTest, FileOperationsUseTheDeliveredTag) {
+TEST_F(DesHelperBuildSettingsTest, FileOperationsUseTheDeliveredTagAndWriteOnlyIntoTheDataFolder) {
   const FileCipherFormat delivered{hx::BuildSettings::Get().encryptedFileTag};
-  WriteBytes(dir_ / "plain", Bytes("tagged"));
-  DESHelper::EncryptFile(dir_ / "plain", dir_ / "enc", "secret");
-  EXPECT_EQ(DESHelper::DecryptFile2Stream(dir_ / "enc", "secret", delivered), Bytes("tagged"));
-  EXPECT_THROW(DESHelper::DecryptFile2Stream(dir_ / "enc", "secret", FileCipherFormat{delivered.tag ^ 1}),
+  const std::filesystem::path data = Data();
+  WriteBytes(data / "plain", Bytes("tagged"));
+  // Outputs may name folders that do not exist yet: they are made like every writer makes them.
+  DESHelper::EncryptFile((data / "plain").string(), (data / "enc/new/enc").string(), "secret");
+  EXPECT_EQ(DESHelper::DecryptFile2Stream(data / "enc/new/enc", "secret", delivered), Bytes("tagged"));
+  EXPECT_THROW(DESHelper::DecryptFile2Stream(data / "enc/new/enc", "secret", FileCipherFormat{delivered.tag ^ 1}),
                DESHelpException);
-  DESHelper::DecryptFile2File(dir_ / "enc", dir_ / "out", "secret");
-  EXPECT_EQ(ReadBytes(dir_ / "out"), Bytes("tagged"));
+  DESHelper::DecryptFile2File((data / "enc/new/enc").string(), (data / "out/plain").string(), "secret");
+  EXPECT_EQ(ReadBytes(data / "out/plain"), Bytes("tagged"));
+  DESHelper::EncryptFiles((data / "out").string(), (data / "batch").string(), "secret");
+  DESHelper::DecryptFiles((data / "batch").string(), (data / "back").string(), "secret");
+  EXPECT_EQ(ReadBytes(data / "back/plain"), Bytes("tagged"));
+
+  // A path outside the data folder is refused before anything is written.
+  TempDir outside;
+  for (const std::string& target : {(outside.path() / "x").string(), (data / "../escape").string()}) {
+    EXPECT_THROW(DESHelper::EncryptFile((data / "plain").string(), target, "secret"), hx::UnsafePathError) << target;
+    EXPECT_THROW(DESHelper::DecryptFile2File((data / "enc/new/enc").string(), target, "secret"), hx::UnsafePathError);
+    EXPECT_THROW(DESHelper::EncryptFiles((data / "out").string(), target, "secret"), hx::UnsafePathError);
+    EXPECT_THROW(DESHelper::DecryptFiles((data / "batch").string(), target, "secret"), hx::UnsafePathError);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+  EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escape"));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ std::string CustPlayerPrefs::GetGlobalGuidString() {
   return guid;
 }
 
-int64_t CustPlayerPrefs::GetUserLostAnalysisOpID(const std::function<int64_t()>& getLaunchCount) {
+int64_t CustPlayerPrefs::GetUserLostAnalysisOpID() {
   if (UserLostAnalysisOpID == -1) UserLostAnalysisOpID = getLaunchCount ? getLaunchCount() : 0;
   if (BaseConfig::debugOutPut) {
     LogManager::GetInstance().info("UserLostAnalysisOpID ==================: {0}", UserLostAnalysisOpID);
@@ -116,4 +116,5 @@ const hx::StaticDefaults CustPlayerPrefs::defaults_(&_isFirstLaunch, &_isInstall
 
 void CustPlayerPrefs::ResetStatics() {
   defaults_.Restore();
+  getLaunchCount = nullptr;
 }

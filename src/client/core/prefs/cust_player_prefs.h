@@ -54,8 +54,11 @@ class CustPlayerPrefs {
   // The installation's random GUID (8-4-4-4-12 lower-case hex), made and stored when absent or empty.
   static std::string GetGlobalGuidString();
 
-  // The native launch count, asked once (the caller passes the device services' getLaunchCount).
-  static int64_t GetUserLostAnalysisOpID(const std::function<int64_t()>& getLaunchCount);
+  // The device services' launch count (CS.DeviceInterface.getLaunchCount), installed by the system's
+  // wiring: the device services live in a subsystem above the foundation.
+  static inline std::function<int64_t()> getLaunchCount;
+  // The native launch count, asked once on the first call and kept (0 without the device services).
+  static int64_t GetUserLostAnalysisOpID();
 
   static void ResetStatics();
 

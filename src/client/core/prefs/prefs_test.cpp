@@ -83,9 +83,9 @@ TEST_F(PrefsTest, GlobalGuidIsStableUntilEmptied) {
 
 TEST_F(PrefsTest, LaunchCountAskedOnce) {
   int calls = 0;
-  auto ask = [&] { return ++calls * int64_t{10}; };
-  EXPECT_EQ(CustPlayerPrefs::GetUserLostAnalysisOpID(ask), 10);
-  EXPECT_EQ(CustPlayerPrefs::GetUserLostAnalysisOpID(ask), 10);
+  CustPlayerPrefs::getLaunchCount = [&] { return ++calls * int64_t{10}; };
+  EXPECT_EQ(CustPlayerPrefs::GetUserLostAnalysisOpID(), 10);
+  EXPECT_EQ(CustPlayerPrefs::GetUserLostAnalysisOpID(), 10);
   EXPECT_EQ(calls, 1);
 }
 

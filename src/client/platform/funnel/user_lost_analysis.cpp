@@ -53,7 +53,7 @@ std::shared_ptr<UserLostAnalysis> UserLostAnalysis::Instance() {
   auto made = world.CreateObject("UserLostAnalysis")->AddComponent<UserLostAnalysis>();
   made->deviceId = CS::DeviceInterface::GetDeviceID();
   made->deviceModel = world.systemInfo().deviceModel();
-  made->OpID = CustPlayerPrefs::GetUserLostAnalysisOpID([] { return CS::DeviceInterface::getLaunchCount(); });
+  made->OpID = CustPlayerPrefs::GetUserLostAnalysisOpID();
   m_instance.store(made, std::memory_order_release);
   return made;
 }

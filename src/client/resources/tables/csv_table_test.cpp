@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/resources/fetch/resource_manager_paths.h"
 #include "client/resources/tables/csv_read_error.h"
 #include "client/resources/tables/csv_reader.h"
 #include "client/resources/tables/csv_text.h"
@@ -180,13 +181,22 @@ TEST_F(CsvTableTest, ScrambledTablesOnPhonesAndTheFetchOrderWithDynamicLoading) 
   CommonVariable::SetDataPwd(scrambled, 0, static_cast<int32_t>(scrambled->size()), true);
   std::string bytes(scrambled->begin(), scrambled->end());
 
-  // Package copy only first.
-  std::string packaged = std::string(kBom) + kHead + "1,from package\r\n";
-  auto pk = std::make_shared<std::vector<uint8_t>>(packaged.begin(), packaged.end());
-  CommonVariable::SetDataPwd(pk, 0, static_cast<int32_t>(pk->size()), true);
-  hx::testing::WriteText(fs::path(CommonVariable::ApplactionDataPath()) / ("LoadResources/table/pkwz_localtext" + LanguageManager::Instance().LanguageSuffix() + ".et"),
-                         std::string(pk->begin(), pk->end()));
+  // Package copy only first: the package holds its files under the lower-cased path, like every fetch.
+  auto packagedAs = [&](const std::string& text) {
+    std::string packaged = std::string(kBom) + kHead + "1," + text + "\r\n";
+    auto pk = std::make_shared<std::vector<uint8_t>>(packaged.begin(), packaged.end());
+    CommonVariable::SetDataPwd(pk, 0, static_cast<int32_t>(pk->size()), true);
+    return std::string(pk->begin(), pk->end());
+  };
+  const std::string tableFile = "loadresources/table/pkwz_localtext" + LanguageManager::Instance().LanguageSuffix() + ".et";
+  hx::testing::WriteText(fs::path(CommonVariable::ApplactionDataPath()) / tableFile, packagedAs("from package"));
   EXPECT_EQ(OstavEngineHelperFunc::GetLocalString(1), "from package");
+  // With path blurring the package copy is found under its blurred name.
+  BaseConfig::pathBlur = true;
+  ResourceManagerPaths::mResIOSPathBlur[tableFile] = "x7q2";
+  hx::testing::WriteText(fs::path(CommonVariable::ApplactionDataPath()) / "x7q2", packagedAs("blurred"));
+  LocalTextTable::Instance().ResetLoadTable();
+  EXPECT_EQ(OstavEngineHelperFunc::GetLocalString(1), "blurred");
 
   // The data folder copy (lower-cased path) wins.
   hx::testing::WriteText(Data() / ("loadresources/table/pkwz_localtext" + LanguageManager::Instance().LanguageSuffix() + ".et"), bytes);

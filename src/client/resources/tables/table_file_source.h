@@ -1,6 +1,7 @@
 #pragma once
-// Where a table file's bytes come from. With dynamic loading the path is relative and the data-folder
-// copy (lower-cased path) is tried first, then the package copy; otherwise the path is read directly.
+// Where a table file's bytes come from. With dynamic loading the path is relative and the file fetch
+// reads it (the lower-cased path in the data folder, then in the package through the path-blur map);
+// otherwise the path is read directly.
 // ".et" bytes are unscrambled (on phones) right after reading.
 
 #include <string>

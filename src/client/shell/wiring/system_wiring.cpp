@@ -2,7 +2,9 @@
 
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/core/config/common.h"
+#include "client/core/prefs/cust_player_prefs.h"
 #include "client/platform/channel/channel_bridge.h"
+#include "client/platform/device/device_interface.h"
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
@@ -29,6 +31,7 @@ void WireSystem() {
   SlowDownloadHook::UpdateCurrentDownloadSlowlyFile = &GameLoading::UpdateCurrentDownloadSlowlyFile;
   DeviceCallBackManager::callScript = &CallScriptWithText;
   Common::channelID = [] { return ChannelBridge::Instance().ChannelID(); };
+  CustPlayerPrefs::getLaunchCount = &CS::DeviceInterface::getLaunchCount;
 }
 
 }  // namespace hx
