@@ -1,5 +1,6 @@
 // Loading 1,000 small bundles from files, synchronously and asynchronously (background reads, results
-// published through the main-thread queue). Reports time per batch and the process's peak resident size.
+// published through the main-thread queue), and every asset of one bundle that holds many (the time per
+// asset should not grow with the count). Reports time per batch and the process's peak resident size.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include "engine/bundles/asset_bundle.h"
 #include "engine/bundles/bundle_load_request.h"
 #include "engine/bundles/bundle_writer.h"
+#include "engine/log/engine_log.h"
 #include "engine/threads/main_thread_queue.h"
 #include "engine/threads/thread_pool.h"
 
@@ -104,7 +106,38 @@ void BM_LoadBundlesAsync(benchmark::State& state) {
   ReportPeakMemory(state);
 }
 
+// One bundle of `count` text assets, made once per count.
+std::filesystem::path ManyAssetBundle(int count) {
+  static const BenchDir benchDir;
+  const auto file = benchDir.path / ("many" + std::to_string(count) + ".ast");
+  if (!std::filesystem::exists(file)) {
+    engine::BundleWriter writer("bench/many" + std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "t" + std::to_string(i);
+      writer.Add(name, engine::AssetType::Text, name + ".txt", std::vector<uint8_t>(16, 'x'));
+    }
+    writer.WriteFile(file);
+  }
+  return file;
+}
+
+void BM_LoadAllAssetsOfOneBundle(benchmark::State& state) {
+  const auto file = ManyAssetBundle(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto bundle = engine::AssetBundle::LoadFromFile(file);
+    if (!bundle) {
+      const auto log = engine::EngineLog::Recent();
+      state.SkipWithError(log.empty() ? "load failed" : log.back().condition.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(bundle->LoadAllAssets());
+    bundle->Unload(true);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_LoadBundlesSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllAssetsOfOneBundle)->Arg(6000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBundlesAsync)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -83,12 +83,17 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view assetName) {
   if (auto it = loaded_.find(assetName); it != loaded_.end()) return it->second;
   const ManifestEntry* entry = reader_->manifest().Find(assetName);
   if (!entry) return nullptr;
+  return LoadEntry(*entry);
+}
+
+std::shared_ptr<Object> AssetBundle::LoadEntry(const ManifestEntry& entry) {
+  if (auto it = loaded_.find(entry.name); it != loaded_.end()) return it->second;
   try {
-    auto asset = CreateAsset(entry->type, entry->name, reader_->ReadPayload(*entry), entry->metadata);
-    loaded_.emplace(entry->name, asset);
+    auto asset = CreateAsset(entry.type, entry.name, reader_->ReadPayload(entry), entry.metadata);
+    loaded_.emplace(entry.name, asset);
     return asset;
   } catch (const std::exception& e) {
-    EngineLog::Error("AssetBundle '" + name() + "': cannot load '" + entry->name + "': " + e.what());
+    EngineLog::Error("AssetBundle '" + name() + "': cannot load '" + entry.name + "': " + e.what());
     return nullptr;
   }
 }
@@ -103,8 +108,10 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view assetName, Asset
 std::vector<std::shared_ptr<Object>> AssetBundle::LoadAllAssets() {
   std::vector<std::shared_ptr<Object>> assets;
   if (!reader_) return assets;
+  // Entry by entry, without looking each name up again.
+  assets.reserve(reader_->manifest().assets.size());
   for (const auto& entry : reader_->manifest().assets) {
-    if (auto asset = LoadAsset(entry.name)) assets.push_back(std::move(asset));
+    if (auto asset = LoadEntry(entry)) assets.push_back(std::move(asset));
   }
   return assets;
 }

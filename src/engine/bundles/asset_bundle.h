@@ -15,6 +15,7 @@
 #include "engine/assets/asset_type.h"
 #include "engine/bundles/async_load_context.h"
 #include "engine/bundles/bundle_format.h"
+#include "engine/bundles/bundle_manifest.h"
 #include "engine/bundles/bundle_reader.h"
 #include "engine/core/object.h"
 
@@ -78,6 +79,7 @@ class AssetBundle final : public Object {
   void OnMarkedDestroyed() override;
 
  private:
+  std::shared_ptr<Object> LoadEntry(const ManifestEntry& entry);
   friend class AssetBundleCreateRequest;
   // Claims the name and path; null and logged when either is already loaded.
   static std::shared_ptr<AssetBundle> Adopt(BundleReader reader, std::string pathKey);

@@ -101,6 +101,15 @@ const std::vector<BadCase>& BadArchives() {
        "absurd size"},
       {"absurd manifest size", [] { return ClaimSize(ManifestZip(kOneAsset, {{"a.txt", Bytes("abc")}}), "manifest.json", 0xFFFFFFF0u); },
        "absurd size"},
+      // More assets than a bundle may hold entries, even when none has a payload.
+      {"too many assets", [] {
+         std::string manifest = R"({"format":"hxbundle","version":1,"name":"x","assets":[)";
+         for (uint64_t i = 0; i <= kMaxBundleEntries; ++i) {
+           manifest += (i ? ",{\"name\":\"a" : "{\"name\":\"a") + std::to_string(i) + "\",\"type\":\"data\"}";
+         }
+         return ManifestZip(manifest + "]}");
+       },
+       "too many assets"},
   };
   return cases;
 }

@@ -1,6 +1,5 @@
 #include "engine/bundles/bundle_manifest.h"
 
-#include <unordered_set>
 
 #include "engine/bundles/bundle_format.h"
 
@@ -66,10 +65,15 @@ BundleManifest BundleManifest::Parse(std::span<const uint8_t> bytes) {
   if (manifest.name.empty()) throw BundleError("manifest: the bundle has an empty name");
   auto assets = json.find("assets");
   if (assets == json.end() || !assets->is_array()) throw BundleError("manifest has no asset list");
-  std::unordered_set<std::string> seen;
+  // Capped like the archive's entries, before anything is sized from the list.
+  if (assets->size() > kMaxBundleEntries) throw BundleError("manifest lists too many assets");
+  manifest.assets.reserve(assets->size());
+  manifest.index_.reserve(assets->size());
   for (const auto& item : *assets) {
     auto entry = ParseEntry(item);
-    if (!seen.insert(entry.name).second) throw BundleError("manifest: asset '" + entry.name + "' is listed twice");
+    if (!manifest.index_.emplace(entry.name, manifest.assets.size()).second) {
+      throw BundleError("manifest: asset '" + entry.name + "' is listed twice");
+    }
     manifest.assets.push_back(std::move(entry));
   }
   return manifest;
@@ -87,6 +91,10 @@ nlohmann::json BundleManifest::ToJson() const {
 }
 
 const ManifestEntry* BundleManifest::Find(std::string_view assetName) const {
+  if (index_.size() == assets.size()) {
+    auto it = index_.find(assetName);
+    return it == index_.end() ? nullptr : &assets[it->second];
+  }
   for (const auto& entry : assets) {
     if (entry.name == assetName) return &entry;
   }
