@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "engine/log/engine_log.h"
 #include "luabind/base_script.h"
@@ -135,6 +136,25 @@ void PushDotted(lua_State* L, const std::string& path) {
 }  // namespace
 
 void ResetStatics() { gGeneration.store(0); }
+
+std::string QuotedLuaString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      // Three digits always: a digit that follows must not join the escape.
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\%03u", static_cast<unsigned>(byte));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
 
 void RecordNativeError(lua_State* L, std::exception_ptr error) {
   if (LuaState* state = LuaState::From(L)) state->RecordNativeError(std::move(error));
@@ -359,6 +379,8 @@ std::string LuaState::ToString(int idx) const {
   const char* text = lua_tolstring(L_, idx, &length);
   return text != nullptr ? std::string(text, length) : std::string();
 }
+
+void LuaState::LogWarning(const std::string& text) const { engine::EngineLog::Warning(text); }
 
 bool LuaState::CheckTop() {
   const int top = lua_gettop(L_);

@@ -29,6 +29,10 @@ class ScriptRoutines;
 // Resets the layer's process-wide state (the state generation counter) for tests.
 void ResetStatics();
 
+// text as a Lua string literal (quotes, backslashes and control characters escaped), for chunks that
+// carry a value.
+std::string QuotedLuaString(std::string_view text);
+
 class LuaState {
  public:
   // The host's script source: module name ("NetWork/Protocol") -> its bytes. Absent means not found.
@@ -65,6 +69,8 @@ class LuaState {
   void SetLogEnabled(bool on) { logEnabled_ = on; }
   bool logEnabled() const { return logEnabled_; }
   void SetCollectLogEnabled(bool on) { collectLogEnabled_ = on; }
+  // A warning of the layer itself (always written).
+  void LogWarning(const std::string& text) const;
 
   // Script operations; each throws LuaError with the script's message on failure and keeps the stack.
   void DoString(std::string_view chunk, const std::string& chunkName = "chunk");

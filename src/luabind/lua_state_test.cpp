@@ -75,6 +75,16 @@ TEST_F(LuaStateTest, ScriptErrorsComeBackAsLuaErrorAndKeepTheStack) {
   EXPECT_EQ(state.Top(), top);
 }
 
+TEST_F(LuaStateTest, QuotedStringsCarryAnyTextIntoAChunk) {
+  const std::string text = std::string("a\"b\\c\n\r\x01" "2]] ..os.exit()", 18) + std::string(1, '\0') + "9";
+  state.DoString("quoted = " + QuotedLuaString(text));
+  lua_getglobal(state.L(), "quoted");
+  size_t length = 0;
+  const char* back = lua_tolstring(state.L(), -1, &length);
+  EXPECT_EQ(std::string(back, length), text);
+  lua_pop(state.L(), 1);
+}
+
 TEST_F(LuaStateTest, DottedLookupCallsAndLogsMisses) {
   state.DoString(R"(
     HxGameLua = {calls = 0}

@@ -1,7 +1,9 @@
 #include "client/scripting/host/lua_manager.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/scripting/host/lua_script_exception.h"
@@ -151,6 +153,30 @@ void LuaManager::OpenLibs() {
   luaState->OpenLibrary(luaopen_lpeg, "lpeg");
   OpenCJson();
   luaState->Require("Main");
+  if (ScriptLoader::openLuaSocket) OpenLuaSocket();
+  if (ScriptLoader::openZbsDebugger) OpenZbsDebugger("localhost");
+}
+
+int LuaManager::LuaOpen_Socket_Core(lua_State* L) { return luaopen_socket_core(L); }
+int LuaManager::LuaOpen_Mime_Core(lua_State* L) { return luaopen_mime_core(L); }
+
+void LuaManager::OpenLuaSocket() {
+  socketOpened_ = true;
+  luaState->AddPreload("socket.core", &LuaOpen_Socket_Core);
+  luaState->AddPreload("mime.core", &LuaOpen_Mime_Core);
+}
+
+void LuaManager::OpenZbsDebugger(const std::string& ip) {
+  const std::string folder = ScriptLoader::DebugFolder();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    luaState->LogWarning("Lua debugger folder not found: " + folder);
+    return;
+  }
+  if (!socketOpened_) OpenLuaSocket();
+  if (!folder.empty()) luaState->AddSearchPath(folder);
+  // The address travels as a quoted Lua string, so no text of it can become code.
+  luaState->DoString("DebugServerIp = " + luabind::QuotedLuaString(ip), "DebugServerIp");
 }
 
 void LuaManager::OpenCJson() {

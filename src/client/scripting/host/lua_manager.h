@@ -67,6 +67,10 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
   void InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost);
   void OpenLibs();
   void OpenCJson();
+  void OpenLuaSocket();
+  void OpenZbsDebugger(const std::string& ip);
+  static int LuaOpen_Socket_Core(lua_State* L);
+  static int LuaOpen_Mime_Core(lua_State* L);
   void PreRequire();
   void GetStaticFunction();
   void InitNetWork();
@@ -82,4 +86,5 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
   std::atomic<bool> bindComplete_0{false};
   std::atomic<bool> newLuaStateCompleted{false};
   std::thread::id stateThread_;
+  bool socketOpened_ = false;
 };

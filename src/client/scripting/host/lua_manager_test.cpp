@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -191,6 +192,33 @@ TEST_F(LuaManagerTest, TheLoaderPrefersTheDataFolderAndMissingScriptsLoadEmpty) 
   host().LuaState()->DoString("missing = require('Nowhere/Missing')");
   EXPECT_TRUE(hx::testing::Logged("loadresources/luafiles/nowhere/missing.lua.ast"));
   EXPECT_EQ(ScriptLoader::BundlePath("A/B.lua"), "LoadResources/LuaFiles/A/B.lua.ast");  // no second ".lua"
+  // A missing script is logged with the trace of the native failure, files and lines included.
+  EXPECT_TRUE(hx::testing::Logged("堆栈信息\r\n\r\n FileName : "));
+  // The optional socket and debugger steps are off by default.
+  EXPECT_EQ(Eval("tostring(package.preload['socket.core'])"), "nil");
+  EXPECT_EQ(Eval("tostring(DebugServerIp)"), "nil");
+}
+
+TEST_F(LuaManagerTest, SocketAndDebuggerStepsRunBehindTheirSwitches) {
+  ScriptLoader::openLuaSocket = true;
+  ScriptLoader::openZbsDebugger = true;
+  std::filesystem::create_directories(ScriptLoader::DebugFolder());
+  StartAndCollectProgress();
+  ASSERT_TRUE(LuaManager::inited);
+  // The socket and mime cores are the linked libraries, loaded on require.
+  EXPECT_EQ(Eval("type(require('socket.core').gettime())"), "number");
+  EXPECT_EQ(Eval("(require('mime.core').b64('ab'))"), "YWI=");
+  EXPECT_EQ(Eval("DebugServerIp"), "localhost");
+  EXPECT_NE(Eval("package.path").find(ScriptLoader::DebugFolder()), std::string::npos);
+}
+
+TEST_F(LuaManagerTest, TheDebuggerStepWithoutItsFolderWarnsAndOpensNothing) {
+  ScriptLoader::openZbsDebugger = true;
+  StartAndCollectProgress();
+  ASSERT_TRUE(LuaManager::inited);
+  EXPECT_TRUE(hx::testing::Logged("Lua debugger folder not found: " + ScriptLoader::DebugFolder()));
+  EXPECT_EQ(Eval("tostring(package.preload['socket.core'])"), "nil");
+  EXPECT_EQ(Eval("tostring(DebugServerIp)"), "nil");
 }
 
 // The avatar answer on its whole way: the picker's named message, the receiver component, the system's

@@ -78,4 +78,6 @@ std::vector<uint8_t> ScriptLoader::Read(const std::string& moduleName) {
 void ScriptLoader::ResetStatics() {
   g_scriptFolder.reset();
   g_sourceFolder.reset();
+  openLuaSocket = false;
+  openZbsDebugger = false;
 }

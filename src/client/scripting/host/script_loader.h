@@ -18,5 +18,11 @@ class ScriptLoader {
   // "LoadResources/LuaFiles64/NetWork/Protocol.lua.ast" for "NetWork/Protocol".
   static std::string BundlePath(const std::string& moduleName);
 
+  // The optional library steps of the script start, both off: the socket modules, and the remote
+  // debugger (which needs the debug folder, the script source folder + "/mobdebug/").
+  static inline bool openLuaSocket = false;
+  static inline bool openZbsDebugger = false;
+  static std::string DebugFolder() { return ScriptSourceFolder() + "/mobdebug/"; }
+
   static void ResetStatics();
 };
