@@ -56,6 +56,7 @@ void EngineLog::Write(LogType type, std::string_view condition, std::string_view
   if (echo) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogTypeName(type).size()), LogTypeName(type).data(),
                  static_cast<int>(condition.size()), condition.data());
+    if (!stackTrace.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(stackTrace.size()), stackTrace.data());
   }
   if (callbacks.empty()) return;
   const std::string text(condition);

@@ -37,7 +37,8 @@ class EngineLog {
   static CallbackId AddThreadedCallback(Callback callback);
   static void RemoveThreadedCallback(CallbackId id);
 
-  // Lines also go to standard error when set (the player turns this on; tests keep it quiet).
+  // Lines (and their stack traces) also go to standard error when set (the player and the tools turn this
+  // on; tests keep it quiet).
   static void SetEcho(bool echo);
 
   // A bounded record of recent messages, so tests can read what was logged.

@@ -4,6 +4,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <iterator>
 #include <map>
 #include <set>
@@ -11,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "client/net/game_networks.h"
+#include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
+#include "client/resources/fetch/coroutine_param_bytes.h"
+#include "client/shell/game/hx_game.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
 #include "client/resources/manager/resource_manager.h"
@@ -695,6 +701,105 @@ TEST_F(LuaBinderTest, FactoriesAndEventsReachScriptFunctions) {
   state_->DoString("SDKUtilHandler.Instance.authSuccessHandler:Remove(onAuth)");
   SDKUtilHandler::Instance().authSuccessHandler.Raise(5, Varlin::Utils::Sdk::Ostav::ResponseState::Fail, 1, data);
   EXPECT_EQ(Eval("table.concat(seen, ',')"), "4:1:ann");
+
+  // A listener made by the registered factory is added and removed like the function it wraps.
+  state_->DoString(R"(
+    listener = Varlin.Utils.Sdk.Ostav.SDKUtilCenter.EventResultListener(function(id) seen[#seen + 1] = 'l' .. id end)
+    SDKUtilHandler.Instance.purchaseResultHandler:Add(listener)
+    SDKUtilHandler.Instance.purchaseResultHandler:Add(onAuth)
+  )");
+  SDKUtilHandler::Instance().purchaseResultHandler.Raise(6, Varlin::Utils::Sdk::Ostav::ResponseState::Success, 1, data);
+  state_->DoString("SDKUtilHandler.Instance.purchaseResultHandler:Remove(listener)");
+  SDKUtilHandler::Instance().purchaseResultHandler.Raise(7, Varlin::Utils::Sdk::Ostav::ResponseState::Success, 1, data);
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "4:1:ann,l6,6:1:ann,7:1:ann");
+}
+
+TEST_F(LuaBinderTest, NewMembersReachTheirNativeOperations) {
+  native::HostProfile profile;
+  profile.channelConfig = R"({"channelID": 12})";
+  profile.launchCount = 7;
+  auto host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
+  app().set_platform(engine::RuntimePlatform::Android);
+  CS::DeviceInterface::Init();
+
+  // The channel id comes from the channel configuration; the launch count from the device services.
+  EXPECT_EQ(Eval("(function() Common.RequestTokeId() return Common.GetTokeId end)()"), "12");
+  EXPECT_EQ(Eval("CustPlayerPrefs.GetUserLostAnalysisOpID()"), "7");
+  // A key-value table crosses as one JSON object.
+  state_->DoString("require('CS.DeviceInterface') CS.DeviceInterface.UploadUserData({uid = 12, name = 'li'})");
+  const auto uploads = host.deviceUtil->script().CallsOf("UploadUserData");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].args, std::vector<engine::java::JavaValue>{std::string(R"({"name":"li","uid":12})")});
+
+  // The game object's connections, its entry and the base it is linked to.
+  Varlin::Q9::HxGame::ResetStatics();
+  auto game = Varlin::Q9::HxGame::_globalInstance();
+  EXPECT_EQ(Eval("Varlin.Q9.HxGame._globalInstance._loginConnection.port"), "0");
+  state_->DoString(R"(
+    local game = Varlin.Q9.HxGame._globalInstance
+    game._chatConnection = game._gameConnection
+    chatIsGame = rawequal(game._chatConnection, game._gameConnection)
+    hasInit = type(game.init) == 'function'
+  )");
+  EXPECT_EQ(Eval("chatIsGame and hasInit"), "true");
+  EXPECT_EQ(game->_chatConnection, game->_gameConnection);
+  // The network's factory reaches a connection's factory as the same native object.
+  state_->DoString(R"(
+    local network = Varlin.Q9.GGameNetwork.GetInstance()
+    local connection = Net.GTCPConnection.New()
+    connection.messageFactory = network.messageFactoryInterface
+    sameFactory = rawequal(connection.messageFactory, network.messageFactoryInterface)
+    hasRegistry = network.messageProcessManager ~= nil
+  )");
+  EXPECT_EQ(Eval("sameFactory and hasRegistry"), "true");
+
+  // The visibility words as a live list; the extensions by loading mode.
+  DataForLua::ViewVisibleValue = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"0101"});
+  EXPECT_EQ(Eval("DataForLua.ViewVisibleValue[0] .. DataForLua.ViewVisibleValue.Count"), "01011");
+  BaseConfig::dynamicLoad = false;
+  EXPECT_EQ(Eval("Extension.mp3 .. Extension.lua"), ".mp3.lua");
+}
+
+TEST_F(LuaBinderTest, TimeValuesStreamsAndRoutines) {
+  // Date-time values from and to Unix seconds; the daily window across midnight.
+  EXPECT_EQ(Eval("TemplatePlugins.Utility.OstavEngineHelperFunc.GetTimeStamp("
+                 "TemplatePlugins.Utility.OstavEngineHelperFunc.GetUnixDateTime(1234567))"),
+            "1234567");
+  state_->DoString(R"(
+    local H = TemplatePlugins.Utility.OstavEngineHelperFunc
+    local now = Std.DateTime.New(2026, 3, 10, 23, 0, 0)
+    local ok, startTime, endTime = pcall(H.ConvetTimeStr, '22:00', '02:00', now, false, nil, nil)
+    window = ok and (tostring(endTime.Day - startTime.Day) .. ' ' .. startTime.Hour .. ' ' .. endTime.Hour) or startTime
+    ordered = Std.DateTime.New(2026, 1, 1) < Std.DateTime.New(2026, 1, 2) and Std.DateTime.New(5) == Std.DateTime.New(5)
+  )");
+  EXPECT_EQ(Eval("window"), "1 22 2");
+  EXPECT_EQ(Eval("ordered"), "true");
+
+  // The class library's streams for the digest and the text reader.
+  EXPECT_EQ(Eval("CommonVariable.GetMD5FromFileStream(require('Std.IO.MemoryStream').New('abc'))"),
+            "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Eval("CommonVariable.ReadString(require('Std.IO.BinaryReader').New(Std.IO.MemoryStream.New('ab\\0cd')))"),
+            "ab");
+
+  // A native task in its script form: started on the shared host, stopped through its handle or routine.
+  hx::testing::WriteText(Data() / "probe.txt", "fetched");
+  state_->DoString(R"(
+    param = CoroutineParamBytes.New()
+    handle = Commons.StartCoroutine(TemplatePlugins.Utility.OstavEngineHelperFunc.GetFile('Probe.txt', param))
+    purchase = TemplatePlugins.Utility.OstavEngineHelperFunc.GetFile('probe.txt', CoroutineParamBytes.New())
+    Commons.StartPurchaseCoroutine(purchase)
+    Commons.StopPurchaseCoroutine(purchase)
+    again = select(2, pcall(Commons.StartCoroutine, purchase))
+  )");
+  EXPECT_EQ(Eval("again"), "the routine has been started already");
+  // The file request completes on the engine's I/O thread: frames run until it has (bounded in time).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Eval("param.buffer ~= nil") == "false" && std::chrono::steady_clock::now() < deadline) {
+    world().Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Eval("param.buffer and param.buffer:ToString()"), "fetched");
+  EXPECT_EQ(Eval("pcall(Commons.StopCoroutine, handle)"), "true");
 }
 
 TEST_F(LuaBinderTest, WidgetsAndTheirEventsReachTheScripts) {

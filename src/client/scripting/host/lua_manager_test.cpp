@@ -133,7 +133,9 @@ TEST_F(LuaManagerTest, MessagesReachLuaNetWorkRecvOnlyWhenReady) {
   LuaClientNetWork::Process(message(0x8001, 2, {}));
   EXPECT_EQ(Eval("HostLog[#HostLog - 1] .. '|' .. HostLog[#HostLog]"), "recv 196615 3|recv -2147418110 0");
   EXPECT_EQ(Eval("#HostLog"), "9");
-  EXPECT_TRUE(hx::testing::Logged("bad message"));
+  // The script's error text followed by its traceback, taken where the script failed.
+  EXPECT_TRUE(hx::testing::Logged("bad message\nstack traceback:"));
+  EXPECT_TRUE(hx::testing::Logged("NetWork/LuaNetWork:5: in function"));
 }
 
 TEST_F(LuaManagerTest, AFrameHookErrorIsRaisedEachFrameAndTheHookRunsAgain) {
@@ -197,6 +199,17 @@ TEST_F(LuaManagerTest, TheLoaderPrefersTheDataFolderAndMissingScriptsLoadEmpty) 
   // The optional socket and debugger steps are off by default.
   EXPECT_EQ(Eval("tostring(package.preload['socket.core'])"), "nil");
   EXPECT_EQ(Eval("tostring(DebugServerIp)"), "nil");
+}
+
+TEST_F(LuaManagerTest, TheAvatarAnswerReachesItsScriptFunctionWhileTheScriptsRun) {
+  auto receiver = world().CreateObject("KefuView")->AddComponent<DeviceCallBackManager>();
+  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("early"));  // no scripts yet: skipped
+  StartAndCollectProgress();
+  host().LuaState()->DoString("KefuViewNewContentAskingLua = {OnAvatarCallBack = function(url) Note('avatar ' .. url) end}");
+  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("https://img.example/1.png"));
+  EXPECT_EQ(Eval("HostLog[#HostLog]"), "avatar https://img.example/1.png");
+  host().Clear();
+  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("late"));  // cleared: skipped
 }
 
 TEST_F(LuaManagerTest, SocketAndDebuggerStepsRunBehindTheirSwitches) {

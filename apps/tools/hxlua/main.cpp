@@ -1,0 +1,213 @@
+// hxlua: runs a Lua file in a script state built as the system builds its own (the binding layer's base
+// script, LuaBinder.Bind, the script routines on the shared task host, the native libraries), without
+// starting any game script, so the script contract can be probed from outside.
+//
+//   hxlua [--settings FILE] [--profile FILE] FILE [ARGS...]
+//
+// The file runs with ARGS as `...` and in `arg` (arg[0] is FILE); `require` finds modules beside it first,
+// then the game's scripts as the system's loader reads them. Its exit status is the tool's:
+// os.exit(code) or a number the chunk returns; 0 when it ends normally, 1 when it raises an error (the
+// error and its traceback go to stderr). The engine log is echoed to stderr. hxlua.step(n) runs n frames
+// of the world (tasks and routines advance; the clock is virtual, 1/60 s a frame).
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/core/config/base_config.h"
+#include "client/core/config/build_settings.h"
+#include "client/core/scheduler/commons_task_hosts.h"
+#include "client/process_state.h"
+#include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/host/script_loader.h"
+#include "engine/core/clock.h"
+#include "engine/core/world.h"
+#include "engine/java/java_registry.h"
+#include "engine/log/engine_log.h"
+#include "luabind/errors.h"
+#include "luabind/lua_state.h"
+#include "luabind/modules/native_libraries.h"
+#include "luabind/script_routines.h"
+#include "native/host_classes.h"
+#include "native/host_profile.h"
+
+namespace {
+
+struct Options {
+  std::filesystem::path settings = HX_DEMO_SETTINGS;
+  std::filesystem::path profile = HX_DEMO_PROFILE;
+  std::filesystem::path script;
+  std::vector<std::string> args;
+};
+
+void PrintUsage() {
+  std::fputs(
+      "usage: hxlua [--settings FILE] [--profile FILE] FILE [ARGS...]\n"
+      "  --settings FILE  build settings (default: the demo's)\n"
+      "  --profile FILE   the simulated native host's answers (default: the demo's desktop profile)\n",
+      stderr);
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return std::nullopt;
+    if ((arg == "--settings" || arg == "--profile") && i + 1 < argc) {
+      (arg == "--settings" ? options.settings : options.profile) = argv[++i];
+      continue;
+    }
+    if (arg.rfind("--", 0) == 0) return std::nullopt;
+    break;
+  }
+  if (i >= argc) return std::nullopt;
+  options.script = argv[i++];
+  for (; i < argc; ++i) options.args.emplace_back(argv[i]);
+  return options;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// os.exit ends the chunk through an error that carries the code, so the world and the state are torn
+// down in order instead of the process stopping in the middle of a frame.
+std::optional<int> g_exitCode;
+constexpr const char* kExitMessage = "hxlua: os.exit";
+
+int ScriptExit(lua_State* L) {
+  int code = 0;
+  if (lua_isboolean(L, 1)) code = lua_toboolean(L, 1) ? 0 : 1;
+  else if (!lua_isnoneornil(L, 1)) code = static_cast<int>(luaL_checkinteger(L, 1));
+  g_exitCode = code;
+  lua_pushstring(L, kExitMessage);
+  return lua_error(L);
+}
+
+int Step(lua_State* L) {
+  const lua_Integer frames = luaL_optinteger(L, 1, 1);
+  if (frames < 0) return luaL_argerror(L, 1, "a frame count of 0 or more");
+  engine::World::Current().RunFrames(static_cast<int>(frames));
+  return 0;
+}
+
+void InstallToolFunctions(lua_State* L, const Options& options) {
+  lua_getglobal(L, "os");
+  lua_pushcfunction(L, ScriptExit);
+  lua_setfield(L, -2, "exit");
+  lua_pop(L, 1);
+  lua_newtable(L);
+  lua_pushcfunction(L, Step);
+  lua_setfield(L, -2, "step");
+  lua_setglobal(L, "hxlua");
+  lua_createtable(L, static_cast<int>(options.args.size()), 1);
+  lua_pushstring(L, options.script.string().c_str());
+  lua_rawseti(L, -2, 0);
+  for (size_t i = 0; i < options.args.size(); ++i) {
+    lua_pushstring(L, options.args[i].c_str());
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  lua_setglobal(L, "arg");
+}
+
+// A module beside the script, or the game's script of that name.
+std::optional<std::vector<uint8_t>> ReadModule(const std::filesystem::path& folder, const std::string& name) {
+  const bool hasExtension = name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0;
+  std::error_code ec;
+  const auto beside = folder / (hasExtension ? name : name + ".lua");
+  if (std::filesystem::is_regular_file(beside, ec)) {
+    if (auto text = ReadFile(beside)) return std::vector<uint8_t>(text->begin(), text->end());
+  }
+  return ScriptLoader::Read(name);
+}
+
+// The state as the script host builds it, up to the point where it would require "Main".
+void BuildState(luabind::LuaState& state, const Options& options) {
+  const auto folder = options.script.parent_path();
+  state.SetLoader([folder](const std::string& name) { return ReadModule(folder, name); });
+  state.SetLogEnabled(BaseConfig::debugOutPut);
+  state.FinishOnMainThread();
+  state.Start();
+  {
+    auto lock = state.Lock();
+    LuaBinder::Bind(state);
+    luabind::StartScriptRoutines(state, CommonsTaskHosts::CoroutineBehaviour());
+  }
+  state.OpenLibrary(luaopen_pb, "pb");
+  state.OpenLibrary(luaopen_struct, "struct");
+  state.OpenLibrary(luaopen_lpeg, "lpeg");
+  state.OpenLibrary(luaopen_cjson, "cjson");
+  state.OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+}
+
+// Runs the file; returns the tool's exit status.
+int RunScript(luabind::LuaState& state, const Options& options, const std::string& source) {
+  lua_State* L = state.L();
+  InstallToolFunctions(L, options);
+  const std::string chunkName = "@" + options.script.string();
+  if (luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0) {
+    std::fprintf(stderr, "hxlua: %s\n", lua_tostring(L, -1));
+    lua_pop(L, 1);
+    return 1;
+  }
+  for (const auto& a : options.args) lua_pushstring(L, a.c_str());
+  const int base = lua_gettop(L) - static_cast<int>(options.args.size()) - 1;
+  try {
+    state.ProtectedCall(static_cast<int>(options.args.size()), LUA_MULTRET);
+  } catch (const luabind::LuaError& e) {
+    if (g_exitCode) return *g_exitCode;
+    std::fprintf(stderr, "hxlua: %s\n%s\n", e.what(), e.traceback().c_str());
+    return 1;
+  }
+  int status = 0;
+  if (lua_gettop(L) > base && lua_type(L, base + 1) == LUA_TNUMBER) status = static_cast<int>(lua_tointeger(L, base + 1));
+  lua_settop(L, base);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = ParseOptions(argc, argv);
+  if (!options) {
+    PrintUsage();
+    return 2;
+  }
+  const auto source = ReadFile(options->script);
+  if (!source) {
+    std::fprintf(stderr, "hxlua: cannot read %s\n", options->script.string().c_str());
+    return 2;
+  }
+  int status = 1;
+  try {
+    hx::ResetProcessState();
+    engine::EngineLog::SetEcho(true);
+    hx::BuildSettings::Load(options->settings);
+    engine::WorldOptions worldOptions;
+    worldOptions.clock = std::make_unique<engine::VirtualClock>(1.0 / 60.0);
+    auto world = std::make_unique<engine::World>(std::move(worldOptions));
+    native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile::Load(options->profile));
+    auto state = std::make_unique<luabind::LuaState>();
+    BuildState(*state, *options);
+    status = RunScript(*state, *options, *source);
+    state->Dispose();
+    state.reset();
+    hx::ResetProcessState();
+    world.reset();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hxlua: %s\n", e.what());
+    return 1;
+  }
+  return status;
+}
