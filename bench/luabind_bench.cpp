@@ -1,6 +1,7 @@
 // The binding layer against hand-written C API functions doing the same work, with the JIT on and off,
-// and the cost of registering 100 classes x 20 members. time_per_call is the figure to compare: the
-// ratio binding / plain_c_api of one case and JIT mode.
+// the cost of registering 100 classes x 20 members, and the frame event with 1,000 script subscribers
+// against a plain LuaJIT loop calling the same 1,000 functions. time_per_call is the figure to compare:
+// the ratio binding / plain_c_api of one case and JIT mode (per frame for frame_hook).
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -169,6 +170,44 @@ void BM_Register100x20(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_Register100x20)->Unit(benchmark::kMillisecond);
+
+// One frame: the layer's frame event (RunUpdate and its status protocol) with 1,000 subscribers, and the
+// same frame in a plain state: a traceback handler, a protected call of a function calling 1,000 others.
+constexpr int kSubscribers = 1000;
+
+void BM_FrameHook(benchmark::State& st, bool throughLayer) {
+  luabind::LuaState state;
+  state.FinishOnMainThread();
+  state.Start();
+  lua_State* L = state.L();
+  state.DoString(throughLayer ? "counter = 0 for i = 1, 1000 do UpdateBeat:Add(function() counter = counter + 1 end) end"
+                              : "counter = 0 local fs = {} for i = 1, 1000 do fs[i] = function() counter = counter + 1 end end "
+                                "function PlainFrame(dt, udt) for i = 1, #fs do fs[i]() end end");
+  lua_getglobal(L, "debug");
+  lua_getfield(L, -1, "traceback");
+  const int handler = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getglobal(L, "PlainFrame");
+  const int plainFrame = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+  for (auto _ : st) {
+    if (throughLayer) {
+      state.Pop(state.RunUpdate(1.0f / 60, 1.0f / 60) == 0 ? 1 : 2);
+    } else {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, plainFrame);
+      lua_pushnumber(L, 1.0 / 60);
+      lua_pushnumber(L, 1.0 / 60);
+      lua_pop(L, lua_pcall(L, 2, 0, -4) == 0 ? 1 : 2);
+    }
+  }
+  lua_getglobal(L, "counter");
+  if (lua_tonumber(L, -1) != static_cast<double>(st.iterations()) * kSubscribers) st.SkipWithError("a subscriber missed");
+  lua_pop(L, 1);
+  st.counters["time_per_call"] =
+      benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_FrameHook, binding, true);
+BENCHMARK_CAPTURE(BM_FrameHook, plain_luajit, false);
 
 }  // namespace
 

@@ -4,7 +4,7 @@ namespace luabind {
 namespace {
 
 constexpr std::string_view kBaseScript = R"LUA(
-local rawget, rawset, setmetatable, type, select = rawget, rawset, setmetatable, type, select
+local rawget, rawset, setmetatable, getmetatable, type, select = rawget, rawset, setmetatable, getmetatable, type, select
 local sqrt, sin, cos, acos, abs, min, max = math.sqrt, math.sin, math.cos, math.acos, math.abs, math.min, math.max
 local rad2deg, deg2rad = 180 / math.pi, math.pi / 180
 
@@ -13,9 +13,10 @@ local Event = {}
 Event.__index = Event
 
 -- Subscribers are kept in two parallel arrays (functions, and their obj or false), so a frame walks arrays
--- instead of looking up fields of one table per subscriber.
+-- instead of looking up fields of one table per subscriber; `methods` counts those with an obj, so an
+-- event of plain functions walks one array only.
 function event(name)
-  return setmetatable({name = name, funcs = {}, objs = {}, depth = 0}, Event)
+  return setmetatable({name = name, funcs = {}, objs = {}, depth = 0, methods = 0}, Event)
 end
 
 -- While the event runs, the arrays it walks stay as they are: a change replaces them instead (copy on write),
@@ -32,6 +33,7 @@ function Event:Add(func, obj)
   local funcs, objs = writable(self)
   local n = #funcs + 1
   funcs[n], objs[n] = func, obj == nil and false or obj
+  if obj ~= nil then self.methods = self.methods + 1 end
 end
 
 function Event:Remove(func, obj)
@@ -42,6 +44,7 @@ function Event:Remove(func, obj)
       funcs, objs = writable(self)
       table.remove(funcs, i)
       table.remove(objs, i)
+      if key then self.methods = self.methods - 1 end
       return true
     end
   end
@@ -53,7 +56,7 @@ function Event:Count()
 end
 
 function Event:Clear()
-  self.funcs, self.objs = {}, {}
+  self.funcs, self.objs, self.methods = {}, {}, 0
 end
 
 -- Fixed parameters rather than "...": the frame events run every frame and a vararg loop is not compiled.
@@ -63,9 +66,33 @@ function Event:__call(a, b, c, d)
   local depth = self.depth
   -- Left raised when a subscriber fails: later changes then copy, which stays correct.
   self.depth = depth + 1
-  for i = 1, #funcs do
-    local obj = objs[i]
-    if obj then funcs[i](obj, a, b, c, d) else funcs[i](a, b, c, d) end
+  if self.methods == 0 then
+    for i = 1, #funcs do funcs[i](a, b, c, d) end
+  else
+    for i = 1, #funcs do
+      local obj = objs[i]
+      if obj then funcs[i](obj, a, b, c, d) else funcs[i](a, b, c, d) end
+    end
+  end
+  self.depth = depth
+end
+
+-- The frame events pass nothing (the deltas are in Time): run straight, without the __call dispatch and
+-- its four empty arguments.
+local function fire(self)
+  -- A script may have put its own callable in the event's place.
+  if getmetatable(self) ~= Event then return self() end
+  local funcs = self.funcs
+  local depth = self.depth
+  self.depth = depth + 1
+  if self.methods == 0 then
+    for i = 1, #funcs do funcs[i]() end
+  else
+    local objs = self.objs
+    for i = 1, #funcs do
+      local obj = objs[i]
+      if obj then funcs[i](obj) else funcs[i]() end
+    end
   end
   self.depth = depth
 end
@@ -82,18 +109,18 @@ function Update(deltaTime, unscaledDeltaTime)
   Time.unscaledDeltaTime = unscaledDeltaTime
   Time.time = Time.time + deltaTime
   Time.unscaledTime = Time.unscaledTime + unscaledDeltaTime
-  UpdateBeat()
-  CoUpdateBeat()
+  fire(UpdateBeat)
+  fire(CoUpdateBeat)
 end
 
 function LateUpdate()
-  LateUpdateBeat()
+  fire(LateUpdateBeat)
   Time.frameCount = Time.frameCount + 1
 end
 
 function FixedUpdate(fixedDeltaTime)
   Time.fixedDeltaTime = fixedDeltaTime
-  FixedUpdateBeat()
+  fire(FixedUpdateBeat)
 end
 
 -- Vector3

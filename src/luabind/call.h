@@ -120,9 +120,10 @@ bool MatchWith(lua_State* L, bool strict, std::tuple<A...>*, std::index_sequence
 // Keeps the failure as the state's last native error (the inner cause of a script error raised later).
 void RecordNativeError(lua_State* L, std::exception_ptr error);
 
-// The body of every wrapper: nresults, or -1 with the error message pushed.
+// The body of every wrapper: nresults, or -1 with the error message pushed. Inlined into each wrapper:
+// the call it would cost is a fair share of a property read.
 template <typename Body>
-int Guarded(lua_State* L, Body body) {
+[[gnu::always_inline]] inline int Guarded(lua_State* L, Body body) {
   try {
     return body(L);
   } catch (const std::exception& e) {
@@ -255,7 +256,8 @@ template <auto G>
 int InstanceGetter(lua_State* L, const ObjectBox& box) {
   using C = typename GetterClass<G>::Type;
   const int results = Guarded(L, [&box](lua_State* S) {
-    auto* self = static_cast<C*>(CastBox(box, ObjectStack<C>::Target(box)));
+    // An object of the getter's own class needs no walk up the bases.
+    auto* self = static_cast<C*>(box.cls->slot == TypeSlot<C>() ? box.ptr : CastBox(box, ObjectStack<C>::Target(box)));
     if (self == nullptr) ThrowTypeError(S, 1, 0, ObjectStack<C>::Expected(S));
     if constexpr (std::is_member_object_pointer_v<decltype(G)>) PushResult(S, self->*G);
     else PushResult(S, (self->*G)());

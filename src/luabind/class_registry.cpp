@@ -22,6 +22,7 @@ ClassInfo& ClassRegistry::Declare(size_t slot, std::type_index type) {
   }
   if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
   bySlot_[slot] = entry.get();
+  entry->slot = slot;
   return *entry;
 }
 

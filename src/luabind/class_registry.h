@@ -33,6 +33,7 @@ template <typename T>
 
 struct ClassInfo {
   LuaState* state = nullptr;
+  size_t slot = static_cast<size_t>(-1);  // the type's slot (none for static libraries)
   std::string name;  // simple name ("DownloadInGame")
   std::string path;  // script path ("CS.DownloadInGame")
   std::optional<std::type_index> type;      // absent for static libraries

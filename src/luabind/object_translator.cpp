@@ -67,13 +67,6 @@ void ObjectTranslator::Push(lua_State* L, std::shared_ptr<void> holder, void* pt
   lua_remove(L, -2);
 }
 
-ObjectBox* ObjectTranslator::ToBox(lua_State* L, int idx) {
-  // Two API calls: lua_touserdata is null for what is no userdata, and lua_objlen is 0 for a light one.
-  auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
-  if (box == nullptr || lua_objlen(L, idx) != sizeof(ObjectBox)) return nullptr;
-  return box->magic == kObjectBoxMagic ? box : nullptr;
-}
-
 int ObjectTranslator::CollectUserdata(lua_State* L) {
   ObjectBox* box = ToBox(L, 1);
   LuaState* state = LuaState::From(L);

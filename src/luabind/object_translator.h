@@ -4,12 +4,12 @@
 // alive until the script drops every userdata of it; the collected ones are released step by step so a
 // late frame never pays for a whole collection at once.
 
+#include <lua.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-struct lua_State;
 
 namespace engine {
 class Object;
@@ -40,8 +40,13 @@ class ObjectTranslator {
   // key is the object's identity: the engine object, else ptr.
   void Push(lua_State* L, std::shared_ptr<void> holder, void* ptr, const engine::Object* object, ClassInfo& cls);
 
-  // The box at idx, or null when the value is no object userdata.
-  static ObjectBox* ToBox(lua_State* L, int idx);
+  // The box at idx, or null when the value is no object userdata. Inline: every member access asks.
+  static ObjectBox* ToBox(lua_State* L, int idx) {
+    // Two API calls: lua_touserdata is null for what is no userdata, and lua_objlen is 0 for a light one.
+    auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
+    if (box == nullptr || lua_objlen(L, idx) != sizeof(ObjectBox)) return nullptr;
+    return box->magic == kObjectBoxMagic ? box : nullptr;
+  }
 
   // __gc of every object userdata.
   static int CollectUserdata(lua_State* L);

@@ -104,10 +104,12 @@ int FindStoredUserdata(lua_State* L, const ClassInfo* cls) {
 // Instance __index: one lookup in the flattened table; a getter is called straight away. No C++
 // locals with destructors live here, so errors raised by getters pass through cleanly.
 int InstanceIndex(lua_State* L) {
-  ClassInfo* cls = UpvalueClass(L);
   // The getters rely on this check of self: an object userdata, not destroyed.
   ObjectBox* box = ObjectTranslator::ToBox(L, 1);
-  if (box == nullptr) return luaL_typerror(L, 1, cls->path.c_str());
+  if (box == nullptr) return luaL_typerror(L, 1, UpvalueClass(L)->path.c_str());
+  // An object's metatable is its class table, so the class is the box's (a direct call of this
+  // __index with another class's object reads that object's own class; its getters check their type).
+  ClassInfo* cls = box->cls;
   if (box->object != nullptr && box->object->destroyed()) {
     lua_pushfstring(L, "attempt to access a destroyed %s object", cls->path.c_str());
     return lua_error(L);
