@@ -144,7 +144,7 @@ void GTCPConnectionClient::connectThread(std::stop_token token, std::shared_ptr<
       if (!token.stop_requested()) s->io.run_for(std::chrono::milliseconds(connectTimeoutMs));
     } catch (const std::exception& e) {
       setupFailed = true;
-      setupError = e.what();
+      setupError = hx::TextWithTrace(e);
     }
   }
 
@@ -206,7 +206,9 @@ void GTCPConnectionClient::failAttempt(const std::shared_ptr<TcpSession>& s, TCP
   }
   s->Shutdown();
   onTCPConnectError(code);
-  if (Verbose()) engine::EngineLog::Warning(Warning3("connection warning  {0}:{1}  {2}", s->ip, s->port, text));
+  if (Verbose()) {
+    engine::EngineLog::Warning(Warning3("connection warning  {0}:{1}  {2}", s->ip, s->port, text + hx::CurrentStackTrace()));
+  }
 }
 
 void GTCPConnectionClient::startRead(const std::shared_ptr<TcpSession>& s) {
