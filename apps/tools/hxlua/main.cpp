@@ -27,6 +27,7 @@
 #include "client/core/scheduler/commons_task_hosts.h"
 #include "client/process_state.h"
 #include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/host/lua_manager.h"
 #include "client/scripting/host/script_loader.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
@@ -34,7 +35,6 @@
 #include "engine/log/engine_log.h"
 #include "luabind/errors.h"
 #include "luabind/lua_state.h"
-#include "luabind/modules/native_libraries.h"
 #include "luabind/script_routines.h"
 #include "native/host_classes.h"
 #include "native/host_profile.h"
@@ -144,11 +144,7 @@ void BuildState(luabind::LuaState& state, const Options& options) {
     LuaBinder::Bind(state);
     luabind::StartScriptRoutines(state, CommonsTaskHosts::CoroutineBehaviour());
   }
-  state.OpenLibrary(luaopen_pb, "pb");
-  state.OpenLibrary(luaopen_struct, "struct");
-  state.OpenLibrary(luaopen_lpeg, "lpeg");
-  state.OpenLibrary(luaopen_cjson, "cjson");
-  state.OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+  LuaManager::OpenNativeLibraries(state);
 }
 
 // Runs the file; returns the tool's exit status.

@@ -147,11 +147,15 @@ void LuaManager::InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std:
   }
 }
 
+void LuaManager::OpenNativeLibraries(luabind::LuaState& state) {
+  state.OpenLibrary(luaopen_pb, "pb");
+  state.OpenLibrary(luaopen_struct, "struct");
+  state.OpenLibrary(luaopen_lpeg, "lpeg");
+  OpenCJson(state);
+}
+
 void LuaManager::OpenLibs() {
-  luaState->OpenLibrary(luaopen_pb, "pb");
-  luaState->OpenLibrary(luaopen_struct, "struct");
-  luaState->OpenLibrary(luaopen_lpeg, "lpeg");
-  OpenCJson();
+  OpenNativeLibraries(*luaState);
   luaState->Require("Main");
   if (ScriptLoader::openLuaSocket) OpenLuaSocket();
   if (ScriptLoader::openZbsDebugger) OpenZbsDebugger("localhost");
@@ -179,9 +183,9 @@ void LuaManager::OpenZbsDebugger(const std::string& ip) {
   luaState->DoString("DebugServerIp = " + luabind::QuotedLuaString(ip), "DebugServerIp");
 }
 
-void LuaManager::OpenCJson() {
-  luaState->OpenLibrary(luaopen_cjson, "cjson");
-  luaState->OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+void LuaManager::OpenCJson(luabind::LuaState& state) {
+  state.OpenLibrary(luaopen_cjson, "cjson");
+  state.OpenLibrary(luaopen_cjson_safe, "cjson.safe");
 }
 
 void LuaManager::PreRequire() {

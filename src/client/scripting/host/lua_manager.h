@@ -33,6 +33,9 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
   // The state, or null before phase 1 made it and after Clear.
   std::shared_ptr<luabind::LuaState> LuaState() const { return luaState; }
 
+  // The native libraries every script state opens first: pb, struct, lpeg, then cjson and cjson.safe.
+  static void OpenNativeLibraries(luabind::LuaState& state);
+
   void InitLuaState();
   void StartCodeLogic();
   void Clear();
@@ -66,7 +69,7 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
   void NewLuaState();
   void InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost);
   void OpenLibs();
-  void OpenCJson();
+  static void OpenCJson(luabind::LuaState& state);
   void OpenLuaSocket();
   void OpenZbsDebugger(const std::string& ip);
   static int LuaOpen_Socket_Core(lua_State* L);
