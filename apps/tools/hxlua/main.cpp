@@ -13,6 +13,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,12 +49,12 @@ struct Options {
   std::vector<std::string> args;
 };
 
-void PrintUsage() {
+void PrintUsage(FILE* out) {
   std::fputs(
       "usage: hxlua [--settings FILE] [--profile FILE] FILE [ARGS...]\n"
       "  --settings FILE  build settings (default: the demo's)\n"
       "  --profile FILE   the simulated native host's answers (default: the demo's desktop profile)\n",
-      stderr);
+      out);
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -61,7 +62,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   int i = 1;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") return std::nullopt;
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage(stdout);
+      std::exit(0);
+    }
     if ((arg == "--settings" || arg == "--profile") && i + 1 < argc) {
       (arg == "--settings" ? options.settings : options.profile) = argv[++i];
       continue;
@@ -177,7 +181,7 @@ int RunScript(luabind::LuaState& state, const Options& options, const std::strin
 int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
   }
   const auto source = ReadFile(options->script);

@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "client/platform/device/device_call_back_manager.h"
 #include "client/scripting/host/lua_script_exception.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
@@ -29,12 +28,6 @@ namespace {
 std::shared_ptr<LuaManager> m_instance;
 
 void PostProgress(uint32_t percent) { InitGameProgressManager::Instance().AddProgress(E_INITGAME_ACTION::INITLUA, percent); }
-
-// The avatar picker's answer reaches the scripts through the host's state while the scripts run.
-void CallScriptGlobal(std::string_view functionName, const std::string& argument) {
-  if (!LuaManager::inited || !LuaManager::HasInstance()) return;
-  if (auto state = LuaManager::Instance().LuaState()) state->GetFunction(std::string(functionName)).Call(argument);
-}
 
 void LogError(const std::exception& e) {
   LogManager::GetInstance().error(hx::TextWithTrace(e), std::span<const hx::FormatArg>{});
@@ -128,7 +121,6 @@ engine::Task LuaManager::Itor_StartCodeLogic() {
   PostProgress(100);
   luaState->CheckTop();
   inited = true;
-  DeviceCallBackManager::callScript = &CallScriptGlobal;
 }
 
 void LuaManager::InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost) {
@@ -225,7 +217,6 @@ void LuaManager::Clear() {
   inited = false;
   initStart = false;
   LuaClientNetWork::luaRecvMessageFunction = {};
-  DeviceCallBackManager::callScript = nullptr;
 }
 
 void LuaManager::CollectAll() {

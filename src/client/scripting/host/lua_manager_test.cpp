@@ -201,17 +201,6 @@ TEST_F(LuaManagerTest, TheLoaderPrefersTheDataFolderAndMissingScriptsLoadEmpty) 
   EXPECT_EQ(Eval("tostring(DebugServerIp)"), "nil");
 }
 
-TEST_F(LuaManagerTest, TheAvatarAnswerReachesItsScriptFunctionWhileTheScriptsRun) {
-  auto receiver = world().CreateObject("KefuView")->AddComponent<DeviceCallBackManager>();
-  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("early"));  // no scripts yet: skipped
-  StartAndCollectProgress();
-  host().LuaState()->DoString("KefuViewNewContentAskingLua = {OnAvatarCallBack = function(url) Note('avatar ' .. url) end}");
-  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("https://img.example/1.png"));
-  EXPECT_EQ(Eval("HostLog[#HostLog]"), "avatar https://img.example/1.png");
-  host().Clear();
-  receiver->gameObject()->SendMessage("OnAvatarCallBack", std::string("late"));  // cleared: skipped
-}
-
 TEST_F(LuaManagerTest, SocketAndDebuggerStepsRunBehindTheirSwitches) {
   ScriptLoader::openLuaSocket = true;
   ScriptLoader::openZbsDebugger = true;
@@ -239,6 +228,7 @@ TEST_F(LuaManagerTest, TheDebuggerStepWithoutItsFolderWarnsAndOpensNothing) {
 TEST_F(LuaManagerTest, TheAvatarPickersAnswerReachesTheScriptsFunction) {
   auto native = native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile{});
   CS::DeviceInterface::Init();
+  BaseConfig::debugOutPut = true;  // the layer reports a missing function only with its log switch on
   StartAndCollectProgress();
   world().CreateObject("KefuView")->AddComponent<DeviceCallBackManager>();
 
