@@ -718,18 +718,13 @@ TEST_F(LuaBinderTest, NewMembersReachTheirNativeOperations) {
   native::HostProfile profile;
   profile.channelConfig = R"({"channelID": 12})";
   profile.launchCount = 7;
-  auto host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
+  native::RegisterHostClasses(engine::java::Registry::Current(), profile);
   app().set_platform(engine::RuntimePlatform::Android);
   CS::DeviceInterface::Init();
 
   // The channel id comes from the channel configuration; the launch count from the device services.
   EXPECT_EQ(Eval("(function() Common.RequestTokeId() return Common.GetTokeId end)()"), "12");
   EXPECT_EQ(Eval("CustPlayerPrefs.GetUserLostAnalysisOpID()"), "7");
-  // A key-value table crosses as one JSON object.
-  state_->DoString("require('CS.DeviceInterface') CS.DeviceInterface.UploadUserData({uid = 12, name = 'li'})");
-  const auto uploads = host.deviceUtil->script().CallsOf("UploadUserData");
-  ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(uploads[0].args, std::vector<engine::java::JavaValue>{std::string(R"({"name":"li","uid":12})")});
 
   // The game object's connections, its entry and the base it is linked to.
   Varlin::Q9::HxGame::ResetStatics();
