@@ -1,7 +1,6 @@
 #include "client/process_state.h"
 
 #include "client/net/game_networks.h"
-#include "client/platform/channel/channel_bridge.h"
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
 #include "client/platform/device/photo_handle.h"
@@ -108,8 +107,6 @@ void ResetProcessState() {
   CS::DeviceInterface::ResetStatics();
   PhotoHandle::ResetStatics();
   DeviceCallBackManager::ResetStatics();
-  // The channel configuration (read once per process from the native side).
-  ChannelBridge::ResetStatics();
   engine::java::Registry::ResetStatics();
   TemplatePlugins::Utility::OstavEngineHelperFunc::ResetStatics();
   hx::FloatMessageSink::ResetStatics();

@@ -579,13 +579,6 @@ TEST_F(LuaBinderTest, RegisteredModuleTreeIsTheContract) {
   plain.Dispose();
   EXPECT_EQ(added, std::set<std::string>(kPreloads.begin(), kPreloads.end()));
 
-  // Once required, each lazily bound type shows its own members.
-  for (const auto& name : kPreloads) state_->Require(name);
-  ModuleTreeReader bound(state_->L());
-  bound.Read();
-  for (const auto& [path, row] : tree.rows) bound.rows.erase(path);
-  bound.rows.erase("Varlin.Utils.Sdk.Ostav.PlatformType");  // 100 values, checked on their own below
-  ExpectRows(bound.rows, kLazyExpected);
 }
 
 TEST_F(LuaBinderTest, LazyTypesBindOnFirstRequireWithTheirMembers) {

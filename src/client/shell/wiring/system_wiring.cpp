@@ -1,9 +1,9 @@
 #include "client/shell/wiring/system_wiring.h"
 
-#include "client/platform/device/device_call_back_manager.h"
 #include "client/core/config/common.h"
 #include "client/core/prefs/cust_player_prefs.h"
 #include "client/platform/channel/channel_bridge.h"
+#include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/scripting/binder/lua_binder.h"
