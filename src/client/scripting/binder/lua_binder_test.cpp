@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/net/game_networks.h"
+#include "client/scripting/binder/started_task.h"
 #include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/fetch/coroutine_param_bytes.h"
@@ -780,6 +781,11 @@ TEST_F(LuaBinderTest, TimeValuesStreamsAndRoutines) {
     again = select(2, pcall(Commons.StartCoroutine, purchase))
   )");
   EXPECT_EQ(Eval("again"), "the routine has been started already");
+  // A task the scripts received already running (an operation) is waited for by the handle.
+  luabind::Stack<std::shared_ptr<engine::AsyncOperation>>::Push(
+      state_->L(), binder::StartedTask::Start([]() -> engine::Task { co_await engine::NextFrame{}; }()));
+  lua_setglobal(state_->L(), "running");
+  EXPECT_EQ(Eval("Commons.StartCoroutine(running) ~= nil"), "true");
   // The file request completes on the engine's I/O thread: frames run until it has (bounded in time).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (Eval("param.buffer ~= nil") == "false" && std::chrono::steady_clock::now() < deadline) {

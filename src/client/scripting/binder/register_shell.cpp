@@ -67,6 +67,13 @@ std::shared_ptr<engine::Coroutine> StartCoroutineNotStop(std::shared_ptr<engine:
 std::shared_ptr<engine::Coroutine> StartPurchaseCoroutine(std::shared_ptr<engine::Routine> routine) {
   return Started(routine, Commons::StartPurchaseCoroutine(TakeTask(routine, "StartPurchaseCoroutine")));
 }
+// A native task the scripts received already running (an operation, such as a resource load): the host
+// task waits for it, so the handle ends with it.
+engine::Task AwaitOperation(std::shared_ptr<engine::AsyncOperation> operation) { co_await operation; }
+std::shared_ptr<engine::Coroutine> StartCoroutineOnOperation(std::shared_ptr<engine::AsyncOperation> operation) {
+  if (!operation) throw std::invalid_argument("StartCoroutine: no routine");
+  return Commons::StartCoroutine(AwaitOperation(std::move(operation)));
+}
 void StopCoroutine(std::shared_ptr<engine::Coroutine> handle) { Commons::StopCoroutine(handle); }
 void StopPurchaseCoroutine(std::shared_ptr<engine::Routine> routine) {
   Commons::StopPurchaseCoroutine(routine ? routine->running() : nullptr);
@@ -84,6 +91,7 @@ void RegisterCommons(luabind::Registrar& r) {
       .Function<&Commons::SaveVersion>("SaveVersion")
       .Function<&Commons::CleanVersion>("CleanVersion")
       .Function<&StartCoroutine>("StartCoroutine")
+      .Function<&StartCoroutineOnOperation>("StartCoroutine")
       .Function<&StartCoroutineWith>("StartCoroutine")
       .Function<&StartCoroutineNotStop>("StartCoroutine_NotStop")
       .Function<&StopCoroutine>("StopCoroutine")
