@@ -1,5 +1,9 @@
 #include "engine/web/http_client.h"
 
+#include <strings.h>
+
+#include <string_view>
+
 #include "engine/web/curl_handles.h"
 #include "engine/web/web_transfer.h"
 
@@ -24,6 +28,7 @@ struct Session {
     curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     response.status = status;
     response.contentLength = length;
+    if (request.onHead) request.onHead(response);
     if (request.onResponse) request.onResponse(status, length);
   }
 
@@ -40,6 +45,22 @@ size_t OnWrite(char* data, size_t size, size_t count, void* self) {
   if (s->request.sink && !s->request.sink(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n))) {
     s->stoppedBySink = true;
     return 0;  // curl ends the transfer with a write error
+  }
+  return n;
+}
+
+// Keeps the Content-Range of the last response (a redirect's head starts a new one).
+size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+  auto* s = static_cast<Session*>(self);
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  if (line.starts_with("HTTP/")) {
+    s->response.contentRange.clear();
+  } else if (line.size() > 14 && strncasecmp(line.data(), "content-range:", 14) == 0) {
+    std::string_view value = line.substr(14);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    s->response.contentRange = std::string(value);
   }
   return n;
 }
@@ -75,6 +96,12 @@ HttpResponse HttpClient::Get(const HttpGetRequest& request) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &session);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &session);
+  if (request.httpsOnly) {
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &session);

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct HttpResponse;
+
 struct HttpGetRequest {
   std::string url;
   // Bytes from rangeStart to rangeEnd (inclusive; open when absent). No range header when both are unset.
@@ -25,15 +27,20 @@ struct HttpGetRequest {
   // Called once when the response headers are in, before the first body byte: status, reported length
   // (-1 when the server gives none).
   std::function<void(int64_t status, int64_t contentLength)> onResponse;
+  // The same moment, with the whole head (status, length, Content-Range); called before onResponse.
+  std::function<void(const HttpResponse& head)> onHead;
   // Receives the body in pieces; returning false stops the transfer (reported as cancelled).
   std::function<bool(std::span<const uint8_t>)> sink;
   // Set from any thread to stop the transfer.
   const std::atomic<bool>* cancel = nullptr;
+  // Refuses plain http, for the first request and for every redirect.
+  bool httpsOnly = false;
 };
 
 struct HttpResponse {
   int64_t status = 0;
   int64_t contentLength = -1;  // as the server reported it; for a range, the length of the part
+  std::string contentRange;    // the final response's Content-Range value, empty when it sent none
   uint64_t bytesReceived = 0;
   bool cancelled = false;
   std::string error;  // empty when the transfer completed (whatever the status)

@@ -1,0 +1,53 @@
+#include "client/update/support/update_hooks.h"
+
+namespace hx {
+
+void UpdateHooks::ShowMessage1(const std::string& content, Action cbOK, const std::string& okstr) {
+  if (Show1) {
+    Show1(content, std::move(cbOK), okstr);
+    return;
+  }
+  pending.push_back(UpdatePrompt{content, okstr, {}, false, std::move(cbOK), nullptr});
+}
+
+void UpdateHooks::ShowMessage2(const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
+                               const std::string& cancelstr) {
+  if (Show2) {
+    Show2(content, std::move(cbOK), std::move(cbCancel), okstr, cancelstr);
+    return;
+  }
+  pending.push_back(UpdatePrompt{content, okstr, cancelstr, true, std::move(cbOK), std::move(cbCancel)});
+}
+
+void UpdateHooks::Trigger(UpdateStep step) {
+  if (TriggerStep) TriggerStep(static_cast<int32_t>(step));
+}
+
+void UpdateHooks::JavaTrigger(UpdateStep step) {
+  if (JavaTriggerStep) JavaTriggerStep(static_cast<int32_t>(step));
+}
+
+bool UpdateHooks::ChannelLoadDetail() { return LoadDetail ? LoadDetail() : false; }
+
+bool UpdateHooks::AnswerPrompt(bool ok) {
+  if (pending.empty()) return false;
+  UpdatePrompt prompt = std::move(pending.front());
+  pending.erase(pending.begin());
+  const Action& action = ok ? prompt.ok : prompt.cancel;
+  if (action) action();
+  return true;
+}
+
+void UpdateHooks::ResetStatics() {
+  Show1 = nullptr;
+  Show2 = nullptr;
+  TriggerStep = nullptr;
+  JavaTriggerStep = nullptr;
+  LoadDetail = nullptr;
+  LabelTextOnObject = nullptr;
+  ProgressValue = nullptr;
+  LabelText = nullptr;
+  pending.clear();
+}
+
+}  // namespace hx
