@@ -9,6 +9,7 @@
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/platform/webview/web_view_ui.h"
 #include "client/platform/sdk/sdk_util_handler.h"
+#include "client/resources/copier/copy_res_componet.h"
 #include "client/resources/fetch/resource_manager_paths.h"
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/resources/manager/dependencies_config.h"
@@ -27,6 +28,9 @@
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/scripting/sink/ostav_callback.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/update/controller/dynamic_download.h"
+#include "client/update/download/download_settings.h"
+#include "client/update/support/update_hooks.h"
 #include "client/shell/wiring/system_wiring.h"
 #include "client/scripting/notices/game_loading.h"
 #include "client/core/text/float_message_sink.h"
@@ -74,6 +78,12 @@ void ResetProcessState() {
   Varlin::Q9::HxGame::ResetStatics();
   Varlin::Q9::GGameNetwork::ResetStatics();
   Varlin::Q9::CChatServerNetwork::ResetStatics();
+  // The hot update: its controller (which stops its workers), the copier's source, the dialog and step
+  // hooks and the download settings.
+  DynamicDownload::ResetStatics();
+  CopyResComponet::ResetStatics();
+  hx::UpdateHooks::ResetStatics();
+  DownloadSettings::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).
   ObjectIDManager::ResetStatics();
   UpdateManager::ResetStatics();

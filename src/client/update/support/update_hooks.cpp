@@ -47,6 +47,8 @@ void UpdateHooks::ResetStatics() {
   LabelTextOnObject = nullptr;
   ProgressValue = nullptr;
   LabelText = nullptr;
+  ProgressBarOf = nullptr;
+  LabelOf = nullptr;
   pending.clear();
 }
 

@@ -67,6 +67,10 @@ class UpdateHooks {
       LabelTextOnObject;
   static inline std::function<void(const std::shared_ptr<engine::Component>& bar, float value)> ProgressValue;
   static inline std::function<void(const std::shared_ptr<engine::Component>& label, const std::string& text)> LabelText;
+  // The progress bar and the label component of an object, or none.
+  static inline std::function<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::SceneObject>&)>
+      ProgressBarOf;
+  static inline std::function<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::SceneObject>&)> LabelOf;
 
   // Callers go through these; each uses the hook when set and the fallback above otherwise.
   static void ShowMessage1(const std::string& content, Action cbOK, const std::string& okstr);
