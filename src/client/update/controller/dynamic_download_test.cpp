@@ -1,0 +1,316 @@
+#include "client/update/controller/dynamic_download.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "client/core/prefs/cust_player_prefs.h"
+#include "client/testing/hot_update_env.h"
+#include "client/testing/update_test_servers.h"
+#include "client/update/filelist/file_list_text.h"
+#include "engine/app/application.h"
+
+namespace {
+
+using hx::testing::FaultServer;
+using STATE = DynamicDownload::STATE;
+namespace fs = std::filesystem;
+
+// --- The version rule, without a server: what the gate decides and where the check goes.
+
+class VersionRuleTest : public hx::testing::HotUpdateTest {};
+
+TEST_F(VersionRuleTest, TheRuleDecidesBetweenNothingResourcesAndThePackage) {
+  const auto android = engine::RuntimePlatform::Android;
+  const auto desktop = engine::RuntimePlatform::LinuxPlayer;
+  const struct {
+    const char* reply;
+    int32_t tras;
+    int32_t upgradeDisabled;
+    bool dynamicLoad;
+    engine::RuntimePlatform platform;
+    const char* updateinstall;
+    bool needUpdate;
+    STATE after;  // the state updateVersionCheck leaves (only looked at when needUpdate)
+    bool prompt;
+  } cases[] = {
+      {"1.02.3.9", 0, 0, true, desktop, "", true, STATE::DOWNLOAD_FILELIST, false},
+      {"1.02.3.9", 0, 0, false, desktop, "", false, STATE::NONE, false},
+      {"1.02.3.4", 0, 0, true, desktop, "", false, STATE::NONE, false},
+      {"1.01.9.9", 0, 0, true, desktop, "", false, STATE::NONE, false},
+      {"1.03.0.0", 0, 1, true, android, "", false, STATE::NONE, false},
+      {"1.03.0.0", 0, 0, true, android, "", true, STATE::DOWNLOAD_FILELIST, false},
+      {"1.2", 0, 0, true, desktop, "", false, STATE::NONE, false},
+      {"1.02.3.9", 3, 0, true, desktop, "", false, STATE::NONE, false},
+      {"1.02.3.4", 1, 0, true, desktop, "", true, STATE::VERSION_CHECK_END, false},
+      {"1.02.3.4", 1, 0, true, android, "", true, STATE::VERSION_CHECK, true},
+      {"1.02.3.4", 2, 0, true, android, "", true, STATE::VERSION_CHECK, true},
+      {"1.02.3.4", 0, 0, true, android, "r2", true, STATE::VERSION_CHECK, true},
+      {"1.02.3.4", 0, 0, true, android, "r1", false, STATE::NONE, false},
+  };
+  Commons::Revision = "r1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reply) + " tras " + std::to_string(c.tras));
+    hx::UpdateHooks::ResetStatics();
+    app().set_platform(c.platform);
+    BaseConfig::dynamicLoad = c.dynamicLoad;
+    auto info = Reply(c.reply, "https://update.hx.test/res/");
+    info->TrasStatus = c.tras;
+    info->UpgradeDisabled = c.upgradeDisabled;
+    info->set_updateinstall(std::string(c.updateinstall));
+    DynamicDownload::dui = info;
+    auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
+    EXPECT_EQ(controller->CheckNeedUpdate(), c.needUpdate);
+    if (c.needUpdate) {
+      controller->updateVersionCheck();
+      EXPECT_EQ(controller->state(), c.after);
+      EXPECT_EQ(!hx::UpdateHooks::PendingPrompts().empty(), c.prompt);
+    }
+    controller->Clean();
+    world().DestroyImmediate(controller->gameObject());
+  }
+}
+
+TEST_F(VersionRuleTest, APlainHttpAddressInTheReplyIsAFailedCheck) {
+  for (const char* field : {"resurl", "sMainSiteResUrl", "appurl", "sMainSiteApkUrl"}) {
+    auto info = Reply("1.02.3.9", "https://update.hx.test/res/");
+    std::map<std::string, std::optional<std::string>*> fields = {
+        {"resurl", &info->resurl}, {"sMainSiteResUrl", &info->sMainSiteResUrl}, {"appurl", &info->appurl},
+        {"sMainSiteApkUrl", &info->sMainSiteApkUrl}};
+    *fields[field] = "http://update.hx.test/x/";
+    DynamicDownload::dui = info;
+    auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
+    controller->updateVersionCheck();
+    EXPECT_EQ(controller->state(), STATE::DOWNLOAD_FAIL) << field;
+    world().DestroyImmediate(controller->gameObject());
+  }
+}
+
+TEST_F(VersionRuleTest, TheSavedVersionHasATwoDigitMinor) {
+  for (const auto& [parts, text] : std::vector<std::pair<std::array<int32_t, 4>, std::string>>{
+           {{1, 2, 3, 9}, "1.02.3.9"}, {{1, 12, 3, 9}, "1.12.3.9"}}) {
+    auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
+    controller->new1 = parts[0];
+    controller->new2 = parts[1];
+    controller->new3 = parts[2];
+    controller->new4 = parts[3];
+    controller->SaveUpdateInfo();
+    EXPECT_EQ(Commons::version(), text);
+    EXPECT_EQ(hx::testing::ReadText(Data() / "version.config"), text);
+    EXPECT_EQ(controller->state(), STATE::SAVEOVER);
+    world().DestroyImmediate(controller->gameObject());
+  }
+}
+
+// --- Whole runs against an update server played by the fault server.
+
+class ControllerRunTest : public hx::testing::HotUpdateTest {
+ protected:
+  void SetUp() override {
+    HotUpdateTest::SetUp();
+    server_ = std::make_unique<FaultServer>([this](const FaultServer::Request& r) { return Answer(r); });
+    engine::Web::Configure(hx::testing::UpdateTls(0, 0, server_->port()));
+  }
+  void TearDown() override {
+    server_.reset();
+    HotUpdateTest::TearDown();
+  }
+
+  FaultServer::Reply Answer(const FaultServer::Request& r) {
+    std::lock_guard lock(mutex_);
+    const std::string path = r.path.substr(0, r.path.find('?'));
+    if (auto it = failFirst_.find(path); it != failFirst_.end() && it->second > 0) {
+      --it->second;
+      return {404, ""};
+    }
+    auto it = served_.find(path);
+    if (it == served_.end()) return {404, ""};
+    return {200, it->second};
+  }
+  void Serve(const std::string& path, const std::string& content) {
+    std::lock_guard lock(mutex_);
+    served_[path] = content;
+  }
+  // The server's platform folder with these files and their list.
+  void ServeTree(const std::map<std::string, std::string>& files, const std::map<std::string, std::string>& versions = {}) {
+    hx::testing::ServerTree tree;
+    tree.files = files;
+    tree.versionCodes = versions;
+    for (const auto& [path, content] : files) Serve("/res/StandaloneWindows/" + path, content);
+    Serve("/res/StandaloneWindows/filelist.config", tree.ListText());
+    Serve("/res/StandaloneWindows/pfilelist.config", "");
+  }
+  std::shared_ptr<DynamicUpdateInfo> FaultReply(const std::string& version) {
+    return Reply(version, std::string("https://") + hx::testing::kFaultHost + "/res/");
+  }
+
+  std::unique_ptr<FaultServer> server_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> served_;
+  std::map<std::string, int> failFirst_;
+};
+
+TEST_F(ControllerRunTest, NothingToDoEndsInCallBackLoginWithoutARequest) {
+  for (const char* version : {"1.02.3.4", "1.2"}) {
+    ASSERT_TRUE(RunUpdate(FaultReply(version))) << version;
+    EXPECT_EQ(receiver_->calls, 1) << version;
+    receiver_->calls = 0;
+    DynamicDownload::DestroyDynamic();
+    world().Step();
+  }
+  auto incomplete = FaultReply("1.02.3.9");
+  incomplete->set_getHttpF(true);
+  ASSERT_TRUE(RunUpdate(incomplete));
+  EXPECT_EQ(receiver_->calls, 1);
+  EXPECT_TRUE(server_->Requests().empty());
+}
+
+TEST_F(ControllerRunTest, AResourceUpdateFetchesTheChangedFilesAndSavesTheVersion) {
+  const std::map<std::string, std::string> files = {
+      {"a.txt", "alpha v2"}, {"same.txt", "unchanged"}, {"dir/b.bin", std::string(70000, 'b')}, {"empty.dat", ""}};
+  hx::testing::WriteText(Data() / "same.txt", "unchanged");
+  hx::testing::WriteText(Data() / "a.txt", "alpha v1");
+  hx::testing::WriteText(Data() / "filelist.config",
+                         hx::testing::LocalListOf({{"a.txt", "alpha v1"}, {"same.txt", "unchanged"}}));
+  ServeTree(files, {{"a.txt", "v12"}, {"dir/b.bin", "vv12"}});
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(receiver_->calls, 1);
+  for (const auto& [path, content] : files) EXPECT_EQ(hx::testing::ReadText(Data() / path), content) << path;
+  EXPECT_TRUE(fs::exists(Data() / "empty.dat"));
+  EXPECT_EQ(Commons::version(), "1.02.3.9");
+  // The local list in its own order: what it held, then the new files as they arrived.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> v = hx::SplitLines(text);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(lines(hx::testing::ReadText(Data() / "filelist.config")), lines(hx::testing::LocalListOf(files)));
+  // The lists carry the app code; a file its version code without the leading "v"s (none: a bare "?").
+  std::vector<std::string> requests = server_->Requests();
+  std::sort(requests.begin() + 2, requests.end());
+  EXPECT_EQ(requests, (std::vector<std::string>{"/res/StandaloneWindows/filelist.config?1023",
+                                                "/res/StandaloneWindows/pfilelist.config?1023",
+                                                "/res/StandaloneWindows/a.txt?12", "/res/StandaloneWindows/dir/b.bin?12",
+                                                "/res/StandaloneWindows/empty.dat?"}));
+}
+
+TEST_F(ControllerRunTest, ChangedCodeOrShaderListAsksForARestartInsteadOfCallBackLogin) {
+  for (const char* path : {"plugins/game.dll", "shaders/ShaderList.ast"}) {
+    hx::UpdateHooks::ResetStatics();
+    Commons::set_version("1.02.3.4");
+    served_.clear();
+    ServeTree({{path, "new"}});
+    CustPlayerPrefs::set_isFirstLaunch(true);
+    ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9"))) << path;
+    ASSERT_EQ(hx::UpdateHooks::PendingPrompts().size(), 1u) << path;
+    EXPECT_EQ(hx::UpdateHooks::PendingPrompts()[0].content, "更新完毕，需要重新启动游戏");
+    EXPECT_EQ(receiver_->calls, 0);
+    EXPECT_FALSE(CustPlayerPrefs::isFirstLaunch());
+    DynamicDownload::DestroyDynamic();
+    world().Step();
+  }
+}
+
+TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeepsFailingFailsTheUpdate) {
+  ServeTree({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  Serve("/main/StandaloneWindows/a.txt", "alpha");
+  failFirst_["/res/StandaloneWindows/a.txt"] = 1;
+  auto info = FaultReply("1.02.3.9");
+  info->sMainSiteResUrl = std::string("https://") + hx::testing::kFaultHost + "/main/";
+  ASSERT_TRUE(RunUpdate(info));
+  EXPECT_EQ(hx::testing::ReadText(Data() / "a.txt"), "alpha");
+  EXPECT_EQ(server_->CountOf("/main/StandaloneWindows/a.txt"), 1u);
+  EXPECT_EQ(Commons::version(), "1.02.3.9");
+
+  // b.txt never arrives: bounded attempts, the old files stay, the version stays, the verified file is recorded.
+  DynamicDownload::DestroyDynamic();
+  world().Step();
+  receiver_->calls = 0;
+  Commons::set_version("1.02.3.4");
+  served_.clear();
+  ServeTree({{"a.txt", "alpha 2"}, {"b.txt", "beta 2"}});
+  served_.erase("/res/StandaloneWindows/b.txt");
+  const size_t before = server_->Requests().size();
+  const size_t bBefore = server_->CountOf("/res/StandaloneWindows/b.txt");
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(receiver_->calls, 1);
+  EXPECT_EQ(hx::testing::ReadText(Data() / "b.txt"), "beta");
+  EXPECT_EQ(hx::testing::ReadText(Data() / "a.txt"), "alpha 2");
+  EXPECT_EQ(Commons::version(), "1.02.3.4");
+  EXPECT_NE(hx::testing::ReadText(Data() / "filelist.config").find("a.txt=" + hx::testing::Md5Hex("alpha 2")), std::string::npos);
+  EXPECT_EQ(server_->CountOf("/res/StandaloneWindows/b.txt") - bBefore,
+            static_cast<size_t>(DownloadSettings::Current().maxAttempts));
+  EXPECT_LE(server_->Requests().size() - before, 3u + DownloadSettings::Current().maxAttempts);
+}
+
+TEST_F(ControllerRunTest, AMissingOrRefusedListEndsInCallBackLoginAfterBoundedAttempts) {
+  // Nothing served at all: the list is asked for a bounded number of times.
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(receiver_->calls, 1);
+  EXPECT_EQ(server_->Requests().size(), static_cast<size_t>(DownloadSettings::Current().maxAttempts));
+
+  DynamicDownload::DestroyDynamic();
+  world().Step();
+  receiver_->calls = 0;
+  engine::Web::Configure(hx::testing::UpdateTls(0, 0, hx::testing::FreeLoopbackPort()));
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(receiver_->calls, 1);
+}
+
+TEST_F(ControllerRunTest, ListNamesThatLeaveTheDataFolderFailTheCheck) {
+  for (const char* bad : {"../outside.txt", "/etc/passwd", "a//b.txt"}) {
+    served_.clear();
+    Serve("/res/StandaloneWindows/filelist.config", std::string(bad) + "=" + hx::testing::Md5Hex("x") + "=1\n");
+    Serve("/res/StandaloneWindows/pfilelist.config", "");
+    std::vector<int32_t> steps;
+    hx::UpdateHooks::TriggerStep = [&steps](int32_t step) { steps.push_back(step); };
+    receiver_->calls = 0;
+    ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9"))) << bad;
+    EXPECT_EQ(receiver_->calls, 1) << bad;
+    EXPECT_NE(std::find(steps.begin(), steps.end(), 800), steps.end()) << bad;
+    EXPECT_FALSE(fs::exists(Data().parent_path() / "outside.txt"));
+    DynamicDownload::DestroyDynamic();
+    world().Step();
+  }
+}
+
+TEST_F(ControllerRunTest, ThePackageRoadDownloadsChecksAndAsksToInstall) {
+  app().set_platform(engine::RuntimePlatform::Android);
+  const std::string package = "PK\x03\x04 the new package";
+  Serve("/app/new.apk", "tampered bytes");
+  Serve("/mirror/new.apk", package);
+  auto info = FaultReply("1.02.3.4");
+  info->TrasStatus = 1;
+  info->appurl = std::string("https://") + hx::testing::kFaultHost + "/app/new.apk";
+  info->sMainSiteApkUrl = std::string("https://") + hx::testing::kFaultHost + "/mirror/new.apk";
+  info->apkmd5 = hx::testing::Md5Hex(package);
+  for (char& c : *info->apkmd5) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(RunUpdate(info));
+  ASSERT_EQ(hx::UpdateHooks::PendingPrompts().size(), 1u);
+  CustPlayerPrefs::set_isFirstLaunch(false);
+  ASSERT_TRUE(hx::UpdateHooks::AnswerPrompt(true));
+  // The wrong digest sends the download to the main site; the install needs the permission prompt here.
+  ASSERT_TRUE(RunUntil([] { return !hx::UpdateHooks::PendingPrompts().empty(); }));
+  EXPECT_EQ(server_->Requests(), (std::vector<std::string>{"/app/new.apk", "/mirror/new.apk"}));
+  EXPECT_EQ(hx::testing::ReadText(Data() / "Install.apk"), package);
+  EXPECT_TRUE(CustPlayerPrefs::isFirstLaunch());
+  EXPECT_EQ(CustPlayerPrefs::LastDownApkVersion(), 1023);
+  EXPECT_EQ(receiver_->calls, 0);
+}
+
+TEST_F(ControllerRunTest, ThePackageCheckFailsClosed) {
+  auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
+  DynamicDownload::dui = FaultReply("1.02.3.4");
+  DynamicDownload::dui->apkmd5 = hx::testing::Md5Hex("x");
+  EXPECT_FALSE(controller->CheckApkMd5("missing.apk"));
+  EXPECT_FALSE(controller->CheckApkMd5(""));
+  hx::testing::WriteText(Data() / "p.apk", "x");
+  EXPECT_TRUE(controller->CheckApkMd5("p.apk"));
+  hx::testing::WriteText(Data() / "p.apk", "y");
+  EXPECT_FALSE(controller->CheckApkMd5("p.apk"));
+  DynamicDownload::dui->apkmd5 = "";
+  EXPECT_TRUE(controller->CheckApkMd5("missing.apk")) << "no digest in the reply accepts any package";
+}
+
+}  // namespace
