@@ -105,29 +105,27 @@ void CopyResComponet::StartCopyConfig(const Self& self) {
   Commons::StartCoroutine(StartCopyConfig_impl(self));
 }
 
+// Locals that live across a wait are declared at the top of each task: the compiler mishandles ones
+// declared in a block that a wait leaves.
 engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
   const std::string listPath = PackagedFolder() + "/" + CommonVariable::FileListFileName;
-  std::vector<uint8_t> bytes;
+  std::shared_ptr<engine::WebRequest> request;
+  ByteBuffer bytes;
   if (OnIPhone()) {
-    ByteBuffer buffer = CommonVariable::GetNormalBuffer(listPath, false, false);
-    if (!buffer) {
-      Commons::StartCoroutine(CallBackAllOver(self));
-      co_return;
-    }
-    bytes = std::move(*buffer);
+    bytes = CommonVariable::GetNormalBuffer(listPath, false, false);
   } else {
-    auto request = engine::WebRequest::Get(OnAndroid() ? listPath : CommonVariable::FileHeader + listPath);
+    request = engine::WebRequest::Get(OnAndroid() ? listPath : CommonVariable::FileHeader + listPath);
     request->SendWebRequest();
-    co_await engine::WaitForOperation{request};
-    if (!request->error().empty()) {
-      Commons::StartCoroutine(CallBackAllOver(self));
-      co_return;
-    }
-    bytes = request->data();
+  }
+  if (request) co_await engine::WaitForOperation{request};
+  if (request && request->error().empty()) bytes = std::make_shared<std::vector<uint8_t>>(request->data());
+  if (!bytes) {
+    Commons::StartCoroutine(CallBackAllOver(self));
+    co_return;
   }
 
   // Lines end at a line feed alone; nothing else is trimmed.
-  const std::string text = CommonVariable::GetStringByBuffer(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
+  const std::string text = CommonVariable::GetStringByBuffer(bytes);
   std::vector<std::string> due;
   size_t start = 0;
   for (;;) {
@@ -142,50 +140,47 @@ engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
 
   auto run = std::make_shared<CopyRun>();
   size_t next = 0;
-  auto topUp = [&] {
+  const auto total = static_cast<int32_t>(due.size());
+  for (;;) {
     while (next < due.size() && run->started - run->finished < kMaxCopiesInFlight) {
       ++run->started;
       Commons::StartCoroutine(CopyConfig_impl(due[next++], [run] { ++run->finished; }));
     }
-  };
-  const auto total = static_cast<int32_t>(due.size());
-  for (;;) {
-    topUp();
-    if (run->finished >= total) {
-      Commons::StartCoroutine(CallBackAllOver(self));
-      co_return;
-    }
+    if (run->finished >= total) break;
     if (OnAndroid()) Progress(hx::PercentOf(run->finished, total));
     co_await engine::NextFrame{};
   }
+  Commons::StartCoroutine(CallBackAllOver(self));
 }
 
 engine::Task CopyResComponet::CopyConfig_impl(std::string path, std::function<void()> done) {
-  auto& registry = InitGameProgressManager::Instance();
-  registry.AddCurrentCopyFileName(path);
   const std::string data = CommonVariable::PersistentDataPath();
-  hx::SafePathResult target = hx::SafeJoin(data, path);
-  if (!target) {
-    LogManager::GetInstance().error("filelist.list: {0}: {1}", path, target.error);
+  const std::string source = PackagedFolder() + "/" + path;
+  std::string target;
+  std::shared_ptr<engine::WebRequest> request;
+  ByteBuffer bytes;
+  InitGameProgressManager::Instance().AddCurrentCopyFileName(path);
+  if (hx::SafePathResult joined = hx::SafeJoin(data, path)) {
+    target = joined.path->string();
   } else {
-    const std::string source = PackagedFolder() + "/" + path;
-    auto request = engine::WebRequest::Get(source);
+    LogManager::GetInstance().error("filelist.list: {0}: {1}", path, joined.error);
+  }
+  if (!target.empty()) {
+    request = engine::WebRequest::Get(source);
     request->SendWebRequest();
     co_await engine::WaitForOperation{request};
-    ByteBuffer bytes;
-    if (request->error().empty()) {
-      bytes = std::make_shared<std::vector<uint8_t>>(request->data());
-    } else {
-      bytes = CommonVariable::GetNormalBuffer(source, false, false);
-    }
-    if (path.find("Allcsv.dat") != std::string::npos) {
-      if (!bytes || !bytes->empty()) TemplatePlugins::Utility::FilePackHelperFunc::DeCompressCSV(data + path, bytes);
-    } else if (bytes) {
-      CommonVariable::CreateFile(target.path->string(), bytes);
-    }
+    bytes = request->error().empty() ? std::make_shared<std::vector<uint8_t>>(request->data())
+                                     : CommonVariable::GetNormalBuffer(source, false, false);
+  }
+  if (target.empty()) {
+    // refused above: nothing is read or written
+  } else if (path.find("Allcsv.dat") != std::string::npos) {
+    if (!bytes || !bytes->empty()) TemplatePlugins::Utility::FilePackHelperFunc::DeCompressCSV(data + path, bytes);
+  } else if (bytes) {
+    CommonVariable::CreateFile(target, bytes);
   }
   if (done) done();
-  registry.RemoveCurrentCopyFileName(path);
+  InitGameProgressManager::Instance().RemoveCurrentCopyFileName(path);
 }
 
 engine::Task CopyResComponet::CallBackAllOver(Self self) {

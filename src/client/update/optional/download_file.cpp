@@ -5,6 +5,7 @@
 #include <span>
 
 #include "client/core/common_variable.h"
+#include "client/core/paths/directories.h"
 #include "client/core/files/safe_path.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/scheduler/update_manager.h"
@@ -113,6 +114,7 @@ void DownloadFile::RunPlain(std::stop_token stop) {
   if (save) {
     try {
       // An empty body is a file too: it is written empty.
+      hx::MakeDirectories(fs::path(target).parent_path().string());
       hx::ReplaceFile(target, std::span<const uint8_t>(*body));
       writeComplete.store(true, std::memory_order_release);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "client/core/common_variable.h"
+#include "client/core/paths/directories.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/text/composite_format.h"
 #include "client/resources/fetch/replace_file.h"
@@ -165,6 +166,7 @@ void DownloadInGame::OnDownloadOstavFileFinshed(bool succeed, const std::string&
     bool written = false;
     try {
       if (auto target = hx::DataPathOf(CommonVariable::PersistentDataPath(), fileName)) {
+        hx::MakeDirectories(std::filesystem::path(*target).parent_path().string());
         hx::ReplaceFile(*target, std::span<const uint8_t>(*buffer));
         written = true;
       }

@@ -1,0 +1,95 @@
+#include "client/update/optional/download_in_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "client/testing/hot_update_env.h"
+#include "client/testing/update_test_servers.h"
+#include "client/update/filelist/file_list_text.h"
+
+namespace {
+
+using hx::testing::FaultServer;
+namespace fs = std::filesystem;
+
+class DownloadInGameTest : public hx::testing::HotUpdateTest {
+ protected:
+  void SetUp() override {
+    HotUpdateTest::SetUp();
+    server_ = std::make_unique<FaultServer>([this](const FaultServer::Request& r) {
+      std::lock_guard lock(mutex_);
+      auto it = served_.find(r.path);
+      return it == served_.end() ? FaultServer::Reply{404, ""} : FaultServer::Reply{200, it->second};
+    });
+    engine::Web::Configure(hx::testing::UpdateTls(0, 0, server_->port()));
+    CommonVariable::HttpDataDownLoadPath = std::string("https://") + hx::testing::kFaultHost + "/res/";
+  }
+  void TearDown() override {
+    server_.reset();
+    HotUpdateTest::TearDown();
+  }
+
+  // The lists of the data folder: `listed` in "filelist.config" with these contents, all of them optional.
+  void Lists(const std::map<std::string, std::string>& listed) {
+    const std::string list = hx::testing::LocalListOf(listed);
+    hx::testing::WriteText(Data() / "filelist.config", list);
+    hx::testing::WriteText(Data() / "pfilelist.config", list);
+  }
+  void Serve(const std::string& path, const std::string& content) {
+    std::lock_guard lock(mutex_);
+    served_["/res/StandaloneWindows/" + path] = content;
+  }
+
+  // Runs a fetch of `folder` to its end call-back.
+  std::pair<bool, std::string> Fetch(const std::string& folder) {
+    auto object = world().CreateObject("Fetch");
+    auto fetch = object->AddComponent<CS::DownloadInGame>();
+    std::optional<std::pair<bool, std::string>> result;
+    fetch->callFuncion = [&result](bool error, const std::string& message) { result.emplace(error, message); };
+    fetch->Initial(folder, nullptr, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return result.has_value(); }, std::chrono::seconds(30)));
+    return result.value_or(std::make_pair(true, std::string("no end")));
+  }
+
+  std::unique_ptr<FaultServer> server_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> served_;
+};
+
+TEST_F(DownloadInGameTest, OnlyTheFolderItselfIsFetchedAndEmptyFilesComplete) {
+  Lists({{"Game1/a.bin", "game one"}, {"Game1/sub/empty", ""}, {"Game10/b.bin", "game ten"}, {"xGame1/c", "c"}});
+  Serve("Game1/a.bin", "game one");
+  Serve("Game1/sub/empty", "");
+  const auto [error, message] = Fetch("Game1");
+  EXPECT_FALSE(error) << message;
+  EXPECT_EQ(hx::testing::ReadText(Data() / "Game1/a.bin"), "game one");
+  EXPECT_TRUE(fs::exists(Data() / "Game1/sub/empty"));
+  EXPECT_FALSE(fs::exists(Data() / "Game10/b.bin"));
+  EXPECT_EQ(server_->Requests().size(), 2u);
+  for (const char* f : {"Game1/a.bin", "Game1/sub/empty"}) EXPECT_TRUE(fs::exists(Data() / f)) << f;
+  EXPECT_TRUE(CS::DownloadInGame::CheckResource("Game1", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
+  EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game10", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
+  EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game1", std::nullopt));
+}
+
+TEST_F(DownloadInGameTest, NothingMissingFinishesAtOnce) {
+  Lists({{"Game1/a.bin", "game one"}});
+  hx::testing::WriteText(Data() / "Game1/a.bin", "game one");
+  const auto [error, message] = Fetch("Game1");
+  EXPECT_FALSE(error);
+  EXPECT_TRUE(server_->Requests().empty());
+}
+
+TEST_F(DownloadInGameTest, ABadDownloadIsNeverWrittenAndFailsTheFetch) {
+  Lists({{"Game1/a.bin", "game one"}, {"Game1/b.bin", "game two"}});
+  Serve("Game1/a.bin", "tampered!");
+  Serve("Game1/b.bin", "game two");
+  const auto [error, message] = Fetch("Game1");
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.find("\n\ta"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(Data() / "Game1/a.bin"));
+}
+
+}  // namespace
