@@ -1,0 +1,86 @@
+// Test driver: one start of the game's hot update in a process of its own, on a data folder that outlives
+// it, so a test can kill it at any moment and start it again.
+//
+//   hx_update_driver ROOT CA_FILE PORT VERSION
+//
+// ROOT holds the app's folders; the update server is "update.hx.test" answered on 127.0.0.1:PORT. Exits 0
+// once "CallBackLogin" arrived, 1 when it did not within 120 s.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "client/core/common_variable.h"
+#include "client/core/config/base_config.h"
+#include "client/core/config/build_settings.h"
+#include "client/core/scheduler/update_manager.h"
+#include "client/core/versions/commons.h"
+#include "client/process_state.h"
+#include "client/update/controller/dynamic_download.h"
+#include "engine/core/world.h"
+#include "engine/web/tls_settings.h"
+
+namespace {
+
+class Ticker final : public engine::WenkBehaviour {
+ public:
+  const char* TypeName() const override { return "Ticker"; }
+
+ protected:
+  void Update() override {
+    const auto& t = engine::World::Current().time();
+    UpdateManager::Instance().Update(t.deltaTime, t.fixedDeltaTime, t.unscaledDeltaTime);
+  }
+};
+
+class Entry final : public engine::WenkBehaviour {
+ public:
+  const char* TypeName() const override { return "Entry"; }
+  bool loggedIn = false;
+
+ protected:
+  void Awake() override {
+    RegisterMessage("CallBackLogin", [this](const std::any&) { loggedIn = true; });
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: hx_update_driver ROOT CA_FILE PORT VERSION\n");
+    return 2;
+  }
+  hx::ResetProcessState();
+  hx::BuildSettings::Load(std::string(HX_SOURCE_DIR) + "/src/client/testing/testdata/build_settings.json");
+  CommonVariable::ResetStatics();
+  engine::WorldOptions options;
+  options.root = argv[1];
+  engine::World world(std::move(options));
+  engine::Web::Configure(engine::TlsSettings{argv[2], {{"update.hx.test", 443, "127.0.0.1", static_cast<uint16_t>(std::atoi(argv[3]))}}});
+
+  BaseConfig::dynamicLoad = true;
+  BaseConfig::isFirstLaunch = false;
+  Commons::LoadVersion("1.02.3.4");
+  world.CreateObject("Scheduler")->AddComponent<Ticker>();
+  auto entryObject = world.CreateObject("Entry");
+  auto entry = entryObject->AddComponent<Entry>();
+  auto info = std::make_shared<DynamicUpdateInfo>();
+  info->set_serverStatus(1);
+  info->version = argv[4];
+  info->resurl = "https://update.hx.test/res/";
+  DynamicDownload::StartDownload(entryObject, "CallBackLogin", info);
+  DynamicDownload::responseState = DynamicDownload::STATE::COPY_END;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!entry->loggedIn && std::chrono::steady_clock::now() < deadline) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::printf("%s %s\n", entry->loggedIn ? "login" : "timeout", Commons::version().c_str());
+  hx::ResetProcessState();
+  return entry->loggedIn ? 0 : 1;
+}
