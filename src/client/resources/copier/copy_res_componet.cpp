@@ -105,8 +105,8 @@ void CopyResComponet::StartCopyConfig(const Self& self) {
   Commons::StartCoroutine(StartCopyConfig_impl(self));
 }
 
-// Locals that live across a wait are declared at the top of each task: the compiler mishandles ones
-// declared in a block that a wait leaves.
+// Awaiters are named locals: the compiler (GCC 12) releases a temporary awaiter made inside a condition
+// once too often.
 engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
   const std::string listPath = PackagedFolder() + "/" + CommonVariable::FileListFileName;
   std::shared_ptr<engine::WebRequest> request;
@@ -117,7 +117,10 @@ engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
     request = engine::WebRequest::Get(OnAndroid() ? listPath : CommonVariable::FileHeader + listPath);
     request->SendWebRequest();
   }
-  if (request) co_await engine::WaitForOperation{request};
+  if (request) {
+    engine::WaitForOperation listRead{request};
+    co_await listRead;
+  }
   if (request && request->error().empty()) bytes = std::make_shared<std::vector<uint8_t>>(request->data());
   if (!bytes) {
     Commons::StartCoroutine(CallBackAllOver(self));
@@ -168,7 +171,8 @@ engine::Task CopyResComponet::CopyConfig_impl(std::string path, std::function<vo
   if (!target.empty()) {
     request = engine::WebRequest::Get(source);
     request->SendWebRequest();
-    co_await engine::WaitForOperation{request};
+    engine::WaitForOperation fileRead{request};
+    co_await fileRead;
     bytes = request->error().empty() ? std::make_shared<std::vector<uint8_t>>(request->data())
                                      : CommonVariable::GetNormalBuffer(source, false, false);
   }

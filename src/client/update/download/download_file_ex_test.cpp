@@ -153,8 +153,11 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
     });
     EXPECT_EQ(seen, c.state) << c.path;
     EXPECT_EQ(fs::exists(partial), c.partialKept) << c.path;
-    if (c.state == DownloadState::Success) EXPECT_EQ(hx::testing::ReadText(target), kBody) << c.path;
-    if (c.state == DownloadState::Failed) EXPECT_FALSE(fs::exists(target)) << c.path;
+    if (c.state == DownloadState::Success) {
+      EXPECT_EQ(hx::testing::ReadText(target), kBody) << c.path;
+    } else {
+      EXPECT_FALSE(fs::exists(target)) << c.path;
+    }
     EXPECT_EQ(server_->Requests().back(), std::string(c.path) + c.range);
   }
   // The target already there: success without a request.
@@ -177,7 +180,9 @@ TEST_F(DownloadWorkerTest, RetriesGoToTheMainSiteFromTheSecondAttemptAndBusyWork
   std::vector<std::string> urls;
   worker->DownloadMemory(Url("/missing"), [&](const std::shared_ptr<DownloadFileEx>& w) {
     ++calls;
-    if (calls < 3) EXPECT_EQ(w->Retry(), 0);
+    if (calls < 3) {
+      EXPECT_EQ(w->Retry(), 0);
+    }
   }, Url("/missing-main"));
   EXPECT_EQ(worker->Retry(), 1) << "busy";
   EXPECT_FALSE(worker->DownloadMemory(Url("/ok"), nullptr, ""));
