@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <mutex>
 #include <string_view>
 
 #include "engine/web/curl_handles.h"
@@ -75,6 +76,39 @@ int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
+// One connection and TLS-session cache for every blocking transfer of the process, so workers that fetch
+// many files from one server reuse connections instead of opening one per file.
+class SharedCache {
+ public:
+  static CURLSH* Handle() {
+    static SharedCache cache;
+    return cache.share_;
+  }
+
+ private:
+  SharedCache() {
+    share_ = curl_share_init();
+    if (share_ == nullptr) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+  // Lives to the end of the process: handles of other threads may still use it while statics unwind.
+  ~SharedCache() = default;
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<SharedCache*>(self)->mutexes_[static_cast<size_t>(data) % kLocks].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<SharedCache*>(self)->mutexes_[static_cast<size_t>(data) % kLocks].unlock();
+  }
+  static constexpr size_t kLocks = 16;
+  CURLSH* share_ = nullptr;
+  std::mutex mutexes_[kLocks];
+};
+
 }  // namespace
 
 HttpResponse HttpClient::Get(const HttpGetRequest& request) {
@@ -92,6 +126,12 @@ HttpResponse HttpClient::Get(const HttpGetRequest& request) {
   Session session{request, h, {}};
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  if (CURLSH* share = SharedCache::Handle()) {
+    curl_easy_setopt(h, CURLOPT_SHARE, share);
+    // The shared cache keeps as many idle connections as the handle allows; enough for the pools that
+    // run side by side.
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 64L);
+  }
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);

@@ -21,6 +21,10 @@ class ManagedThread {
   ManagedThread& operator=(const ManagedThread&) = delete;
 
   void RequestStop() { thread_.request_stop(); }
+  // Lets a thread whose routine has done its work end on its own: nobody waits for its exit.
+  void Detach() {
+    if (thread_.joinable()) thread_.detach();
+  }
   bool stopRequested() const { return thread_.get_stop_token().stop_requested(); }
   std::thread::id id() const { return thread_.get_id(); }
 

@@ -24,12 +24,20 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterUserLostAnalysis(r);
   binder::RegisterPlatform(r);
   binder::RegisterSharedRecords(r);
+  binder::RegisterDynamicDownload(r);
   binder::RegisterChannelBridge(r);
   binder::RegisterSDKUtilHandler(r);
   binder::RegisterSerializedData(r);
   binder::RegisterLanguage(r);
   binder::RegisterCachedWenkBehaviour(r);
   binder::RegisterWidgets(r);
+
+  r.BeginModule("CS");
+  binder::RegisterDownloadInGame(r);
+  r.BeginModule("DownloadInGame");
+  binder::RegisterDownloadInGameFactories(r);
+  r.EndModule();
+  r.EndModule();
 
   r.BeginModule("OstavEngine");
   binder::RegisterEngine(r);

@@ -37,6 +37,10 @@ void RegisterSDKUtilHandler(luabind::Registrar& r);
 void RegisterSerializedData(luabind::Registrar& r);
 void RegisterLanguage(luabind::Registrar& r);  // LanguageManager, eLANGUAGE_DOMAIN
 void RegisterCachedWenkBehaviour(luabind::Registrar& r);
+void RegisterDynamicDownload(luabind::Registrar& r);
+// "CS": the in-game content fetch, then (inside its class table) its end call-back factory.
+void RegisterDownloadInGame(luabind::Registrar& r);
+void RegisterDownloadInGameFactories(luabind::Registrar& r);
 // "OstavEngine".
 void RegisterEngine(luabind::Registrar& r);
 // "TemplatePlugins.Utility".
@@ -85,6 +89,7 @@ void RegisterAudioSource(luabind::Registrar& r);
 void RegisterFont(luabind::Registrar& r);
 void RegisterMemoryStream(luabind::Registrar& r);
 void RegisterBinaryReader(luabind::Registrar& r);
+void RegisterDynamicUpdateInfo(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
 
 // The widget toolkit and the 2D sprite toolkit (root module), the engine's render, physics, particle and

@@ -11,6 +11,7 @@
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "client/scripting/binder/lua_binder.h"
+#include "client/update/controller/dynamic_update_info.h"
 #include "client/core/scheduler/component_utilities.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -60,6 +61,8 @@ constexpr char kAudioManager[] = "AudioManager";
 constexpr char kAudioPlay[] = "AudioPlay";
 constexpr char kMemoryStream[] = "MemoryStream";
 constexpr char kBinaryReader[] = "BinaryReader";
+constexpr char kDynamicDownload[] = "DynamicDownload";
+constexpr char kDynamicUpdateInfo[] = "DynamicUpdateInfo";
 
 }  // namespace
 
@@ -100,6 +103,8 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCS, kWebViewUi, RegisterWebViewUi>);
   r.Preload<engine::MemoryStream>("Std.IO.MemoryStream", LuaOpen<kIO, kMemoryStream, RegisterMemoryStream>);
   r.Preload<engine::BinaryReader>("Std.IO.BinaryReader", LuaOpen<kIO, kBinaryReader, RegisterBinaryReader>);
+  r.Preload<DynamicUpdateInfo>("DynamicDownload.DynamicUpdateInfo",
+                               LuaOpen<kDynamicDownload, kDynamicUpdateInfo, RegisterDynamicUpdateInfo>);
 }
 
 }  // namespace binder

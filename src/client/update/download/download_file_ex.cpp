@@ -67,6 +67,9 @@ std::string DownloadFileEx::GetUrl() const {
 void DownloadFileEx::Clear() {
   m_State.store(DownloadState::Idle, std::memory_order_release);
   m_nCurrent.store(0, std::memory_order_relaxed);
+  // The last attempt has published its result and is only unwinding (it holds the worker as long as it
+  // needs it); the main thread does not wait for its exit.
+  if (m_Thread) m_Thread->Detach();
   m_Thread.reset();
   m_nLength.store(1, std::memory_order_relaxed);
   m_nSpeed = 0;
