@@ -147,6 +147,16 @@ const std::vector<TypeRow> kExpected = {
     {"eLANGUAGE_DOMAIN", "enum", "", "IntToEnum", "", "None INR IDR KRW THB USD TWD HKD MOP", "", ""},
     {"CachedWenkBehaviour", "class", "OstavEngine.WenkBehaviour", "__eq __tostring",
      "CachedTransform CachedGameObject", "", "", ""},
+    {"DynamicDownload", "class", "OstavEngine.WenkBehaviour",
+     "Instance StartDownload openUpdateObject SetMessage setRequestForceUpdateRet setRequestResourceUpdateRet "
+     "UpdateState DebugPrint StartDownloadApp LoadPreparePrefabs2 setForceUpdateRequest setResourceUpdateRequest "
+     "__eq __tostring",
+     "copyResComponet dynamicDownload mBResourceUpdateOk mUpdateResCount needRestartGame dui eventReceiver "
+     "functionNameOnLoadR1 functionOnLoadR2 burlTry prepareCount extractBytes pack",
+     "", "", "MAX_DOWNAPP_TRY MAX_DOWNRES_TRY"},
+    {"CS.DownloadInGame", "class", "OstavEngine.WenkBehaviour",
+     "MissileInitial Initial CheckResource __eq __tostring finishCall",
+     "progressBar text_speed callFuncion missile_progressBar missile_text_speed runUpdate", "", "", ""},
     {"OstavEngine.Object", "class", "", "GetInstanceID __eq __tostring", "name", "", "", ""},
     {"OstavEngine.Component", "class", "OstavEngine.Object", "__eq __tostring", "", "gameObject transform", "", ""},
     {"OstavEngine.Behaviour", "class", "OstavEngine.Component", "__eq __tostring", "enabled", "isActiveAndEnabled",
@@ -340,7 +350,7 @@ const std::vector<std::string> kPreloads = {
     "GlivLabel.Overflow",
     "OstavEngine.AudioSource", "OstavEngine.AudioClip", "OstavEngine.Font", "CS.LOCAL_RES_TYPE",
     "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay", "Std.IO.MemoryStream",
-    "Std.IO.BinaryReader"};
+    "Std.IO.BinaryReader", "DynamicDownload.DynamicUpdateInfo"};
 
 // Lazily bound own types of the resources and sound, as they are once bound.
 const std::vector<TypeRow> kResourceLazyExpected = {
@@ -590,6 +600,10 @@ TEST_F(LuaBinderTest, LazyTypesBindOnFirstRequireWithTheirMembers) {
   EXPECT_EQ(Eval("Net.DISCONNECT_ACTION == nil"), "true");
   EXPECT_EQ(Eval("require('Net.DISCONNECT_ACTION').APPEXIT:ToInt()"), "2");
   EXPECT_EQ(Eval("require('TemplatePlugins.Utility.LocalTag').__class ~= nil"), "true");
+  EXPECT_EQ(Eval("DynamicDownload.MAX_DOWNRES_TRY .. ' ' .. DynamicDownload.MAX_DOWNAPP_TRY"), "2147483647 2");
+  EXPECT_EQ(Eval("(function() local I = require('DynamicDownload.DynamicUpdateInfo'); local i = I.New(); "
+                 "i.shareurl = 'a;b;c'; return i:ShareUrl(1) .. i.serverStatus .. tostring(i.resurl) .. i.coolDown_Ostav end)()"),
+            "b0nil300");
   // A transform handed to the scripts binds its class first, so it arrives with its members.
   auto behaviour = world().CreateObject("holder")->AddComponent<CachedWenkBehaviour>();
   luabind::Stack<std::shared_ptr<CachedWenkBehaviour>>::Push(state_->L(), behaviour);

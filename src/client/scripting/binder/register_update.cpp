@@ -17,21 +17,14 @@ namespace {
 
 using DD = DynamicDownload;
 
-void UpdateStateOf(DD& controller, int32_t state) { controller.UpdateState(static_cast<DD::STATE>(state)); }
+// Called with ":" on the controller: the state as its number.
+void UpdateStateOf(const std::shared_ptr<DD>& controller, int32_t state) {
+  if (controller) controller->UpdateState(static_cast<DD::STATE>(state));
+}
 bool CheckResourceOf(const std::string& feildName, const std::shared_ptr<std::vector<std::string>>& lines) {
   return CS::DownloadInGame::CheckResource(
       feildName, lines ? std::optional<std::vector<std::string>>(*lines) : std::optional<std::vector<std::string>>());
 }
-// The record's texts may hold no text (nil for the scripts).
-template <std::optional<std::string> DynamicUpdateInfo::*Field>
-std::optional<std::string> Text(const DynamicUpdateInfo& info) {
-  return info.*Field;
-}
-template <std::optional<std::string> DynamicUpdateInfo::*Field>
-void SetText(DynamicUpdateInfo& info, std::optional<std::string> value) {
-  info.*Field = std::move(value);
-}
-
 }  // namespace
 
 void RegisterDynamicDownload(luabind::Registrar& r) {
@@ -71,19 +64,19 @@ void RegisterDynamicUpdateInfo(luabind::Registrar& r) {
   r.BeginClass<Info>("DynamicUpdateInfo")
       .Constructor<Info>()
       .Function<static_cast<std::string (Info::*)(int32_t) const>(&Info::ShareUrl)>("ShareUrl")
-      .Variable<&Text<&Info::version>, &SetText<&Info::version>>("version")
-      .Variable<&Text<&Info::resurl>, &SetText<&Info::resurl>>("resurl")
-      .Variable<&Text<&Info::sMainSiteResUrl>, &SetText<&Info::sMainSiteResUrl>>("sMainSiteResUrl")
-      .Variable<&Text<&Info::appurl>, &SetText<&Info::appurl>>("appurl")
-      .Variable<&Text<&Info::sMainSiteApkUrl>, &SetText<&Info::sMainSiteApkUrl>>("sMainSiteApkUrl")
-      .Variable<&Text<&Info::apkmd5>, &SetText<&Info::apkmd5>>("apkmd5")
+      .Variable<&Info::version>("version")
+      .Variable<&Info::resurl>("resurl")
+      .Variable<&Info::sMainSiteResUrl>("sMainSiteResUrl")
+      .Variable<&Info::appurl>("appurl")
+      .Variable<&Info::sMainSiteApkUrl>("sMainSiteApkUrl")
+      .Variable<&Info::apkmd5>("apkmd5")
       .Variable<&Info::withoutFiles>("withoutFiles")
       .Variable<&Info::coolDown_Ostav>("coolDown_Ostav")
       .Variable<&Info::coolDown_Other>("coolDown_Other")
       .Variable<&Info::isTest>("isTest")
-      .Variable<&Text<&Info::gameID>, &SetText<&Info::gameID>>("gameID")
+      .Variable<&Info::gameID>("gameID")
       .Variable<&Info::TrasStatus>("TrasStatus")
-      .Variable<&Text<&Info::shareurl>, &SetText<&Info::shareurl>>("shareurl")
+      .Variable<&Info::shareurl>("shareurl")
       .Variable<&Info::UpgradeDisabled>("UpgradeDisabled")
       .Variable<&Info::updateAPKInside>("updateAPKInside")
       .Variable<&Info::serverStatus, &Info::set_serverStatus>("serverStatus")
