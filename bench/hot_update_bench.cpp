@@ -19,6 +19,7 @@
 #include "client/core/config/base_config.h"
 #include "client/core/config/build_settings.h"
 #include "client/core/crypto/digest.h"
+#include "engine/text/hex.h"
 #include "client/core/scheduler/update_manager.h"
 #include "client/core/versions/commons.h"
 #include "client/process_state.h"
@@ -60,8 +61,7 @@ class Entry final : public engine::WenkBehaviour {
 
 std::string Md5Hex(const std::vector<char>& bytes) {
   namespace C = TemplatePlugins::Utility::Crypto;
-  return C::Digest::Hex(C::Digest::Md5(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
-                        C::HexCase::Lower);
+  return engine::hex::Encode(C::Digest::Md5(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
 }
 
 struct Site {

@@ -14,6 +14,7 @@
 #include "client/core/common_variable.h"
 #include "client/core/config/base_config.h"
 #include "client/core/crypto/digest.h"
+#include "engine/text/hex.h"
 #include "client/core/scheduler/update_manager.h"
 #include "client/core/versions/commons.h"
 #include "client/testing/client_test_env.h"
@@ -49,7 +50,7 @@ class LoginReceiver final : public engine::WenkBehaviour {
 
 inline std::string Md5Hex(const std::string& content) {
   namespace C = TemplatePlugins::Utility::Crypto;
-  return C::Digest::Hex(C::Digest::Md5(std::string_view(content)), C::HexCase::Lower);
+  return engine::hex::Encode(C::Digest::Md5(std::string_view(content)));
 }
 
 // The platform folder of an update server: files plus the two lists.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -19,11 +18,13 @@
 
 #include "client/core/common_variable.h"
 #include "client/core/crypto/digest.h"
+#include "engine/text/hex.h"
 #include "client/core/crypto/file_io.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/paths/directories.h"
 #include "client/core/text/composite_format.h"
 #include "client/update/download/download_settings.h"
+#include "engine/text/decimal.h"
 #include "engine/web/http_client.h"
 
 namespace fs = std::filesystem;
@@ -124,18 +125,16 @@ bool ParseContentRange(std::string_view value, int64_t& start, std::optional<int
   const size_t dash = value.find('-');
   const size_t slash = value.find('/');
   if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return false;
-  auto [p, ec] = std::from_chars(value.data(), value.data() + dash, start);
-  if (ec != std::errc() || p != value.data() + dash) return false;
-  std::string_view totalText = value.substr(slash + 1);
+  const std::optional<int64_t> first = engine::ParseDecimal<int64_t>(value.substr(0, dash), "");
+  if (!first) return false;
+  start = *first;
+  const std::string_view totalText = value.substr(slash + 1);
   if (totalText == "*") {
     total.reset();
     return true;
   }
-  int64_t t = 0;
-  auto [q, ec2] = std::from_chars(totalText.data(), totalText.data() + totalText.size(), t);
-  if (ec2 != std::errc() || q != totalText.data() + totalText.size()) return false;
-  total = t;
-  return true;
+  total = engine::ParseDecimal<int64_t>(totalText, "");
+  return total.has_value();
 }
 
 }  // namespace
@@ -197,7 +196,7 @@ DownloadAttempt::Result DownloadAttempt::Plain(const Request& r) {
   if (!problem) {
     Crypto::Md5Value value{};
     digest.Final(value);
-    result.md5 = Crypto::Digest::Hex(value, Crypto::HexCase::Lower);
+    result.md5 = engine::hex::Encode(value);
     if (response.contentLength < 0) Publish(r.length, static_cast<int64_t>(response.bytesReceived));
     if (!r.wantMd5.empty() && !Md5Matches(r.wantMd5, result.md5)) {
       problem = "MD5 " + result.md5 + " differs from the expected " + r.wantMd5;
