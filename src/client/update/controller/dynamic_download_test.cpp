@@ -244,6 +244,20 @@ TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeeps
   EXPECT_LE(server_->Requests().size() - before, 3u + DownloadSettings::Current().maxAttempts);
 }
 
+TEST_F(ControllerRunTest, OptionalContentRecordsAreSavedEvenWithNothingToDownload) {
+  // "opt/x" is optional content the player has not fetched: the server's record replaces the local one.
+  hx::testing::WriteText(Data() / "a.txt", "alpha");
+  hx::testing::WriteText(Data() / "filelist.config", hx::testing::LocalListOf({{"a.txt", "alpha"}, {"opt/x", "old"}}));
+  ServeTree({{"a.txt", "alpha"}, {"opt/x", "new"}});
+  Serve("/res/StandaloneWindows/pfilelist.config", hx::testing::LocalListOf({{"opt/x", "new"}}));
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(receiver_->calls, 1);
+  EXPECT_EQ(server_->Requests().size(), 2u) << "the lists only";
+  EXPECT_EQ(hx::testing::ReadText(Data() / "filelist.config"), hx::testing::LocalListOf({{"a.txt", "alpha"}, {"opt/x", "new"}}));
+  EXPECT_FALSE(fs::exists(Data() / "opt/x"));
+  EXPECT_EQ(Commons::version(), "1.02.3.4") << "nothing downloaded: the version stays";
+}
+
 TEST_F(ControllerRunTest, AMissingOrRefusedListEndsInCallBackLoginAfterBoundedAttempts) {
   // Nothing served at all: the list is asked for a bounded number of times.
   ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));

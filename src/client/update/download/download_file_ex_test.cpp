@@ -194,6 +194,12 @@ TEST_F(DownloadWorkerTest, RetriesGoToTheMainSiteFromTheSecondAttemptAndBusyWork
   EXPECT_EQ(plain->Retry(), 2) << "no URL";
 }
 
+TEST(DownloadSettingsTest, RetriesWaitLongerEachTimeUpToTheCap) {
+  DownloadSettings settings;
+  const std::pair<int32_t, int64_t> cases[] = {{1, 0}, {2, 1000}, {3, 2000}, {4, 4000}, {6, 16000}, {7, 30000}, {40, 30000}};
+  for (const auto& [attempt, ms] : cases) EXPECT_EQ(settings.BackoffBefore(attempt).count(), ms) << attempt;
+}
+
 TEST_F(DownloadWorkerTest, APoolHandsTasksToTheFirstIdleWorkersAndCompletesAfterTheirTicks) {
   auto pool = DownloadPool::Create();
   ASSERT_EQ(pool->m_Pool.size(), 30u);
