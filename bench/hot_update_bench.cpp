@@ -22,6 +22,7 @@
 #include "engine/text/hex.h"
 #include "client/core/scheduler/update_manager.h"
 #include "client/core/versions/commons.h"
+#include "client/platform/funnel/user_lost_analysis.h"
 #include "client/process_state.h"
 #include "client/testing/update_test_servers.h"
 #include "client/update/controller/dynamic_download.h"
@@ -103,6 +104,7 @@ double RunClient(const fs::path& root, int port) {
     engine::World world(std::move(options));
     engine::Web::Configure(hx::testing::UpdateTls(port, 0, 0));
     BaseConfig::dynamicLoad = true;
+    UserLostAnalysis::isActive = false;  // no funnel uploads from a benchmark run
     BaseConfig::isFirstLaunch = false;
     Commons::set_version("1.02.3.4");
     world.CreateObject("Scheduler")->AddComponent<Ticker>();

@@ -18,6 +18,7 @@
 #include "client/core/config/build_settings.h"
 #include "client/core/scheduler/update_manager.h"
 #include "client/core/versions/commons.h"
+#include "client/platform/funnel/user_lost_analysis.h"
 #include "client/process_state.h"
 #include "client/update/controller/dynamic_download.h"
 #include "engine/core/world.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   engine::Web::Configure(engine::TlsSettings{argv[2], {{"update.hx.test", 443, "127.0.0.1", static_cast<uint16_t>(std::atoi(argv[3]))}}});
 
   BaseConfig::dynamicLoad = true;
+  UserLostAnalysis::isActive = false;  // no funnel uploads from a test run
   BaseConfig::isFirstLaunch = false;
   Commons::LoadVersion("1.02.3.4");
   world.CreateObject("Scheduler")->AddComponent<Ticker>();

@@ -95,9 +95,17 @@ class HotUpdateTest : public ShellTest {
     settings.retryBackoffBase = std::chrono::milliseconds(1);
     settings.retryBackoffCap = std::chrono::milliseconds(4);
     settings.maxAttempts = 4;
+    QuietHooks();
     world().CreateObject("Scheduler")->AddComponent<SchedulerTicker>();
     receiverObject_ = world().CreateObject("Entry");
     receiver_ = receiverObject_->AddComponent<LoginReceiver>();
+  }
+
+  // Steps go nowhere (no funnel uploads from the tests) and the channel shows no file names.
+  static void QuietHooks() {
+    UpdateHooks::TriggerStep = [](int32_t) {};
+    UpdateHooks::JavaTriggerStep = [](int32_t) {};
+    UpdateHooks::LoadDetail = [] { return false; };
   }
 
   std::shared_ptr<DynamicUpdateInfo> Reply(const std::string& version, const std::string& resurl) {

@@ -73,13 +73,13 @@ std::shared_ptr<engine::SceneObject> DynamicDownload::openUpdateObject() {
   object->transform()->set_localScale(engine::Vector3::one());
   copyResComponet = object->AddComponent<CopyResComponet>();
   copyResComponet->set_overResponse(&DynamicDownload::overResponse);
-  hx::UpdateHooks::JavaTrigger(hx::UpdateStep::CopyResStart);
+  hx::UpdateHooks::JavaTrigger(E_USERLOST_STEP::CopyResStart);
   return object;
 }
 
 void DynamicDownload::overResponse() {
   responseState = STATE::COPY_END;
-  hx::UpdateHooks::JavaTrigger(hx::UpdateStep::CopyResEnd);
+  hx::UpdateHooks::JavaTrigger(E_USERLOST_STEP::CopyResEnd);
 }
 
 void DynamicDownload::StartDownload(const std::shared_ptr<engine::SceneObject>& eventReceiver,
@@ -178,7 +178,7 @@ bool DynamicDownload::ReplyUrlsAreSecure() {
 }
 
 void DynamicDownload::updateVersionCheck() {
-  hx::UpdateHooks::Trigger(hx::UpdateStep::VersionCheck);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::VersionCheck);
   _state.store(STATE::VERSION_CHECK, std::memory_order_release);
   if (!ReadVersions()) {
     engine::EngineLog::Log("updateVersionCheck111111111111111111111111111111111111");
@@ -254,12 +254,12 @@ void DynamicDownload::SaveUpdateInfo() {
   if (mUpdateResCount > 0 || localListChanged_) SaveFileList();
   if (!mBResourceUpdateOk) {
     _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
-    hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadFilesFailed);
+    hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesFailed);
     LogManager::GetInstance().error("热更新失败");
     return;
   }
   Commons::SaveVersion(hx::FormatV("{0}.{1:D2}.{2}.{3}", new1, new2, new3, new4));
-  hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadFilesSuccessed);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesSuccessed);
   if (needRestartGame) {
     hx::UpdateHooks::ShowMessage1(hx::UpdateText(500001, "更新完毕，需要重新启动游戏"),
                                   [] { CS::DeviceInterface::RestartGame(); }, "");
@@ -283,7 +283,7 @@ void DynamicDownload::Finshed(bool) {
   } else {
     _state.store(STATE::DYNAMIC_OVER, std::memory_order_release);
   }
-  hx::UpdateHooks::Trigger(hx::UpdateStep::LoadResources1);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::LoadResources1);
   DebugPrint("Finshed    ---------!");
   DebugPrint("Finshed Destory Download Object");
   DestroyWorkers();
@@ -308,7 +308,7 @@ void DynamicDownload::LoadPreparePrefabs2(std::function<void()> actionOnLoad) {
   } else {
     _state.store(STATE::DYNAMIC_OVER, std::memory_order_release);
   }
-  hx::UpdateHooks::Trigger(hx::UpdateStep::LoadResources2);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::LoadResources2);
 }
 
 void DynamicDownload::DestroyDynamic() {
@@ -317,7 +317,7 @@ void DynamicDownload::DestroyDynamic() {
   }
 }
 
-void DynamicDownload::OpenLoginView(bool) { hx::UpdateHooks::JavaTrigger(hx::UpdateStep::OpenLoginView_Update); }
+void DynamicDownload::OpenLoginView(bool) { hx::UpdateHooks::JavaTrigger(E_USERLOST_STEP::OpenLoginView_Update); }
 
 void DynamicDownload::ErrorDebugLog(const std::string& text) {
   m_error_ = text;
@@ -390,7 +390,7 @@ void DynamicDownload::ProgressStep() {
 bool DynamicDownload::TakeCopierSignal() {
   if (responseState != STATE::COPY_END) return false;
   responseState = STATE::NONE;
-  hx::UpdateHooks::JavaTrigger(hx::UpdateStep::StartCheck);
+  hx::UpdateHooks::JavaTrigger(E_USERLOST_STEP::StartCheck);
   DebugPrint("CheckNeedUpdate  ------!");
   if (dui && !dui->getHttpF() && CheckNeedUpdate()) {
     Progress(E_INITGAME_ACTION::CHECKUPDATE, 50);

@@ -53,6 +53,7 @@ TEST_F(VersionRuleTest, TheRuleDecidesBetweenNothingResourcesAndThePackage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.reply) + " tras " + std::to_string(c.tras));
     hx::UpdateHooks::ResetStatics();
+    QuietHooks();
     app().set_platform(c.platform);
     BaseConfig::dynamicLoad = c.dynamicLoad;
     auto info = Reply(c.reply, "https://update.hx.test/res/");
@@ -198,6 +199,7 @@ TEST_F(ControllerRunTest, AResourceUpdateFetchesTheChangedFilesAndSavesTheVersio
 TEST_F(ControllerRunTest, ChangedCodeOrShaderListAsksForARestartInsteadOfCallBackLogin) {
   for (const char* path : {"plugins/game.dll", "shaders/ShaderList.ast"}) {
     hx::UpdateHooks::ResetStatics();
+    QuietHooks();
     Commons::set_version("1.02.3.4");
     served_.clear();
     ServeTree({{path, "new"}});

@@ -99,7 +99,7 @@ void DynamicDownload::StartDownloadFileList() {
   if (!fileListDownload) fileListDownload = DownloadFileEx::Create();
   fileListDownload->DownloadMemory(ListUrl(kListFile),
                                    Bound(SharedAs<DynamicDownload>(), &DynamicDownload::OnDownloadFileListFinshed), "");
-  hx::UpdateHooks::Trigger(hx::UpdateStep::GetHTTPFileList);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::GetHTTPFileList);
 }
 
 void DynamicDownload::OnDownloadFileListFinshed(const std::shared_ptr<DownloadFileEx>& downloader) {
@@ -152,7 +152,7 @@ void DynamicDownload::LoadLocalFileMd5() {
   localFileMD5.Clear();
   auto self = SharedAs<DynamicDownload>();
   scanThread_ = ThreadManager::GetInstance().StartThread([self](std::stop_token) { self->UpdateFileMD5Data(); });
-  hx::UpdateHooks::Trigger(hx::UpdateStep::LocalMD5);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::LocalMD5);
 }
 
 void DynamicDownload::UpdateFileMD5Data() {
@@ -187,10 +187,10 @@ void DynamicDownload::UpdateFileMD5Data() {
 void DynamicDownload::fileListCheck() {
   auto fail = [this] {
     _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
-    hx::UpdateHooks::Trigger(hx::UpdateStep::GetHTTPFileError);
+    hx::UpdateHooks::Trigger(E_USERLOST_STEP::GetHTTPFileError);
   };
   try {
-    hx::UpdateHooks::Trigger(hx::UpdateStep::MD5Check);
+    hx::UpdateHooks::Trigger(E_USERLOST_STEP::MD5Check);
     networkFileMD5.Clear();
     std::vector<std::string> lines = hx::SplitLines(
         CommonVariable::GetStringByBuffer(fileListDownload ? fileListDownload->MemoryBuffer() : nullptr));
@@ -300,7 +300,7 @@ void DynamicDownload::CaclDownloadOstavFile() {
   }
   tasks = std::move(plan);
   totalDownloadSize = total;
-  hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadFiles);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFiles);
   set_sliderValue(0);
   _state.store(STATE::DOWNLOAD_ASK, std::memory_order_release);
 }
@@ -322,7 +322,7 @@ void DynamicDownload::OnDownloadOstavFileFinshed(const std::shared_ptr<DownloadF
   const int32_t lastTry = std::min(MAX_DOWNRES_TRY, DownloadSettings::Current().maxAttempts);
   auto giveUp = [&](const char* line, const std::string& what) {
     DebugPrint(hx::FormatV(line, what));
-    hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadFilesFailed);
+    hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesFailed);
     mBResourceUpdateOk = false;
   };
   if (downloader->CurrentState() == DownloadState::Failed) {

@@ -92,7 +92,7 @@ void DynamicDownload::PackagePrompt(bool promptA) {
 void DynamicDownload::StartDownloadApp() {
   auto& registry = InitGameProgressManager::Instance();
   registry.AddProgress(E_INITGAME_ACTION::CHECKUPDATE, 100);
-  hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadAPK);
+  hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadAPK);
   const std::string name = CommonVariable::ApplicationName();
   registry.AddCurrentDownloadFileName(name);
   const std::string package = DataRoot() + name;
@@ -125,7 +125,7 @@ void DynamicDownload::OnDownloadAppFinshed(const std::shared_ptr<DownloadFileEx>
   if (downloader->CurrentState() == DownloadState::Success) {
     if (CheckApkMd5(package)) {
       _state.store(STATE::INSTALL_APPLICATION, std::memory_order_release);
-      hx::UpdateHooks::Trigger(hx::UpdateStep::DownloadAPKSuccessed);
+      hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadAPKSuccessed);
       InitGameProgressManager::Instance().RemoveCurrentDownloadFileName(CommonVariable::ApplicationName());
       return;
     }

@@ -1,5 +1,14 @@
 #include "client/update/support/update_hooks.h"
 
+#include <exception>
+#include <string>
+
+#include "client/core/log/log_manager.h"
+#include "client/platform/channel/channel_bridge.h"
+#include "client/platform/funnel/user_lost_analysis.h"
+
+using TemplatePlugins::Log::LogManager;
+
 namespace hx {
 
 void UpdateHooks::ShowMessage1(const std::string& content, Action cbOK, const std::string& okstr) {
@@ -19,15 +28,38 @@ void UpdateHooks::ShowMessage2(const std::string& content, Action cbOK, Action c
   pending.push_back(UpdatePrompt{content, okstr, cancelstr, true, std::move(cbOK), std::move(cbCancel)});
 }
 
-void UpdateHooks::Trigger(UpdateStep step) {
-  if (TriggerStep) TriggerStep(static_cast<int32_t>(step));
+void UpdateHooks::Trigger(E_USERLOST_STEP step) {
+  if (TriggerStep) {
+    TriggerStep(static_cast<int32_t>(step));
+    return;
+  }
+  try {
+    UserLostAnalysis::Instance()->TriggerStep(step);
+  } catch (const std::exception& e) {
+    LogManager::GetInstance().error("funnel step {0}: {1}", static_cast<int32_t>(step), std::string(e.what()));
+  }
 }
 
-void UpdateHooks::JavaTrigger(UpdateStep step) {
-  if (JavaTriggerStep) JavaTriggerStep(static_cast<int32_t>(step));
+void UpdateHooks::JavaTrigger(E_USERLOST_STEP step) {
+  if (JavaTriggerStep) {
+    JavaTriggerStep(static_cast<int32_t>(step));
+    return;
+  }
+  try {
+    UserLostAnalysis::JavaTriggerStep(step);
+  } catch (const std::exception& e) {
+    LogManager::GetInstance().error("funnel step {0}: {1}", static_cast<int32_t>(step), std::string(e.what()));
+  }
 }
 
-bool UpdateHooks::ChannelLoadDetail() { return LoadDetail ? LoadDetail() : false; }
+bool UpdateHooks::ChannelLoadDetail() {
+  if (LoadDetail) return LoadDetail();
+  try {
+    return ChannelBridge::Instance().LoadDetail();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 bool UpdateHooks::AnswerPrompt(bool ok) {
   if (pending.empty()) return false;

@@ -1,8 +1,10 @@
 #pragma once
-// What the hot update needs of classes that other subsystems build: the native dialog (`MessageBox`), the
-// funnel-step recorder (`UserLostAnalysis`) and the channel's "loadDetail" switch (`ChannelBridge`).
-// hx::WireSystem() installs the real ones as they exist. Until then a dialog is kept as a pending prompt
-// that whoever drives the app answers (tests, a driver), steps go nowhere and the switch reads off.
+// What the hot update needs of other subsystems, in one place: the native dialog (`MessageBox`), the
+// funnel-step recorder (`UserLostAnalysis`), the channel's "loadDetail" switch (`ChannelBridge`) and the
+// UI toolkit's labels and progress bars. The recorder and the switch are the platform's own unless a
+// hook replaces them (tests do, to stay off the network). The dialog and the toolkit come from
+// subsystems still being built: hx::WireSystem() installs them once they exist; until then a dialog is
+// kept as a pending prompt that whoever drives the app answers (tests, a driver), and nothing is drawn.
 
 #include <cstdint>
 #include <functional>
@@ -10,32 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "client/platform/funnel/e_userlost_step.h"
+
 namespace engine {
 class Component;
 class SceneObject;
 }  // namespace engine
 
 namespace hx {
-
-// The funnel steps of the start-up that the copier and the hot update record (E_USERLOST_STEP numbers).
-enum class UpdateStep : int32_t {
-  CopyResStart = 101,
-  CopyResEnd = 200,
-  StartCheck = 201,
-  OpenLoginView_Update = 300,
-  LocalMD5 = 400,
-  VersionCheck = 500,
-  DownloadAPK = 600,
-  DownloadAPKSuccessed = 601,
-  GetHTTPFileList = 700,
-  GetHTTPFileError = 800,
-  MD5Check = 900,
-  DownloadFiles = 1000,
-  DownloadFilesFailed = 1100,
-  DownloadFilesSuccessed = 1200,
-  LoadResources1 = 1300,
-  LoadResources2 = 1700,
-};
 
 // One dialog as it was asked for.
 struct UpdatePrompt {
@@ -56,10 +40,10 @@ class UpdateHooks {
   static inline std::function<void(const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
                                    const std::string& cancelstr)>
       Show2;
-  // UserLostAnalysis.Instance.TriggerStep and the static JavaTriggerStep.
+  // Replace UserLostAnalysis.Instance.TriggerStep and the static JavaTriggerStep when set.
   static inline std::function<void(int32_t step)> TriggerStep;
   static inline std::function<void(int32_t step)> JavaTriggerStep;
-  // ChannelBridge.Instance.LoadDetail.
+  // Replaces ChannelBridge.Instance.LoadDetail when set.
   static inline std::function<bool()> LoadDetail;
   // The UI toolkit: the text of the label on an object, the value (0..1) of a progress bar component and
   // the text of a label component. Nothing is shown while they are unset.
@@ -72,12 +56,13 @@ class UpdateHooks {
       ProgressBarOf;
   static inline std::function<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::SceneObject>&)> LabelOf;
 
-  // Callers go through these; each uses the hook when set and the fallback above otherwise.
+  // Callers go through these. A step that cannot be recorded is logged and dropped: the funnel never
+  // stops an update.
   static void ShowMessage1(const std::string& content, Action cbOK, const std::string& okstr);
   static void ShowMessage2(const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
                            const std::string& cancelstr);
-  static void Trigger(UpdateStep step);
-  static void JavaTrigger(UpdateStep step);
+  static void Trigger(E_USERLOST_STEP step);
+  static void JavaTrigger(E_USERLOST_STEP step);
   static bool ChannelLoadDetail();
   static void SetLabelText(const std::shared_ptr<engine::SceneObject>& object, const std::string& text) {
     if (LabelTextOnObject && object) LabelTextOnObject(object, text);
