@@ -9,7 +9,11 @@
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/notices/game_loading.h"
+#include "client/update/support/update_hooks.h"
+#include "engine/core/scene_object.h"
 #include "luabind/stack.h"
+#include "widgets/controls/progress_bar.h"
+#include "widgets/text/label.h"
 
 namespace hx {
 
@@ -24,6 +28,25 @@ void CallScriptWithText(std::string_view functionName, const std::string& argume
   if (function) function.Call(argument);
 }
 
+// The hot update's progress bars and labels are the widget toolkit's.
+void WireUpdateDisplays() {
+  UpdateHooks::ProgressValue = [](const std::shared_ptr<engine::Component>& bar, float value) {
+    if (auto progress = std::dynamic_pointer_cast<widgets::ProgressBar>(bar)) progress->set_value(value);
+  };
+  UpdateHooks::LabelText = [](const std::shared_ptr<engine::Component>& label, const std::string& text) {
+    if (auto widget = std::dynamic_pointer_cast<widgets::Label>(label)) widget->set_text(text);
+  };
+  UpdateHooks::LabelTextOnObject = [](const std::shared_ptr<engine::SceneObject>& object, const std::string& text) {
+    if (auto widget = object->GetComponent<widgets::Label>()) widget->set_text(text);
+  };
+  UpdateHooks::ProgressBarOf = [](const std::shared_ptr<engine::SceneObject>& object) -> std::shared_ptr<engine::Component> {
+    return object->GetComponent<widgets::ProgressBar>();
+  };
+  UpdateHooks::LabelOf = [](const std::shared_ptr<engine::SceneObject>& object) -> std::shared_ptr<engine::Component> {
+    return object->GetComponent<widgets::Label>();
+  };
+}
+
 }  // namespace
 
 void WireSystem() {
@@ -32,6 +55,7 @@ void WireSystem() {
   DeviceCallBackManager::callScript = &CallScriptWithText;
   Common::channelID = [] { return ChannelBridge::Instance().ChannelID(); };
   CustPlayerPrefs::getLaunchCount = &CS::DeviceInterface::getLaunchCount;
+  WireUpdateDisplays();
 }
 
 }  // namespace hx

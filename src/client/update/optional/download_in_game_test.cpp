@@ -8,6 +8,8 @@
 #include "client/testing/hot_update_env.h"
 #include "client/testing/update_test_servers.h"
 #include "client/update/filelist/file_list_text.h"
+#include "widgets/controls/progress_bar.h"
+#include "widgets/text/label.h"
 
 namespace {
 
@@ -72,6 +74,22 @@ TEST_F(DownloadInGameTest, OnlyTheFolderItselfIsFetchedAndEmptyFilesComplete) {
   EXPECT_TRUE(CS::DownloadInGame::CheckResource("Game1", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
   EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game10", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
   EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game1", std::nullopt));
+}
+
+TEST_F(DownloadInGameTest, TheFetchDrivesTheToolkitsBarAndLabelFoundOnItsChildren) {
+  Lists({{"Game1/a.bin", "game one"}});
+  Serve("Game1/a.bin", "game one");
+  auto object = world().CreateObject("Fetch");
+  auto bar = world().CreateObject("ProgressBar", object)->AddComponent<widgets::ProgressBar>();
+  auto label = world().CreateObject("text_speed", object)->AddComponent<widgets::Label>();
+  auto fetch = object->AddComponent<CS::DownloadInGame>();
+  world().Step();  // its start finds the bar and the label
+  bool ended = false;
+  fetch->callFuncion = [&ended](bool, const std::string&) { ended = true; };
+  fetch->Initial("Game1", nullptr, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return ended; }));
+  EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+  EXPECT_EQ(label->text(), "正在下载\n100%");
 }
 
 TEST_F(DownloadInGameTest, NothingMissingFinishesAtOnce) {
