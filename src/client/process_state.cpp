@@ -7,7 +7,6 @@
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/funnel/user_behaviour_record.h"
 #include "client/platform/funnel/user_lost_analysis.h"
-#include "client/platform/webview/web_view_ui.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/copier/copy_res_componet.h"
 #include "client/resources/fetch/resource_manager_paths.h"
@@ -34,6 +33,15 @@
 #include "client/shell/wiring/system_wiring.h"
 #include "client/scripting/notices/game_loading.h"
 #include "client/core/text/float_message_sink.h"
+#include "client/core/config/game_const.h"
+#include "client/resources/manager/load_resource_hook.h"
+#include "client/shell/startup/launch_view.h"
+#include "client/shell/startup/login_bg_view.h"
+#include "client/ui/messages/float_message_manager.h"
+#include "client/ui/messages/message_box.h"
+#include "client/ui/messages/popup_scroll_label_window.h"
+#include "client/ui/screenfit/layout_helpers.h"
+#include "client/update/image_cache/dynamic_image.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/core/config/base_config.h"
@@ -113,13 +121,22 @@ void ResetProcessState() {
   UserLostAnalysis::ResetStatics();
   UserBehaviourRecord::ResetStatics();
   ChannelBridge::ResetStatics();
-  CS::WebViewUi::ResetStatics();
   CS::DeviceInterface::ResetStatics();
   PhotoHandle::ResetStatics();
   DeviceCallBackManager::ResetStatics();
   engine::java::Registry::ResetStatics();
   TemplatePlugins::Utility::OstavEngineHelperFunc::ResetStatics();
   hx::FloatMessageSink::ResetStatics();
+  // The UI helpers, messages, start-up screens and image cache.
+  LoginBGView::ResetStatics();
+  LaunchView::ResetStatics();
+  FloatMessageManager::ResetStatics();
+  MessageBox::ResetStatics();
+  PopupScrollLabelWindow::ResetStatics();
+  UpdateCenterShowChild::ResetStatics();
+  CS::DynamicImage::ResetStatics();
+  LoadResourceHook::ResetStatics();
+  GameConst::ResetStatics();
   BuildSettings::ResetStatics();
   CommonVariable::ResetStatics();
   BaseConfig::ResetStatics();

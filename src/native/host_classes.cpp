@@ -1,6 +1,7 @@
 #include "native/host_classes.h"
 
 #include "engine/java/java_exception.h"
+#include "engine/java/player_class.h"
 
 namespace native {
 
@@ -45,6 +46,17 @@ HostClasses RegisterHostClasses(engine::java::Registry& registry, const HostProf
   registry.Register(SharedInstanceClass(classes.avatarPicker, nullptr));
   classes.sdkUtilAction = std::make_shared<OstavSDKUtilAction>(profile);
   registry.Register(SdkModuleClass(classes.sdkUtilAction));
+  classes.playerActivity = std::make_shared<PlayerActivity>();
+  auto playerStatics = std::make_shared<engine::java::JavaPeer>(std::string(engine::java::kPlayerClassName));
+  playerStatics->SetField("currentActivity",
+                          engine::java::JavaValue(std::static_pointer_cast<engine::java::JavaPeer>(classes.playerActivity)));
+  registry.Register(engine::java::ClassDefinition::NoArgs(
+      std::string(engine::java::kPlayerClassName),
+      [] () -> std::shared_ptr<engine::java::JavaPeer> {
+        throw engine::java::JavaException::NoSuchMethod(std::string(engine::java::kPlayerClassName), "<init>", "()V",
+                                                        false);
+      },
+      playerStatics));
   return classes;
 }
 

@@ -9,6 +9,7 @@
 #include "native/device_util.h"
 #include "native/host_profile.h"
 #include "native/ostav_sdk_util_action.h"
+#include "native/player_activity.h"
 
 namespace native {
 
@@ -16,7 +17,8 @@ struct HostClasses {
   std::shared_ptr<DeviceUtil> deviceUtil;
   std::shared_ptr<AvatarPicker> avatarPicker;
   std::shared_ptr<OstavSDKUtilAction> sdkUtilAction;
-  // Still to come with its issue: the player activity ("hideSplash").
+  // The engine player class's "currentActivity".
+  std::shared_ptr<PlayerActivity> playerActivity;
   // The web-view plug-in is a component (WebViewObject), not a Java class.
 };
 

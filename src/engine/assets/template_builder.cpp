@@ -42,4 +42,10 @@ std::shared_ptr<SceneObject> BuildNode(World& world, const TemplateNode& node, c
 
 std::shared_ptr<SceneObject> BuildTemplate(World& world, const TemplateNode& root) { return BuildNode(world, root, nullptr); }
 
+std::shared_ptr<SceneObject> PrefabOf(World& world, const std::shared_ptr<Object>& asset) {
+  if (auto object = std::dynamic_pointer_cast<SceneObject>(asset)) return object;
+  if (auto model = std::dynamic_pointer_cast<TemplateAsset>(asset)) return BuildTemplate(world, model->root());
+  return nullptr;
+}
+
 }  // namespace engine

@@ -15,4 +15,8 @@ class World;
 // value of the wrong kind.
 std::shared_ptr<SceneObject> BuildTemplate(World& world, const TemplateNode& root);
 
+// What a loaded asset offers to Instantiate: a scene-object tree as it is, a template asset built (throws as
+// BuildTemplate), anything else null.
+std::shared_ptr<SceneObject> PrefabOf(World& world, const std::shared_ptr<Object>& asset);
+
 }  // namespace engine

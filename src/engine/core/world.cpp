@@ -237,6 +237,27 @@ void World::Destroy(const std::shared_ptr<Object>& object, float delaySeconds) {
   destroys_.push_back(PendingDestroy{object, time_.time + std::max(0.0f, delaySeconds)});
 }
 
+void World::DontDestroyOnLoad(const std::shared_ptr<SceneObject>& object) {
+  if (!Alive(object)) return;
+  auto root = object;
+  while (auto parent = root->parent()) root = parent;
+  std::erase_if(survivors_, [](const std::weak_ptr<SceneObject>& s) { return !Alive(s); });
+  survivors_.push_back(root);
+}
+
+void World::LoadScene() {
+  auto survives = [this](const SceneObject* root) {
+    for (const auto& s : survivors_) {
+      if (s.lock().get() == root) return true;
+    }
+    return false;
+  };
+  const auto roots = roots_;
+  for (const auto& root : roots) {
+    if (Alive(root) && !survives(root.get())) DestroyImmediate(root);
+  }
+}
+
 void World::DestroyImmediate(const std::shared_ptr<Object>& object) {
   if (!Alive(object)) return;
   if (auto* sceneObject = dynamic_cast<SceneObject*>(object.get())) {

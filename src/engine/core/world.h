@@ -79,6 +79,11 @@ class World {
   void Destroy(const std::shared_ptr<Object>& object, float delaySeconds = 0);
   void DestroyImmediate(const std::shared_ptr<Object>& object);
 
+  // A root object marked so stays through LoadScene (marking a child marks its root).
+  void DontDestroyOnLoad(const std::shared_ptr<SceneObject>& object);
+  // A new, empty scene: every root object not marked to survive is destroyed at once.
+  void LoadScene();
+
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
 
@@ -188,6 +193,7 @@ class World {
   bool behaviourDestroyed_ = false;
   std::vector<PendingInvoke> invokes_;
   std::vector<PendingDestroy> destroys_;
+  std::vector<std::weak_ptr<SceneObject>> survivors_;
   World* previous_ = nullptr;
   std::thread::id mainThreadId_ = std::this_thread::get_id();
 };

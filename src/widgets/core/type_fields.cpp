@@ -3,6 +3,7 @@
 #include "engine/assets/texture.h"
 #include "engine/core/type_registry.h"
 #include "widgets/sprites/atlas.h"
+#include "widgets/controls/progress_bar.h"
 #include "widgets/core/panel.h"
 #include "widgets/core/root.h"
 #include "widgets/core/widget.h"
@@ -100,6 +101,8 @@ void RegisterTypeFields() {
   labelFields.push_back(Property<Label>("overflow", [](const Label& l) { return static_cast<int32_t>(l.overflowMethod()); },
                                         [](Label& l, const json& j) { l.set_overflowMethod(static_cast<Label::Overflow>(j.get<int32_t>())); }));
   Register<Label>("GlivLabel", std::move(labelFields));
+  Register<ProgressBar>("GlivProgressBar", {Property<ProgressBar>("value", [](const ProgressBar& b) { return b.value(); },
+                                                                  [](ProgressBar& b, const json& j) { b.set_value(j.get<float>()); })});
 }
 
 }  // namespace widgets

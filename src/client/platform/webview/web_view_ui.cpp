@@ -5,14 +5,19 @@
 #include <limits>
 
 #include "client/core/config/base_config.h"
+#include "client/core/config/game_const.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/scheduler/commons_task_hosts.h"
+#include "client/resources/manager/load_resource_hook.h"
 #include "client/scripting/records/data_for_lua.h"
+#include "engine/assets/template_builder.h"
 #include "engine/app/screen.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "engine/render/camera.h"
+#include "widgets/core/widget.h"
 
 namespace CS {
 
@@ -36,8 +41,6 @@ void DebugInfo(const std::string& label, const std::optional<std::string>& url) 
 
 }  // namespace
 
-void WebViewUi::ResetStatics() { toolkit = Toolkit{}; }
-
 WebViewUi::WebViewUi() {
   RegisterMessage("onloadcompleted", [this](const std::any&) { onloadcompleted(); });
   RegisterMessage(kTimeOutMessage, [this](const std::any&) { ShowWebViewByTimeOver(); });
@@ -51,7 +54,7 @@ bool WebViewUi::Allowed(std::string_view message) {
 }
 
 void WebViewUi::Start() {
-  if (toolkit.uiRootCamera) UiCamera = toolkit.uiRootCamera();
+  UiCamera = GameConst::uiRootCamera;
   if (loadLoadingView) CommonsTaskHosts::StartCoroutine(LoadingView(SharedAs<WebViewUi>()));
   CreateWebView();
   if (delayLoadTime == 0) {
@@ -88,8 +91,8 @@ void WebViewUi::ImmediateStart() {
 }
 
 engine::Vector3 WebViewUi::Project(engine::Vector3 world) const {
-  if (toolkit.worldToScreenPoint && engine::Alive(UiCamera)) return toolkit.worldToScreenPoint(*UiCamera, world);
-  return world;
+  // Without a camera the world point stands for the screen point.
+  return engine::Alive(UiCamera) ? UiCamera->WorldToScreenPoint(world) : world;
 }
 
 void WebViewUi::PlaceWebView(float left, float top, float right, float bottom) {
@@ -97,7 +100,7 @@ void WebViewUi::PlaceWebView(float left, float top, float right, float bottom) {
   engine::Vector2 size;
   if (engine::Alive(WebBackground)) {
     centre = WebBackground->transform()->localPosition();
-    if (toolkit.widgetSize) size = toolkit.widgetSize(*WebBackground);
+    size = {static_cast<float>(WebBackground->width()), static_cast<float>(WebBackground->height())};
   }
   const auto& screen = engine::World::Current().screen();
   auto own = webView->transform();
@@ -132,12 +135,14 @@ engine::Task WebViewUi::DelayedStart(std::weak_ptr<WebViewUi> panel, bool moveEn
 }
 
 engine::Task WebViewUi::LoadingView(std::weak_ptr<WebViewUi> panel) {
-  if (!toolkit.loadLoadingView) co_return;
-  auto loaded = std::make_shared<std::shared_ptr<engine::SceneObject>>();
-  co_await toolkit.loadLoadingView(loaded);
+  auto loaded = std::make_shared<CoroutineParam>();
+  co_await LoadResourceHook::LoadResource(kLoadingView, loaded, false, false, false, true, ".prefab");
   auto p = panel.lock();
-  if (!p || !engine::Alive(p) || !*loaded) co_return;
-  auto instance = engine::World::Current().Instantiate(**loaded, p->gameObject());
+  if (!p || !engine::Alive(p)) co_return;
+  engine::World& world = engine::World::Current();
+  auto prefab = engine::PrefabOf(world, loaded->param);
+  if (!prefab) co_return;
+  auto instance = world.Instantiate(*prefab, p->gameObject());
   instance->transform()->set_localPosition(engine::Vector3());
   instance->transform()->set_localScale(engine::Vector3::one());
 }

@@ -18,25 +18,15 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/tasks/task.h"
+#include "engine/render/camera.h"
 #include "native/web_view_object.h"
+#include "widgets/core/widget.h"
 
 namespace CS {
 
 class WebViewUi final : public engine::WenkBehaviour {
  public:
-  // What the panel needs of the UI widget toolkit, installed by the wiring: a widget's size in UI units,
-  // the UI camera's projection, the UI root camera (the game constants' uiRootCamera) and the loader of
-  // the loading-view template "GUI/GEFX/WebViewLoading" (it sets `result` to the loaded template, or
-  // leaves it empty). Without them a widget has no size, projection is the identity, there is no camera
-  // and no loading animation.
-  struct Toolkit {
-    std::function<engine::Vector2(const engine::Component& widget)> widgetSize;
-    std::function<engine::Vector3(const engine::Component& camera, engine::Vector3 world)> worldToScreenPoint;
-    std::function<std::shared_ptr<engine::Component>()> uiRootCamera;
-    std::function<engine::Task(std::shared_ptr<std::shared_ptr<engine::SceneObject>> result)> loadLoadingView;
-  };
-  static inline Toolkit toolkit;
-  static void ResetStatics();
+  static inline const std::string kLoadingView = "GUI/GEFX/WebViewLoading";
 
   // The page messages that may call a method of the panel's scene object; any other is logged and not
   // sent (the scripts' listener still gets it).
@@ -49,7 +39,7 @@ class WebViewUi final : public engine::WenkBehaviour {
   const char* TypeName() const override { return "WebViewUi"; }
 
   // The widget whose rectangle the page covers (its local position is its centre).
-  std::shared_ptr<engine::Component> WebBackground;
+  std::shared_ptr<widgets::Widget> WebBackground;
   std::optional<std::string> URLString;
   // Not used by the panel; the scripts read and write it.
   float unEnableShareTime = 5;
@@ -64,7 +54,8 @@ class WebViewUi final : public engine::WenkBehaviour {
   // A minimum wait before showing, counted down by the frame time.
   float delayShowWebTimes = 0;
   std::function<void(const std::string&)> OnJsCallBack;
-  std::shared_ptr<engine::Component> UiCamera;
+  // The UI root camera (GameConst's), taken at start; it projects the widget's edges to the screen.
+  std::shared_ptr<engine::Camera> UiCamera;
 
   void set_DelayLoadTime(float value) { delayLoadTime = value; }
   void set_ShowWeb(bool value) { showWeb = value; }

@@ -6,39 +6,39 @@
 #include <string>
 #include <vector>
 
+#include "client/core/config/game_const.h"
+#include "client/resources/manager/load_resource_hook.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/testing/client_test_env.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "native/message_recorder.h"
+#include "widgets/core/root.h"
+#include "widgets/core/widget.h"
 
 namespace {
 
 using CS::WebViewUi;
-
-// Stands in for the widget toolkit's widget until the panel binds to it: a size in UI units.
-class TestWidget : public engine::Component {
- public:
-  engine::Vector2 size{600, 400};
-};
 
 class WebViewUiTest : public hx::testing::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     UseVirtualFrames(0.1);
-    // A UI camera mapping one unit to one pixel, with the UI origin at the centre of the 1280 x 720 screen.
-    WebViewUi::toolkit.widgetSize = [](const engine::Component& widget) {
-      return static_cast<const TestWidget&>(widget).size;
-    };
-    WebViewUi::toolkit.worldToScreenPoint = [](const engine::Component&, engine::Vector3 p) {
-      return engine::Vector3{p.x + 640, p.y + 360, p.z};
-    };
+    // The design is the 1280 x 720 screen, so the UI root camera maps one unit to one pixel with the UI
+    // origin at the centre of the screen.
     auto root = world().CreateObject("UI Root");
-    camera_ = world().CreateObject("Camera", root)->AddComponent<TestWidget>();
-    WebViewUi::toolkit.uiRootCamera = [this] { return camera_; };
+    root->AddComponent<widgets::Root>();
+    camera_ = world().CreateObject("Camera", root)->AddComponent<engine::Camera>();
+    camera_->orthographic = true;
+    camera_->orthographicSize = 1;
+    camera_->nearClipPlane = -10;
+    camera_->farClipPlane = 10;
+    GameConst::uiRootCamera = camera_;
     screen_ = world().CreateObject("PayView", root);
-    widget_ = world().CreateObject("Background", screen_)->AddComponent<TestWidget>();
+    widget_ = world().CreateObject("Background", screen_)->AddComponent<widgets::Widget>();
+    widget_->SetDimensions(600, 400);
   }
 
   // A panel on its own object under the screen, set up as the scripts would before its first frame.
@@ -61,9 +61,9 @@ class WebViewUiTest : public hx::testing::ShellTest {
   static std::vector<std::string> Calls(const WebViewUi& panel) { return panel.WebView()->calls(); }
   static bool Visible(const WebViewUi& panel) { return panel.WebView()->visible(); }
 
-  std::shared_ptr<TestWidget> camera_;
+  std::shared_ptr<engine::Camera> camera_;
   std::shared_ptr<engine::SceneObject> screen_;
-  std::shared_ptr<TestWidget> widget_;
+  std::shared_ptr<widgets::Widget> widget_;
   std::shared_ptr<engine::SceneObject> panelObject_;
   std::shared_ptr<native::MessageRecorder> probe_;
   std::vector<std::string> jsMessages;
@@ -104,12 +104,13 @@ TEST_F(WebViewUiTest, ADelayedStartWaitsAFixedFifthOfASecondAndStaysHidden) {
 }
 
 TEST_F(WebViewUiTest, WithTheLoadingViewThePageWaitsForBothSignalsOrTheTimeOut) {
-  std::vector<std::string> loaded;
   auto loadingTemplate = world().CreateTemplate("WebViewLoading");
-  WebViewUi::toolkit.loadLoadingView =
-      [&](std::shared_ptr<std::shared_ptr<engine::SceneObject>> result) -> engine::Task {
+  std::vector<std::string> requested;
+  LoadResourceHook::loader = [&](std::string name, std::shared_ptr<CoroutineParam> result, bool, bool, bool, bool,
+                                 std::string extension) -> engine::Task {
+    requested.push_back(name + extension);
     co_await engine::NextFrame{};
-    *result = loadingTemplate;
+    result->param = loadingTemplate;
   };
   // Immediate start: the movement counts as ended, so the page's end of loading alone shows it.
   auto immediate = Panel(0, true);
@@ -118,8 +119,9 @@ TEST_F(WebViewUiTest, WithTheLoadingViewThePageWaitsForBothSignalsOrTheTimeOut) 
   immediate->WebView()->SendPageMessage("onloadcompleted");
   world().Step();
   EXPECT_TRUE(Visible(*immediate));
-  world().Step();
+  world().RunFrames(2);
   EXPECT_TRUE(immediate->transform()->Find("WebViewLoading(Clone)"));
+  EXPECT_EQ(requested.front(), "GUI/GEFX/WebViewLoading.prefab");
 
   // Delayed start: the end of loading before the movement shows nothing until the movement ends.
   auto delayed = Panel(1, true);

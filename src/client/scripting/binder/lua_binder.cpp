@@ -25,7 +25,9 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterPlatform(r);
   binder::RegisterSharedRecords(r);
   binder::RegisterDynamicDownload(r);
+  binder::RegisterUiConstants(r);
   binder::RegisterChannelBridge(r);
+  binder::RegisterCustomTable(r);
   binder::RegisterSDKUtilHandler(r);
   binder::RegisterSerializedData(r);
   binder::RegisterLanguage(r);
@@ -42,6 +44,10 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   r.BeginModule("OstavEngine");
   binder::RegisterEngine(r);
   binder::RegisterWidgetEngineTypes(r);
+  r.EndModule();
+
+  r.BeginModule("CS");
+  binder::RegisterDynamicImage(r);
   r.EndModule();
 
   r.BeginModule("TemplatePlugins");

@@ -41,6 +41,10 @@ void RegisterDynamicDownload(luabind::Registrar& r);
 // "CS": the in-game content fetch, then (inside its class table) its end call-back factory.
 void RegisterDownloadInGame(luabind::Registrar& r);
 void RegisterDownloadInGameFactories(luabind::Registrar& r);
+void RegisterUiConstants(luabind::Registrar& r);  // GameConst, FullScreenSprite, FloatMessageManager
+void RegisterCustomTable(luabind::Registrar& r);
+// "CS".
+void RegisterDynamicImage(luabind::Registrar& r);
 // "OstavEngine".
 void RegisterEngine(luabind::Registrar& r);
 // "TemplatePlugins.Utility".

@@ -185,8 +185,27 @@ const std::vector<TypeRow> kExpected = {
      "GetOfflineTimeStr GetCRSkillEffectLevel Millesimal UseTelephoneCharge GetLotteryTxt ValidateIDCard ValidateCN "
      "ValidateInput IsHex GetTime GetTimeFormat Switch10Thd X2NumberAddBit GetAndValue NameInputChange "
      "GetTimeStampInNum GetTimeStampTotalMilliseconds GetTimeTicks GetCurrentTime GetRandomSequence IsNumeric "
-     "GetAssetBundle GetFile",
-     "", "", "", ""},
+     "GetAssetBundle GetFile AddChild AddChildNoChangeScale Destroy SetActive InitTransform VectorRotateY "
+     "VectorRotateZ NormalizeAngle RotateAngleAxis EvaluatePointToLine DestroyChildren WorldToGlivPoint "
+     "SynchLayer2Child SynchLayer2ChildInActive IsInScreen ScreenShot CaptureScreenTexture ChangeSprite "
+     "ChangeBackSprite SetDefaltSprite LineCrossRect CheckCross CrossProduct IsContain Multiply GetFinalName "
+     "CombineTextures GetHierarchyDir StopCommonsCoroutine Sixteen2RGB RollCard LimitPaoRotation isIphoneX "
+     "GetStackTrace LoadWebTexture doGetForumUrl",
+     "angleLimit", "", "", ""},
+    // The UI constants, the floating messages, the screen-fit types and the image cache.
+    {"GameConst", "static", "", "InitGameConst",
+     "mainCamera uiRootCamera uiRootPopCamera uiRootUICamera uiRootPopUICamera uiRoot uiRootTransform "
+     "FloatMessageRootUI",
+     "", "", ""},
+    {"FullScreenSprite", "class", "OstavEngine.WenkBehaviour", "__eq __tostring", "", "", "", ""},
+    {"FloatMessageManager", "class", "",
+     "getInstance Init Clear LoadFloatMessage AddMessage clearFloatMessage New __tostring",
+     "FloatMessageObjFactory FloatMessageObjFactory_Type_2 currentShowObj currentShowObj_type2 arr_message "
+     "arr_message_type2",
+     "CurrentShowObj", "", "MaxMessage"},
+    {"CustomTable", "class", "CachedWenkBehaviour", "Reposition __eq __tostring",
+     "Columns CellWidth CellHeight HideInactive", "", "", ""},
+    {"CS.DynamicImage", "static", "", "GetImage GetImageThenSet WrapPath Clean", "", "CacheDir", "", ""},
     {"TemplatePlugins.Utility.DESHelper", "class", "",
      "EncryptFile DecryptFile2File DecryptFile2Stream EncryptFiles DecryptFiles EncodeString DecodeString "
      "EncodeBytes DecodeBytes New __tostring",

@@ -10,8 +10,13 @@
 #include "client/scripting/binder/lua_binder.h"
 #include "client/core/ciphers/des_helper.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "engine/assets/texture.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/tasks/routine.h"
+#include "engine/render/camera.h"
+#include "widgets/core/widget.h"
+#include "widgets/sprites/sprite.h"
+#include "widgets/text/label.h"
 #include "luabind/registrar.h"
 
 namespace binder {
@@ -50,6 +55,19 @@ std::shared_ptr<engine::Routine> GetFileTask(const std::string& file, std::share
 
 using TimeWindow = void (*)(const std::string&, const std::string&, hx::TickDateTime, bool, hx::TickDateTime&,
                             hx::TickDateTime&);
+
+// The scene, geometry and widget family: overloads told apart by their argument counts.
+using TransformPtr = H::TransformPtr;
+using GameObjectPtr = H::GameObjectPtr;
+using engine::Vector3;
+using DestroyNow = void (*)(const GameObjectPtr&);
+using DestroyLater = void (*)(const GameObjectPtr&, float);
+using RotateAxis = Vector3 (*)(float);
+using RotateVector = Vector3 (*)(Vector3, float);
+using DestroyAll = bool (*)(const TransformPtr&);
+using DestroyAllBut = void (*)(const TransformPtr&, const TransformPtr&);
+using ChangeSprite2 = void (*)(const std::shared_ptr<widgets::Sprite>&, const std::string&);
+using ChangeSprite3 = void (*)(const std::shared_ptr<widgets::Sprite>&, const std::string&, bool);
 
 }  // namespace
 
@@ -122,6 +140,48 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&GetAssetBundleTask>("GetAssetBundle")
       .Function<&GetFile>("GetFile")
       .Function<&GetFileTask>("GetFile")
+      .Function<&H::AddChild>("AddChild")
+      .Function<&H::AddChildNoChangeScale>("AddChildNoChangeScale")
+      .Function<static_cast<DestroyNow>(&H::Destroy)>("Destroy")
+      .Function<static_cast<DestroyLater>(&H::Destroy)>("Destroy")
+      .Function<&H::SetActive>("SetActive")
+      .Function<&H::InitTransform>("InitTransform")
+      .Function<static_cast<RotateAxis>(&H::VectorRotateY)>("VectorRotateY")
+      .Function<static_cast<RotateVector>(&H::VectorRotateY)>("VectorRotateY")
+      .Function<static_cast<RotateAxis>(&H::VectorRotateZ)>("VectorRotateZ")
+      .Function<static_cast<RotateVector>(&H::VectorRotateZ)>("VectorRotateZ")
+      .Function<&H::NormalizeAngle>("NormalizeAngle")
+      .Function<&H::RotateAngleAxis>("RotateAngleAxis")
+      .Function<&H::EvaluatePointToLine>("EvaluatePointToLine")
+      .Function<static_cast<DestroyAll>(&H::DestroyChildren)>("DestroyChildren")
+      .Function<static_cast<DestroyAllBut>(&H::DestroyChildren)>("DestroyChildren")
+      .Function<&H::WorldToGlivPoint>("WorldToGlivPoint")
+      .Function<&H::SynchLayer2Child>("SynchLayer2Child")
+      .Function<&H::SynchLayer2ChildInActive>("SynchLayer2ChildInActive")
+      .Function<&H::IsInScreen>("IsInScreen")
+      .Function<&H::ScreenShot>("ScreenShot")
+      .Function<&H::CaptureScreenTexture>("CaptureScreenTexture")
+      .Function<static_cast<ChangeSprite2>(&H::ChangeSprite)>("ChangeSprite")
+      .Function<static_cast<ChangeSprite3>(&H::ChangeSprite)>("ChangeSprite")
+      .Function<&H::ChangeBackSprite>("ChangeBackSprite")
+      .Function<&H::SetDefaltSprite>("SetDefaltSprite")
+      .Function<&H::LineCrossRect>("LineCrossRect")
+      .Function<&H::CheckCross>("CheckCross")
+      .Function<&H::CrossProduct>("CrossProduct")
+      .Function<&H::IsContain>("IsContain")
+      .Function<&H::Multiply>("Multiply")
+      .Function<&H::GetFinalName>("GetFinalName")
+      .Function<&H::CombineTextures>("CombineTextures")
+      .Function<&H::GetHierarchyDir>("GetHierarchyDir")
+      .Function<&H::StopCommonsCoroutine>("StopCommonsCoroutine")
+      .Function<&H::Sixteen2RGB>("Sixteen2RGB")
+      .Function<&H::RollCard>("RollCard")
+      .Function<&H::LimitPaoRotation>("LimitPaoRotation")
+      .Function<&H::isIphoneX>("isIphoneX")
+      .Function<&H::GetStackTrace>("GetStackTrace")
+      .Function<&H::LoadWebTexture>("LoadWebTexture")
+      .Function<&H::doGetForumUrl>("doGetForumUrl")
+      .Variable<&H::angleLimit>("angleLimit")
       .EndClass();
 }
 

@@ -47,6 +47,7 @@ void LuaManager::ResetStatics() {
   m_instance.reset();
   inited = false;
   bindScripts = nullptr;
+  onCleared = nullptr;
   ScriptLoader::ResetStatics();
 }
 
@@ -217,6 +218,7 @@ void LuaManager::Clear() {
   inited = false;
   initStart = false;
   LuaClientNetWork::luaRecvMessageFunction = {};
+  if (onCleared) onCleared();
 }
 
 void LuaManager::CollectAll() {

@@ -27,6 +27,8 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
   // registry sits above the host, so the system's wiring installs it; empty registers nothing.
   using BindScripts = std::function<void(luabind::LuaState&)>;
   static inline BindScripts bindScripts;
+  // Told when Clear has disposed of the state: holders of script-side work drop it (installed by the wiring).
+  static inline std::function<void()> onCleared;
 
   const char* TypeName() const override { return "LuaManager"; }
 

@@ -51,6 +51,11 @@ void GameLoading::UpdateCurrentDownloadSlowlyFile(const std::shared_ptr<engine::
   DataForLua::slowlyDownloadFileCurrent = current;
 }
 
+void GameLoading::OnScriptHostCleared() {
+  allSlowFiles.clear();
+  luaFuncOpenDownloadSlowTips = {};
+}
+
 void GameLoading::ResetStatics() {
   lastNotifyLua = 0;
   allSlowFiles.clear();

@@ -18,6 +18,10 @@ class GameLoading {
   // happens while the scripts are not ready.
   static void UpdateCurrentDownloadSlowlyFile(const std::shared_ptr<engine::WebRequest>& request, bool remove);
 
+  // The script host has cleared: the slow requests it was told of are dropped, never read again, and the
+  // notice function is looked up afresh in the next state.
+  static void OnScriptHostCleared();
+
   static void ResetStatics();
 
   static inline float lastNotifyLua = 0;

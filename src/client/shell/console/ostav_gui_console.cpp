@@ -1,5 +1,6 @@
 #include "client/shell/console/ostav_gui_console.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <span>
@@ -17,16 +18,24 @@
 #include "client/core/text/composite_format.h"
 #include "client/core/versions/commons.h"
 #include "engine/app/screen.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
 #include "engine/app/system_info.h"
+#include "engine/assets/material.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/renderer.h"
+#include "widgets/core/draw_call.h"
+#include "widgets/core/panel.h"
 
 namespace {
 
 constexpr float kBytesPerMegabyte = 1048576.0f;
 constexpr float kToggleCoolDown = 2.0f;
 constexpr float kSampleInterval = 0.5f;
+constexpr int32_t kSpriteVertices = 4;
 const engine::Vector2 kScrollStart{0, 1};
 const engine::Vector2 kScrollEnd{0, 100000};
 
@@ -255,18 +264,44 @@ void OstavGuiConsole::TakeSample() {
   usedHeapMem = static_cast<float>(memory.usedBytes) / kBytesPerMegabyte;
   totalMem = static_cast<float>(CustPlayerPrefs::MemorySize) / kBytesPerMegabyte;
 
-  const auto objects = engine::World::Current().AllObjects();
+  engine::World& world = engine::World::Current();
+  const auto objects = world.AllObjects();
   goArr.assign(objects.begin(), objects.end());
-  // Kinds the engine does not have yet (see the fields): nothing to find, nothing to add.
-  uiDC = 0;
+  const auto renderers = world.FindObjectsOfType<engine::Renderer>();
+  const auto particleSystems = world.FindObjectsOfType<engine::ParticleSystem>();
+  const auto animators = world.FindObjectsOfType<engine::Animator>();
+  const auto animations = world.FindObjectsOfType<engine::Animation>();
   vertexs = 0;
-  rendererNum = 0;
   spriteRendererNum = 0;
-  particleSystemNum = 0;
+  materialArr.clear();
+  for (const auto& renderer : renderers) {
+    for (const auto& material : renderer->sharedMaterials()) {
+      if (material && std::find(materialArr.begin(), materialArr.end(), material) == materialArr.end()) {
+        materialArr.push_back(material);
+      }
+    }
+    // Meshes have no vertices here; a sprite is one quad.
+    if (auto sprite = std::dynamic_pointer_cast<engine::SpriteRenderer>(renderer); sprite && sprite->sprite) {
+      vertexs += kSpriteVertices;
+      ++spriteRendererNum;
+    }
+  }
+  uiDC = 0;
+  for (const widgets::Panel* panel : widgets::Panel::list()) {
+    for (const auto& drawCall : panel->drawCalls()) {
+      ++uiDC;
+      vertexs += static_cast<int32_t>(drawCall->vertices().size());
+    }
+  }
+  rendererNum = static_cast<int32_t>(renderers.size());
+  particleSystemNum = static_cast<int32_t>(particleSystems.size());
   particleNum = 0;
-  materialNum = 0;
+  for (const auto& system : particleSystems) particleNum += system->particleCount();
+  materialNum = static_cast<int32_t>(materialArr.size());
   animatorNum = 0;
+  for (const auto& animator : animators) animatorNum += animator->enabled() ? 1 : 0;
   animationNum = 0;
+  for (const auto& animation : animations) animationNum += animation->enabled() && animation->isPlaying() ? 1 : 0;
 }
 
 std::string OstavGuiConsole::BuildProfilerText() const {

@@ -13,6 +13,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+
+namespace engine {
+class Material;
+}
 #include "engine/gui/gui_types.h"
 #include "engine/log/engine_log.h"
 
@@ -93,8 +97,8 @@ class OstavGuiConsole final : public engine::WenkBehaviour {
   float reservedMem = 0;  // MB
   float totalMem = 0;     // MB
   float usedHeapMem = 0;  // MB
-  // The engine has no renderers, particle systems, animators, legacy animations or UI draw calls yet, so
-  // their counts (and the materials and vertices they would add) stay 0 until those kinds exist.
+  // The scene's renderers, particle systems, animators and animations at the last sample, the distinct
+  // materials they use, and the UI toolkit's draw calls (their vertices count into `vertexs`).
   int32_t vertexs = 0;
   int32_t uiDC = 0;
   int32_t rendererNum = 0;
@@ -105,6 +109,7 @@ class OstavGuiConsole final : public engine::WenkBehaviour {
   int32_t animatorNum = 0;
   int32_t animationNum = 0;
   std::vector<std::weak_ptr<engine::SceneObject>> goArr;
+  std::vector<std::shared_ptr<engine::Material>> materialArr;
   std::string sb_profiler;
 
   // The kept entries of one tab (by log type number), oldest first.

@@ -10,13 +10,14 @@
 #include "client/core/text/tick_date_time.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/resources/filepack/file_pack_helper_func.h"
+#include "client/ui/scene/scene_helper_func.h"
 
 namespace TemplatePlugins::Utility {
 
 // The static helper library the scripts reach, one facade over its families: the families of lower floors
-// (fetching, file packs) live with their topic and are joined here; the text, time and validation families
-// are defined in this folder.
-class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc {
+// (fetching, file packs, the scene, geometry and widget helpers) live with their topic and are joined here;
+// the text, time and validation families are defined in this folder.
+class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc, public SceneHelperFunc {
  public:
   // --- Digests (MD5 as hex text) and the second DES text encoder ---
 
@@ -115,6 +116,7 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc 
   static void ResetStatics() {
     sb_x2_add.clear();
     FetchHelperFunc::ResetStatics();
+    SceneHelperFunc::ResetStatics();
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/core/config/common.h"
 #include "client/core/prefs/cust_player_prefs.h"
+#include "client/core/text/float_message_sink.h"
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
@@ -9,6 +10,8 @@
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/notices/game_loading.h"
+#include "client/shell/wiring/component_types.h"
+#include "client/ui/messages/float_message_manager.h"
 #include "client/update/support/update_hooks.h"
 #include "engine/core/scene_object.h"
 #include "luabind/stack.h"
@@ -56,6 +59,10 @@ void WireSystem() {
   Common::channelID = [] { return ChannelBridge::Instance().ChannelID(); };
   CustPlayerPrefs::getLaunchCount = &CS::DeviceInterface::getLaunchCount;
   WireUpdateDisplays();
+  LuaManager::onCleared = &GameLoading::OnScriptHostCleared;
+  // The validators' and the entry's notices become ordinary floating messages.
+  FloatMessageSink::handler = [](const std::string& text) { FloatMessageManager::getInstance().AddMessage(text, false); };
+  RegisterComponentTypes();
 }
 
 }  // namespace hx

@@ -1,7 +1,9 @@
 #pragma once
 // Connects the pieces whose floors cannot include each other: the script-visible registry into the script
-// host, and the bundle fetcher's slow-download reports into the loading notices for the scripts. Called once
-// before the system starts (and by the process reset, so every test runs the wired system).
+// host, the bundle fetcher's slow-download reports and the script host's clearing into the loading notices
+// for the scripts, the floating notices into the floating-message manager; and registers the system's
+// component types. Called once before the system starts (and by the process reset, so every test runs the
+// wired system).
 
 namespace hx {
 
