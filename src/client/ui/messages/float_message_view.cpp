@@ -42,6 +42,7 @@ void FloatMessageView::Awake() {
 }
 
 void FloatMessageView::addShowMessage(const std::string& message) {
+  if (!floatMessage || !Sprite_bg) Awake();
   if (floatMessage) floatMessage->set_text(message);
   if (Sprite_bg && floatMessage) Sprite_bg->set_width(floatMessage->width() + kPlateMargin);
   addTweenEffect();
