@@ -44,11 +44,12 @@ class LaunchView final : public engine::WenkBehaviour {
   static inline std::shared_ptr<engine::Texture2D> texBackground;
 
  protected:
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
   static void LoadLauchView(std::function<void()> next);
   void OnFinished();
+  // Our templates carry no object references: the parts are found by their names when unset.
+  void FindParts();
 };

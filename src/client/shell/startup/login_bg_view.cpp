@@ -73,14 +73,15 @@ void LoginBGView::Awake() {
   instance = SharedAs<LoginBGView>();
   actionList = {Action::COPYFILES, Action::CHECKUPDATE, Action::UPDATE, Action::UPDATEAPK,
                 Action::INITLUA,   Action::LOADRES,     Action::NONE};
-  // Our templates carry no object references: the screen's parts are found by their names.
+}
+
+void LoginBGView::Start() {
+  // Our templates carry no object references: the screen's parts are found by their names (here, since an
+  // instantiated tree gets its children's components only after the root's creation step).
   auto screen = gameObject();
   FindBelow(*screen, "LoadNode/Label_Progress", label_progress);
   FindBelow(*screen, "LoadNode/Label_Desc", label_desc);
   FindBelow(*screen, "LoadNode/ProgressBar", bar_progress);
-}
-
-void LoginBGView::Start() {
   LaunchView::Close();
   LuaManager::Instance().InitLuaState();
   if (label_desc) {
