@@ -1,5 +1,6 @@
 // The demo's built package and update area as the client will read them: every listed file exists,
-// every bundle opens at the bundle offset, every script compiles and every template parses.
+// every bundle opens at the bundle offset, every script compiles, every template parses and the start-up
+// screens' templates build with the system's and the toolkit's component types and their fields.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "client/process_state.h"
+#include "engine/assets/template_builder.h"
 #include "engine/assets/template_model.h"
+#include "engine/core/world.h"
+#include "widgets/core/toolkit.h"
 #include "engine/bundles/bundle_format.h"
 #include "engine/bundles/bundle_reader.h"
 
@@ -26,7 +31,16 @@ void ExpectBundleReadable(const fs::path& file) {
   for (const auto& entry : reader.manifest().assets) {
     const auto payload = reader.ReadPayload(entry);
     if (entry.type == engine::AssetType::Template) {
-      EXPECT_NO_THROW(engine::ParseTemplateNode(nlohmann::json::parse(payload.begin(), payload.end()))) << entry.name;
+      const auto node = engine::ParseTemplateNode(nlohmann::json::parse(payload.begin(), payload.end()));
+      if (entry.name != "LoginBGView" && entry.name != "LaunchViewSDK") continue;
+      hx::ResetProcessState();  // the wired system registers its component types
+      widgets::RegisterComponentTypes();
+      engine::World world;
+      try {
+        engine::BuildTemplate(world, node);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << entry.name << ": " << e.what();
+      }
     }
     if (entry.type == engine::AssetType::Text && entry.file.ends_with(".lua")) {
       lua_State* L = luaL_newstate();
