@@ -58,6 +58,9 @@ class WebRequest final : public AsyncOperation, public std::enable_shared_from_t
   int64_t responseCode() const { return responseCode_; }
   // Empty on success; the transfer's failure or the HTTP status line for a status of 400 and above.
   const std::string& error() const { return error_; }
+  // The transfer itself failed (no connection, TLS, time-out, abort, unreadable file), as opposed to an
+  // HTTP answer with an error status, which has a response code and a body.
+  bool isNetworkError() const { return !error_.empty() && responseCode_ == 0; }
   const std::vector<uint8_t>& data() const { return data_; }
   std::string text() const { return std::string(data_.begin(), data_.end()); }
 

@@ -64,6 +64,7 @@ TEST_F(WebRequestTest, GetPostAndStatus) {
   EXPECT_EQ(missing->responseCode(), 404);
   EXPECT_EQ(missing->error(), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(missing->text(), "<html>not here</html>");
+  EXPECT_FALSE(missing->isNetworkError());
 }
 
 TEST_F(WebRequestTest, CompletionWaitsForTheMainThread) {
@@ -120,6 +121,7 @@ TEST_F(WebRequestTest, CertificatesAreVerified) {
   auto wrongName = Run(WebRequest::Get(server_.Url("/hello", testing::kOtherHost)));
   EXPECT_NE(wrongName->error().find("SSL"), std::string::npos) << wrongName->error();
   EXPECT_TRUE(wrongName->data().empty());
+  EXPECT_TRUE(wrongName->isNetworkError());
 
   Web::Configure(TlsSettings{"", server_.Settings().overrides});  // the system store does not know the test CA
   auto untrusted = Run(WebRequest::Get(server_.Url("/hello")));
