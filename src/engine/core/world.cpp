@@ -67,7 +67,7 @@ World::World(WorldOptions options) : clock_(std::move(options.clock)) {
   screen_ = std::make_unique<Screen>();
   input_ = std::make_unique<Input>();
   prefs_ = std::make_unique<PreferenceStore>(root_ / "prefs.json");
-  mainThread_ = std::make_unique<MainThreadQueue>();
+  mainThread_ = std::make_shared<MainThreadQueue>();
   tasks_ = std::make_unique<TaskScheduler>(*this);
   threadPool_ = std::make_unique<ThreadPool>(options.threadPoolSize);
 
@@ -503,6 +503,12 @@ void World::Quit() {
 }
 
 void World::PostToMainThread(std::function<void()> work) { mainThread_->Post(std::move(work)); }
+
+std::function<void(std::function<void()>)> World::MainThreadPoster() {
+  return [queue = std::weak_ptr<MainThreadQueue>(mainThread_)](std::function<void()> work) {
+    if (auto alive = queue.lock()) alive->Post(std::move(work));
+  };
+}
 
 void World::PostMessage(std::string objectName, std::string message, std::any argument) {
   mainThread_->Post([this, objectName = std::move(objectName), message = std::move(message),

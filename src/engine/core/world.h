@@ -112,6 +112,9 @@ class World {
 
   // --- Threads. Posted work runs on the main thread at the start of the next frame.
   void PostToMainThread(std::function<void()> work);
+  // The same for threads that may outlive the world (the web I/O thread): what is posted once the world is
+  // gone is dropped.
+  std::function<void(std::function<void()>)> MainThreadPoster();
   // A named message to a scene object, from any thread (what the native host sends).
   void PostMessage(std::string objectName, std::string message, std::any argument = {});
   // True on the thread that made the world (the engine's main thread).
@@ -182,7 +185,7 @@ class World {
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<PreferenceStore> prefs_;
-  std::unique_ptr<MainThreadQueue> mainThread_;
+  std::shared_ptr<MainThreadQueue> mainThread_;
   std::unique_ptr<TaskScheduler> tasks_;
   std::unique_ptr<ThreadPool> threadPool_;
 

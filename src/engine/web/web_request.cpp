@@ -36,8 +36,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::vector<
 }
 
 void WebRequest::SendWebRequest() {
-  World& world = World::Current();
-  SendWebRequest([&world](std::function<void()> work) { world.PostToMainThread(std::move(work)); });
+  // A transfer can end after its world (a test's, or at shutdown): the poster then drops the result.
+  SendWebRequest(World::Current().MainThreadPoster());
 }
 
 void WebRequest::SendWebRequest(MainThreadQueue& mainThread) {

@@ -208,5 +208,26 @@ TEST_F(WebRequestTest, AwaitedByATask) {
   EXPECT_GT(awaiter->finishedFrame, 0);
 }
 
+// A transfer that ends after its world has gone drops its result instead of posting into the dead world.
+TEST_F(WebRequestTest, ARequestMayOutliveItsWorld) {
+  std::shared_ptr<WebRequest> orphan;
+  {
+    World gone;
+    orphan = WebRequest::Get(server_.Url("/stall"));
+    orphan->SendWebRequest();
+  }
+  server_.Release();
+  World world;
+  auto later = WebRequest::Get(server_.Url("/hello"));
+  later->SendWebRequest();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!later->isDone() && std::chrono::steady_clock::now() < deadline) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(later->text(), "hello world");
+  EXPECT_FALSE(orphan->isDone());
+}
+
 }  // namespace
 }  // namespace engine
