@@ -28,6 +28,7 @@ void RegisterExtension(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
+void RegisterHxGameEntry(luabind::Registrar& r);
 void RegisterLuaByteDataBuffer(luabind::Registrar& r);
 void RegisterUserLostAnalysis(luabind::Registrar& r);
 void RegisterPlatform(luabind::Registrar& r);
@@ -78,6 +79,7 @@ void RegisterDisconnectAction(luabind::Registrar& r);
 void RegisterScreenOrientation(luabind::Registrar& r);
 void RegisterRuntimePlatform(luabind::Registrar& r);
 void RegisterConnectionState(luabind::Registrar& r);
+void RegisterDynamicUpdateInfo(luabind::Registrar& r);  // "DynamicDownload.DynamicUpdateInfo"
 void RegisterLocalTag(luabind::Registrar& r);
 void RegisterDeviceInterface(luabind::Registrar& r);
 void RegisterPlatformType(luabind::Registrar& r);

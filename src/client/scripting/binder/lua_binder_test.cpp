@@ -115,6 +115,11 @@ const std::vector<TypeRow> kExpected = {
      "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
      "", "", ""},
     {"LuaUtilityFunction", "static", "", "LoadResource", "", "", "", ""},
+    {"HxGameEntry", "class", "OstavEngine.WenkBehaviour",
+     "PauseLogic SendErrorMessage StartNetWork ReAllocationLoginIP __eq __tostring",
+     "gameserverIp gameserverPort dui fPassTimeRecord globalConfig strBuildVersion reversion isOpenLoginRunned "
+     "m_iServerIndex urlLServerAdressArr m_iServrIndexTemp urlLServerAdressArrTemp tempVersion Pause recvData",
+     "MyHxGameEntry urlLServer LServerPort urlLServerTemp LServerPortTemp", "", ""},
     {"LuaByteDataBuffer", "class", "", "New __tostring", "buffer", "", "", ""},
     {"UserLostAnalysis", "class", "OstavEngine.WenkBehaviour", "TriggerStep JavaTriggerStep TriggerStepSyn __eq __tostring",
      "isActive machine_id_md5_raw ChannleID CurrentStep", "Instance", "", ""},
@@ -294,6 +299,10 @@ const std::vector<TypeRow> kExpected = {
 
 // The lazily bound types once required.
 const std::vector<TypeRow> kLazyExpected = {
+    {"DynamicDownload.DynamicUpdateInfo", "class", "", "ShareUrl New __tostring",
+     "version resurl sMainSiteResUrl appurl sMainSiteApkUrl apkmd5 withoutFiles coolDown_Ostav coolDown_Other isTest "
+     "gameID TrasStatus shareurl UpgradeDisabled updateAPKInside serverStatus updatem updateinstall getHttpF",
+     "", "", ""},
     {"Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "class", "",
      "Awake _Callback OnError OnComplete OnCancel IsSDKInstalled Authorize CancelAuthorize IsAuthorizedValid "
      "IsClientValid GetUserInfo ShareContent ShowShareMenu ShowShareView GetFriendList AddFriend GetAuthInfo "
@@ -357,7 +366,8 @@ const std::vector<std::string> kPreloads = {
     "OstavEngine.Transform",        "OstavEngine.GameObject",      "OstavEngine.AssetBundle",
     "OstavEngine.AsyncOperation",   "OstavEngine.SleepTimeout",    "Net.DISCONNECT_ACTION",
     "OstavEngine.ScreenOrientation", "OstavEngine.RuntimePlatform", "Net.CONNECTION_STATE",
-    "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface", "Varlin.Utils.Sdk.Ostav.PlatformType",
+    "DynamicDownload.DynamicUpdateInfo", "TemplatePlugins.Utility.LocalTag", "CS.DeviceInterface",
+    "Varlin.Utils.Sdk.Ostav.PlatformType",
     "Varlin.Utils.Sdk.Ostav.TalkingAd_CustomeEvent", "Varlin.Utils.Sdk.Ostav.PlatformAction",
     "Varlin.Utils.Sdk.Ostav.SDKUtilCenter", "CS.WebViewUi",
     // The engine's render, physics, particle and animation types and the toolkit's nested types.

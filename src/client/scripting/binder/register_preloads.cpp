@@ -13,6 +13,7 @@
 #include "client/scripting/binder/lua_binder.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "client/core/scheduler/component_utilities.h"
+#include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/assets/audio_clip.h"
@@ -36,6 +37,7 @@ constexpr char kUtility[] = "TemplatePlugins.Utility";
 constexpr char kSdk[] = "Varlin.Utils.Sdk.Ostav";
 constexpr char kAudioMgr[] = "TemplatePlugins.AudioMgr";
 constexpr char kIO[] = "Std.IO";
+constexpr char kDynamicDownload[] = "DynamicDownload";
 
 constexpr char kTransform[] = "Transform";
 constexpr char kGameObject[] = "GameObject";
@@ -46,6 +48,7 @@ constexpr char kDisconnectAction[] = "DISCONNECT_ACTION";
 constexpr char kScreenOrientation[] = "ScreenOrientation";
 constexpr char kRuntimePlatform[] = "RuntimePlatform";
 constexpr char kConnectionState[] = "CONNECTION_STATE";
+constexpr char kDynamicUpdateInfo[] = "DynamicUpdateInfo";
 constexpr char kLocalTag[] = "LocalTag";
 constexpr char kDeviceInterface[] = "DeviceInterface";
 constexpr char kPlatformType[] = "PlatformType";
@@ -91,6 +94,8 @@ void AddPreloads(luabind::Registrar& r) {
                                                        LuaOpen<kSdk, kPlatformAction, RegisterPlatformAction>);
   r.Preload<Net::CONNECTION_STATE>("Net.CONNECTION_STATE", LuaOpen<kNet, kConnectionState, RegisterConnectionState>);
   r.Preload<CS::LOCAL_RES_TYPE>("CS.LOCAL_RES_TYPE", LuaOpen<kCS, kLocalResType, RegisterLocalResType>);
+  r.Preload<DynamicUpdateInfo>("DynamicDownload.DynamicUpdateInfo",
+                               LuaOpen<kDynamicDownload, kDynamicUpdateInfo, RegisterDynamicUpdateInfo>);
   r.Preload<TemplatePlugins::AudioMgr::AudioManager>("TemplatePlugins.AudioMgr.AudioManager",
                                                      LuaOpen<kAudioMgr, kAudioManager, RegisterAudioManager>);
   r.Preload<TemplatePlugins::Utility::LocalTag>("TemplatePlugins.Utility.LocalTag",

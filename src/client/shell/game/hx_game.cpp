@@ -109,7 +109,7 @@ void HxGame::UpdateKeyBoard(float, float, float) {
   if (platform != engine::RuntimePlatform::Android && platform != engine::RuntimePlatform::WindowsEditor) return;
   if (!world.input().GetKeyDown(engine::KeyCode::Escape)) return;
   const auto entry = std::dynamic_pointer_cast<HxGameEntryState>(mainWenkBehaviour());
-  if (!entry || !entry->isOpenLoginRunned()) return;
+  if (!entry || !entry->IsOpenLoginRunned()) return;
   Lookup(keyBoardLuaFunc, "HxGameLua.OnESCClicked").Call();
 }
 

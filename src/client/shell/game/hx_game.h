@@ -24,7 +24,7 @@ class PendingGameCodes;
 class HxGameEntryState {
  public:
   virtual ~HxGameEntryState() = default;
-  virtual bool isOpenLoginRunned() const = 0;
+  virtual bool IsOpenLoginRunned() const = 0;
 };
 
 class HxGame : public Net::GMsgProcess {

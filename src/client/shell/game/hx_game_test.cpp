@@ -53,7 +53,7 @@ constexpr const char* kHxGameLua = R"(
 class Entry final : public engine::WenkBehaviour, public Varlin::Q9::HxGameEntryState {
  public:
   const char* TypeName() const override { return "HxGameEntry"; }
-  bool isOpenLoginRunned() const override { return handedOver; }
+  bool IsOpenLoginRunned() const override { return handedOver; }
   bool handedOver = false;
 };
 

@@ -1,0 +1,400 @@
+#include "client/shell/entry/hx_game_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/core/common_variable.h"
+#include "client/core/config/base_config.h"
+#include "client/core/config/common.h"
+#include "client/core/log/log_manager.h"
+#include "client/core/prefs/cust_player_prefs.h"
+#include "client/core/text/float_message_sink.h"
+#include "client/core/versions/commons.h"
+#include "client/scripting/host/lua_manager.h"
+#include "client/shell/entry/entry_test_support.h"
+#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/update/controller/dynamic_update_info.h"
+#include "luabind/stack.h"
+#include "engine/app/application.h"
+#include "engine/app/screen.h"
+#include "engine/app/system_info.h"
+#include "engine/core/transform.h"
+
+namespace {
+
+using hx::testing::EncipheredReply;
+using hx::testing::PlatformTestServer;
+using RunState = HxGameEntry::RunState;
+using TemplatePlugins::Log::LogManager;
+using TemplatePlugins::Utility::OstavEngineHelperFunc;
+
+class HxGameEntryTest : public hx::testing::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    auto& hooks = HxGameEntryNeighbours::Installed();
+    hooks.JavaTriggerStep = [this](int32_t step) { steps.push_back(step); };
+    hooks.ChannelID = [] { return uint32_t{3001}; };
+    hx::FloatMessageSink::handler = [this](const std::string& text) { notices.push_back(Now()); (void)text; };
+  }
+
+  // A frame-2 attempt that never gets far: the API host refuses.
+  void RefuseConfiguration() {
+    UseDirectAddress("127.0.0.1:" + std::to_string(refused_.port()));
+    Route(refused_.port(), refused_.port());
+  }
+
+  std::vector<int32_t> steps;
+  std::vector<double> notices;
+  hx::testing::RefusingPort refused_;
+};
+
+TEST_F(HxGameEntryTest, CreationAppliesTheDeviceAndEditorSettings) {
+  HxGameEntryNeighbours::Installed().ChannelVersion = [] { return std::optional<std::string>("2.0.1.7"); };
+  world().layers().SetName(9, "Hide");
+  auto entry = CreateEntry([](HxGameEntry& e, GlobalConfig& config) {
+    e.reversion = "r42";
+    config.dynamicLoad = false;
+    config.showMillesimal = true;
+    config.splitResources = true;
+    config.pathBlur = true;
+    config.showGizmos = true;
+    config.showWebTest = true;
+    config.skinID = 3;
+  });
+  EXPECT_EQ(HxGameEntry::MyHxGameEntry(), entry);
+  EXPECT_EQ(Commons::MainBehaviour(), entry);
+  EXPECT_EQ(entry->_game->mainWenkBehaviour(), entry);
+  EXPECT_TRUE(BaseConfig::dynamicLoad) << "dynamic loading is always on";
+  EXPECT_TRUE(entry->globalConfig->dynamicLoad);
+  EXPECT_TRUE(BaseConfig::showMillesimal && BaseConfig::splitResources && BaseConfig::pathBlur &&
+              BaseConfig::showGizmoz && BaseConfig::showWebTest);
+  EXPECT_FALSE(BaseConfig::guidebug);
+  EXPECT_EQ(Commons::skinID, 3);
+  EXPECT_EQ(Commons::Revision, "r42");
+  EXPECT_EQ(CommonVariable::LayerHide, 9);
+  EXPECT_EQ(entry->strBuildVersion, "2.0.1.7") << "the channel's version replaces the editor's";
+  EXPECT_TRUE(BaseConfig::is64BitDevice);
+  EXPECT_EQ(Common::GetTokeId(), 3001u);
+
+  const engine::Screen& screen = world().screen();
+  EXPECT_EQ(screen.orientation(), engine::ScreenOrientation::AutoRotation);
+  EXPECT_TRUE(screen.autorotateToLandscapeLeft() && screen.autorotateToLandscapeRight());
+  EXPECT_FALSE(screen.autorotateToPortrait() || screen.autorotateToPortraitUpsideDown());
+  EXPECT_EQ(screen.sleepTimeout(), engine::SleepTimeout::NeverSleep);
+
+  EXPECT_EQ(steps, (std::vector<int32_t>{93, 94, 95, 96}));
+  EXPECT_EQ(LogManager::GetInstance().loglevel.load(), LogManager::LOGLEVEL::ERROR);
+  EXPECT_EQ(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr);
+}
+
+TEST_F(HxGameEntryTest, TheDebugFlagOpensTheConsoleAndIPhoneRecordsItsStartupStep) {
+  world().application().set_platform(engine::RuntimePlatform::IPhonePlayer);
+  auto entry = CreateEntry([](HxGameEntry&, GlobalConfig& config) { config.guidebug = true; });
+  EXPECT_EQ(LogManager::GetInstance().loglevel.load(), LogManager::LOGLEVEL::INFO);
+  EXPECT_NE(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr);
+  EXPECT_EQ(steps, (std::vector<int32_t>{93, 0, 94, 95, 96}));
+}
+
+TEST_F(HxGameEntryTest, LowMemoryDevices) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    int32_t megabytes;
+    bool low;
+  };
+  const std::vector<Case> cases = {{engine::RuntimePlatform::Android, 2048, true},
+                                   {engine::RuntimePlatform::Android, 2049, false},
+                                   {engine::RuntimePlatform::IPhonePlayer, 512, true},
+                                   {engine::RuntimePlatform::IPhonePlayer, 513, false},
+                                   {engine::RuntimePlatform::LinuxPlayer, 512, false}};
+  for (const Case& c : cases) {
+    world().application().set_platform(c.platform);
+    world().systemInfo().set_systemMemorySize(c.megabytes);
+    CustPlayerPrefs::isLowMemoryDevice = !c.low;
+    CreateEntry();
+    EXPECT_EQ(CustPlayerPrefs::isLowMemoryDevice, c.low) << c.megabytes;
+    EXPECT_EQ(CustPlayerPrefs::MemorySize, int64_t{c.megabytes} * 1048576);
+  }
+}
+
+TEST_F(HxGameEntryTest, TheChannelTokenIsRequestedEvenWhenTheCreationBlockFails) {
+  auto entry = CreateEntry({}, /*withGlobalConfig=*/false);
+  EXPECT_EQ(HxGameEntry::MyHxGameEntry(), nullptr) << "the silent block stopped before registering";
+  ASSERT_TRUE(Common::IsTokeIdInit());
+  EXPECT_EQ(Common::GetTokeId(), 3001u);
+  EXPECT_NO_THROW(entry->GetHttpGetUrl());
+  EXPECT_EQ(steps, (std::vector<int32_t>{93, 94, 95, 96})) << "the steps after the block still run";
+}
+
+TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
+  RefuseConfiguration();
+  auto& hooks = HxGameEntryNeighbours::Installed();
+  std::vector<std::string> calls;
+  std::vector<std::string> crash;
+  hooks.InitGameConst = [&] { calls.push_back("InitGameConst@" + std::to_string(world().time().frameCount)); };
+  hooks.LoadFirstShader = [&](std::function<void()>) { calls.push_back("LoadFirstShader@" + std::to_string(world().time().frameCount)); };
+  hooks.ChannelBugly = [] { return true; };
+  hooks.StartCrashReport = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    crash = {a, b, c, d};
+  };
+  hooks.OpenUpdateObject = [&] { calls.push_back("openUpdateObject@" + std::to_string(world().time().frameCount)); };
+  auto entry = CreateEntry();
+  entry->set_Pause(true);
+
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"InitGameConst@0", "LoadFirstShader@0"}));
+  EXPECT_TRUE(BaseConfig::isFirstLaunch) << "no stored flag is a first launch";
+  EXPECT_TRUE(entry->_game->machine_Id_Raw.empty());
+  Step();
+  const std::string device = world().systemInfo().deviceUniqueIdentifier();
+  EXPECT_EQ(entry->_game->machine_Id_Raw, device);
+  EXPECT_EQ(entry->_game->machine_id_md5_raw, OstavEngineHelperFunc::GetMD5Raw(device));
+  EXPECT_EQ(std::string(entry->_game->machine_Id->begin(), entry->_game->machine_Id->end()),
+            entry->_game->machine_id_md5_raw);
+  EXPECT_EQ(crash, (std::vector<std::string>{"3001", "1.2.3.4", entry->_game->machine_id_md5_raw,
+                                             OstavEngineHelperFunc::GetMD5(std::vector<uint8_t>{
+                                                 'd', 'e', 's', 'k', 't', 'o', 'p', '-', 'd', 'e', 'v', 'i', 'c', 'e'})}));
+  EXPECT_EQ(steps.back(), 100);
+  EXPECT_EQ(entry->ct, nullptr);
+  Step();
+  EXPECT_NE(entry->ct, nullptr) << "the configuration request starts in the third frame";
+  EXPECT_EQ(calls.back(), "openUpdateObject@2");
+  EXPECT_FALSE(entry->Pause());
+}
+
+TEST_F(HxGameEntryTest, TheLaunchScreensEndStartsTheWaitAndTheLoginBackground) {
+  PlatformTestServer server;
+  server.SetConfigReply(EncipheredReply(R"({"data":{"dwUpdate":1,"DebugDevice":"X,Y"}})"));
+  Route(server.port(), server.port());
+  auto& hooks = HxGameEntryNeighbours::Installed();
+  std::function<void()> launchFinished;
+  int loginBackgrounds = 0;
+  std::vector<std::string> downloads;
+  hooks.LoadFirstShader = [](std::function<void()> callBack) { callBack(); };
+  hooks.OpenLaunchView = [&](std::function<void()> onFinished) { launchFinished = std::move(onFinished); };
+  hooks.OpenLoginBGView = [&] { ++loginBackgrounds; };
+  hooks.StartDownload = [&](const std::shared_ptr<engine::SceneObject>& receiver, const std::string& function,
+                            const std::shared_ptr<DynamicUpdateInfo>& info) {
+    downloads.push_back(receiver->name() + ":" + function + ":" + (info ? "record" : "none"));
+  };
+  auto entry = CreateEntry();
+  Step();
+  ASSERT_TRUE(launchFinished) << "the launch screen opens once the first shader is in";
+  launchFinished();
+  EXPECT_EQ(entry->currentState, RunState::Running);
+  EXPECT_EQ(loginBackgrounds, 1);
+  ASSERT_TRUE(StepUntil([&] { return !downloads.empty(); }));
+  EXPECT_EQ(downloads, std::vector<std::string>{"Main:CallBackLogin:record"});
+  EXPECT_EQ(entry->machineIDDebug, "X,Y");
+  EXPECT_EQ(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr) << "this device is not listed";
+  EXPECT_TRUE(entry->NeedOpenConsole(entry->_game->machine_id_md5_raw, "X," + entry->_game->machine_id_md5_raw));
+  EXPECT_NE(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr);
+}
+
+TEST_F(HxGameEntryTest, TheNoReplyNoticeCountsFromTheLatestAttempt) {
+  PlatformTestServer server;
+  server.HangConfig();
+  UseDirectAddress("127.0.0.1:" + std::to_string(server.port()));
+  Route(server.port(), server.port());
+  SetFrameDelta(0.25);
+  auto entry = CreateEntry();
+  ASSERT_TRUE(StepUntil([&] { return entry->ct != nullptr; }));
+  const double first = Now();
+  entry->DoAfterLaunchSDK();
+  auto second = entry->ct;
+  ASSERT_TRUE(StepUntil([&] { return entry->ct != second; }, 100));
+  const double retried = Now();
+  second = entry->ct;
+  ASSERT_TRUE(StepUntil([&] { return entry->ct != second; }, 100));
+
+  ASSERT_EQ(notices.size(), 2u) << "one notice per hanging attempt";
+  EXPECT_GE(notices[0] - first, 15.0);
+  EXPECT_LE(notices[0] - first, 15.5);
+  EXPECT_GE(notices[1] - retried, 14.0) << "the second attempt started the count again";
+  EXPECT_LE(notices[1] - retried, 15.5);
+}
+
+TEST_F(HxGameEntryTest, TheLaunchScreenClosingDuringTheSettingsOfferKeepsOpenApnAndShowsNoNotice) {
+  native::HostProfile profile;
+  profile.networkSettingsAnswer = native::AutoAnswer::Wait;
+  RegisterHost(profile);
+  RefuseConfiguration();
+  auto entry = CreateEntry();
+  ASSERT_TRUE(StepUntil([&] { return entry->mBoApnOpen; }));
+  entry->DoAfterLaunchSDK();
+  EXPECT_EQ(entry->currentState, RunState::OpenApn);
+  SetFrameDelta(0.25);
+  Step(160);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_LT(entry->fMessageWaitTime, 0) << "the count goes on falling";
+
+  // So the offer's answer still starts the next attempt.
+  const auto attempt = entry->ct;
+  world().PostMessage("Main", HxGameEntry::kRetryMessage);
+  Step();
+  EXPECT_NE(entry->ct, attempt);
+  EXPECT_FALSE(entry->mBoApnOpen);
+}
+
+TEST_F(HxGameEntryTest, PauseAndResume) {
+  RefuseConfiguration();
+  auto entry = CreateEntry();
+  Step();  // the engine sends application events to started components
+  entry->currentState = RunState::Running;
+  engine::VirtualClock& clock = *world().virtualClock();
+  auto pauseFor = [&](double seconds) {
+    world().SetApplicationPaused(true);
+    clock.Advance(seconds);
+    world().SetApplicationPaused(false);
+  };
+
+  world().SetApplicationPaused(true);
+  EXPECT_TRUE(entry->pause && entry->firstPause);
+  EXPECT_FALSE(entry->Pause()) << "the first pause event only sets the flags";
+  world().SetApplicationPaused(false);
+
+  world().SetApplicationPaused(true);
+  EXPECT_TRUE(entry->Pause());
+  clock.Advance(0.9);
+  world().SetApplicationPaused(false);
+  EXPECT_FALSE(entry->pause);
+  EXPECT_TRUE(entry->Pause()) << "0.9 s changes nothing";
+
+  pauseFor(1.0);
+  EXPECT_FALSE(entry->Pause()) << "1.0 s resumes the game";
+
+  world().SetApplicationPaused(true);
+  entry->PauseLogic(false, true);
+  EXPECT_FALSE(entry->Pause()) << "a forced resume needs no wait";
+
+  entry->mBoApnOpen = true;
+  pauseFor(5);
+  EXPECT_TRUE(entry->Pause()) << "nothing while the settings offer is open";
+  entry->currentState = RunState::OpenApn;
+  const auto attempt = entry->ct;
+  pauseFor(5);
+  EXPECT_EQ(entry->ct, attempt);
+
+  entry->mBoApnOpen = false;
+  pauseFor(1.0);
+  EXPECT_NE(entry->ct, attempt) << "a resume in OpenApn starts the next attempt";
+  EXPECT_TRUE(entry->Pause()) << "and leaves the game's pause flag alone";
+
+  entry->currentState = RunState::Init;
+  entry->set_Pause(false);
+  const auto before = entry->ct;
+  pauseFor(3);
+  EXPECT_FALSE(entry->Pause());
+  EXPECT_EQ(entry->ct, before) << "Init only records the time";
+}
+
+TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
+  auto& hooks = HxGameEntryNeighbours::Installed();
+  std::vector<std::string> seen;
+  hooks.SdkCallback = [&](const std::string& data) { seen.push_back("sdk " + data); };
+  hooks.SetRequestForceUpdateRet = [&](bool ret) { seen.push_back(std::string("force ") + (ret ? "true" : "false")); };
+  hooks.SetRequestResourceUpdateRet = [&](bool ret) { seen.push_back(std::string("res ") + (ret ? "true" : "false")); };
+  hooks.FailRunningUpdate = [&] { seen.push_back("fail"); };
+  auto entry = CreateEntry();
+  auto send = [&](const std::string& message, std::string argument = {}) {
+    world().PostMessage("Main", message, argument);
+    Step();
+  };
+
+  send("_Callback", R"({"action":3})");
+  send("confirmForceUpdateType", "TRUE");
+  send("confirmResourceUpdateType", "False");
+  send("confirmForceUpdateType", "yes");
+  send("confirmUpdateResourceFailed");
+  EXPECT_EQ(seen, (std::vector<std::string>{"sdk {\"action\":3}", "force true", "res false", "fail"}));
+  EXPECT_TRUE(hx::testing::Logged("confirmForceUpdateType: \"yes\" is not a boolean text"));
+
+  send("confirmDownloadApkByWeb", "1");
+  EXPECT_FALSE(world().application().quitRequested()) << "no reply: nothing to open, nothing to quit";
+  EXPECT_TRUE(hx::testing::Logged("confirmDownloadApkByWeb: no configuration reply"));
+  entry->dui = std::make_shared<DynamicUpdateInfo>();
+  entry->dui->appurl = "https://dl.test/app.html";
+  send("confirmDownloadApkByWeb", "1");
+  EXPECT_EQ(host_.deviceUtil->script().CallsOf("OpenUrl").size(), 1u);
+  EXPECT_EQ(world().application().quitCount(), 1);
+  for (const char* quitting : {"confirmDownloadApkFailed", "updateAppOk", "updateAppCancel"}) send(quitting);
+  EXPECT_EQ(world().application().quitCount(), 4);
+}
+
+// The login hand-over, twice: what happens once stays once; the sound manager is attached again.
+TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
+  RefuseConfiguration();
+  auto& hooks = HxGameEntryNeighbours::Installed();
+  int sdkStarts = 0;
+  hooks.SdkStart = [&](const std::shared_ptr<engine::SceneObject>& go) {
+    EXPECT_EQ(go->name(), "Main");
+    ++sdkStarts;
+  };
+  auto sound = world().CreateObject("AudioMgr");
+  int soundAttaches = 0;
+  hooks.ShareAudioManager = [&] {
+    ++soundAttaches;
+    return sound;
+  };
+  auto camera = world().CreateObject("Main Camera");
+  camera->set_tag("MainCamera");
+  auto folders = app().folders();
+  folders.streamingAssetsPath = HX_SCRIPT_PACKAGE;
+  app().set_folders(folders);
+  auto entry = CreateEntry();
+  BaseConfig::is64BitDevice = false;  // the test package holds the 32-bit scripts
+  LuaManager::Instance().InitLuaState();
+
+  world().PostMessage("Main", "CallBackLogin");
+  Step();
+  EXPECT_TRUE(entry->isOpenLoginRunned);
+  EXPECT_EQ(camera->tag(), "Untagged");
+  EXPECT_EQ(sound->transform()->parent(), entry->transform());
+  ASSERT_TRUE(StepUntil([] { return LuaManager::inited; }));
+
+  sound->transform()->set_localPosition(engine::Vector3{1, 2, 3});
+  entry->CallBackLogin();
+  EXPECT_EQ(soundAttaches, 2);
+  EXPECT_EQ(sound->transform()->localPosition(), engine::Vector3::zero());
+  EXPECT_EQ(sdkStarts, 2) << "the SDK bridge's Start ignores all but its first call";
+  EXPECT_EQ(host_.deviceUtil->script().CallsOf("InitX5").size(), 1u);
+  auto& lua = *LuaManager::Instance().LuaState();
+  lua.DoString(R"(local n = 0 for _, v in ipairs(HostLog) do if v == "Main" then n = n + 1 end end Probe = tostring(n))");
+  EXPECT_EQ(lua.GetTable("_G").Get<std::string>("Probe"), "1") << "the scripts start once";
+
+  // The scripts reach the entry and the reply record it holds.
+  entry->dui = std::make_shared<DynamicUpdateInfo>();
+  entry->dui->version = "1.02.3.0045";
+  entry->dui->appurl = "https://dl.test/app.apk";
+  entry->dui->set_serverStatus(1);
+  entry->urlLServerAdressArr = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"10.0.0.1:8600"});
+  lua.DoString(R"(
+    local entry = HxGameEntry.MyHxGameEntry
+    local dui = entry.dui
+    Probe = dui.version .. "|" .. dui.appurl .. "|" .. dui.serverStatus .. "|" .. tostring(dui.getHttpF) .. "|" ..
+            entry.urlLServer .. ":" .. entry.LServerPort
+    entry.Pause = true
+    HxGameEntryLua = { calls = 0 }
+    function HxGameEntryLua.GGameBackPlay() HxGameEntryLua.calls = HxGameEntryLua.calls + 1 end
+  )");
+  EXPECT_EQ(lua.GetTable("_G").Get<std::string>("Probe"), "1.02.3.0045|https://dl.test/app.apk|1|false|10.0.0.1:8600");
+  EXPECT_TRUE(entry->Pause());
+  EXPECT_THROW(lua.DoString("HxGameEntry.MyHxGameEntry = nil"), std::exception);
+
+  // A pause in the running state tells the scripts.
+  entry->currentState = RunState::Running;
+  world().SetApplicationPaused(true);
+  world().SetApplicationPaused(false);
+  world().SetApplicationPaused(true);
+  lua.DoString("Probe = tostring(HxGameEntryLua.calls)");
+  EXPECT_EQ(lua.GetTable("_G").Get<std::string>("Probe"), "1");
+}
+
+}  // namespace
