@@ -1,7 +1,6 @@
 #include "client/shell/config_request/config_reply_reader.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -27,6 +26,7 @@
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/decimal.h"
 
 using nlohmann::json;
 using TemplatePlugins::Log::LogManager;
@@ -42,25 +42,12 @@ constexpr const char* kWordKeys[ViewVisibilityManager::kWords] = {
     "hideContent",  "newhideContent", "hideContent2", "hideContent3", "hideContent4",
     "hideContent5", "hideContent6",   "hideContent7", "hideContent8", "hideContent9"};
 
-// An integer text as the platform's number parsing reads it: blanks around it, an optional sign.
-template <typename T>
-std::optional<T> ParseInteger(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // A JSON number read as double precision, then rounded to the nearest integer (ties to even); a value
 // outside the target type fails the read instead of converting undefinedly.
 template <typename T>
 T RoundedNumber(const json& value, const std::string& key) {
   const double rounded = std::nearbyint(value.get<double>());
-  // max + 1 is exact in double precision (a power of two), so this is the type's whole range.
+  // The upper bound is max + 1, a power of two that a double holds exactly: the whole range of T.
   if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) &&
         rounded < static_cast<double>(std::numeric_limits<T>::max()) + 1.0)) {
     throw ReplyError("data." + key + " is out of range");
@@ -90,7 +77,7 @@ class DataReader {
   std::optional<T> IntegerText(const std::string& key) const {
     std::optional<std::string> text = Text(key);
     if (!text) return std::nullopt;
-    std::optional<T> value = ParseInteger<T>(*text);
+    std::optional<T> value = engine::ParseDecimal<T>(*text);
     if (!value) throw ReplyError("data." + key + " is not a whole number: \"" + *text + "\"");
     return value;
   }
@@ -171,7 +158,7 @@ void ReadData(const json& data, const ConfigReplyTarget& target) {
   const std::optional<std::string> backupUrlAddress = r.Text("BackupUrlAddress");
   const std::optional<std::string> shareUrl = r.Text("ShareURL");
   if (const json* limit = r.Find("LimitShowID"); limit != nullptr && limit->is_string()) {
-    if (auto id = ParseInteger<uint32_t>(limit->get<std::string>())) DataForLua::LimitShowID = *id;
+    if (auto id = engine::ParseDecimal<uint32_t>(limit->get<std::string>())) DataForLua::LimitShowID = *id;
   }
   const json* dwUpdate = r.Find("dwUpdate");
   if (dwUpdate == nullptr || !dwUpdate->is_number()) throw ReplyError("data.dwUpdate is missing or not a number");

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "client/core/versions/version_numbers.h"
-#include "client/resources/tables/table_numbers.h"
+#include "engine/text/decimal.h"
 
 namespace {
 
@@ -33,11 +33,8 @@ int32_t LoginServerList::Port(const Entries& list, int32_t index) {
   if (first == std::string::npos) throw std::runtime_error("login server \"" + *entry + "\" has no port");
   const size_t second = entry->find(':', first + 1);
   const std::string port = entry->substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-  try {
-    return TableNumbers::ParseInt32(port);
-  } catch (const std::exception&) {
-    throw std::runtime_error("login server \"" + *entry + "\" has no port number");
-  }
+  if (auto number = engine::ParseDecimal<int32_t>(port)) return *number;
+  throw std::runtime_error("login server \"" + *entry + "\" has no port number");
 }
 
 int32_t LoginServerList::Next(const Entries& list, int32_t index) {

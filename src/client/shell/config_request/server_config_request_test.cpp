@@ -118,8 +118,7 @@ TEST_F(ServerConfigRequestTest, RefusedConnectionsAlternateTheFormsAndEveryThird
 TEST_F(ServerConfigRequestTest, AHangingServerTimesOutAfterFifteenSecondsOfFrameTime) {
   PlatformTestServer server;
   server.HangConfig();
-  UseDirectAddress("127.0.0.1:" + std::to_string(server.port()));
-  Route(server.port(), server.port());
+  ServeAllFormsOn(server.port());
   SetFrameDelta(0.25);
   auto entry = CreateEntry();
   ASSERT_TRUE(NextAttempt(entry));

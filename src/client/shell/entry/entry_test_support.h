@@ -196,6 +196,12 @@ class EntryTest : public ShellTest {
     engine::Web::Configure(engine::TlsSettings{HX_TEST_CA_FILE, overrides});
   }
 
+  // Both forms of the API host (domain and direct address) and the statistics host answered on one port.
+  void ServeAllFormsOn(int port) {
+    UseDirectAddress("127.0.0.1:" + std::to_string(port));
+    Route(port, port);
+  }
+
   // The engine's start hook, then the first scene's root object with the entry.
   std::shared_ptr<HxGameEntry> CreateEntry(const std::function<void(HxGameEntry&, GlobalConfig&)>& editor = {},
                                            bool withGlobalConfig = true) {

@@ -389,4 +389,6 @@ void HxGameEntry::OnApplicationQuit() {
 void HxGameEntry::OnDestroy() {
   RemoveLogCallback();
   _game->Destroy();
+  // The game object and its main component hold each other; the entry's end lets both go.
+  if (_game->IsMainWenkBehaviour(this)) _game->set_mainWenkBehaviour(nullptr);
 }

@@ -47,8 +47,7 @@ class HxGameEntryTest : public hx::testing::EntryTest {
 
   // A frame-2 attempt that never gets far: the API host refuses.
   void RefuseConfiguration() {
-    UseDirectAddress("127.0.0.1:" + std::to_string(refused_.port()));
-    Route(refused_.port(), refused_.port());
+    ServeAllFormsOn(refused_.port());
   }
 
   std::vector<int32_t> steps;
@@ -201,8 +200,7 @@ TEST_F(HxGameEntryTest, TheLaunchScreensEndStartsTheWaitAndTheLoginBackground) {
 TEST_F(HxGameEntryTest, TheNoReplyNoticeCountsFromTheLatestAttempt) {
   PlatformTestServer server;
   server.HangConfig();
-  UseDirectAddress("127.0.0.1:" + std::to_string(server.port()));
-  Route(server.port(), server.port());
+  ServeAllFormsOn(server.port());
   SetFrameDelta(0.25);
   auto entry = CreateEntry();
   ASSERT_TRUE(StepUntil([&] { return entry->ct != nullptr; }));

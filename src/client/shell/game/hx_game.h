@@ -64,6 +64,7 @@ class HxGame : public Net::GMsgProcess {
   std::shared_ptr<engine::WenkBehaviour> mainWenkBehaviour() const;
   // Also becomes the main component of Commons.
   void set_mainWenkBehaviour(std::shared_ptr<engine::WenkBehaviour> entry);
+  bool IsMainWenkBehaviour(const engine::WenkBehaviour* behaviour) const { return _mainWenkBehaviour.get() == behaviour; }
 
   // Attaches the connections to their networks; opens nothing.
   void startup(const std::string& ip, int32_t port);
