@@ -20,7 +20,7 @@
 #include "client/core/versions/commons.h"
 #include "client/resources/tables/table_numbers.h"
 #include "client/scripting/records/data_for_lua.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/platform/funnel/user_lost_analysis.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
@@ -219,8 +219,9 @@ void ReadData(const json& data, const ConfigReplyTarget& target) {
   ViewVisibilityManager& visibility = ViewVisibilityManager::Instance();
   visibility.InitDataFromHttp(0, words[0]);
   visibility.InitDataFromHttp(1, words[1]);
-  HxGameEntryNeighbours::Call(HxGameEntryNeighbours::Installed().SetFunnelActive, "UserLostAnalysis.isActive",
-                              visibility.IsVisible_1(static_cast<int32_t>(ViewVisibilityManager::ViewType_1::UserLostAnalysis)));
+  UserLostAnalysis::isActive.store(
+      visibility.IsVisible_1(static_cast<int32_t>(ViewVisibilityManager::ViewType_1::UserLostAnalysis)),
+      std::memory_order_release);
   std::vector<std::string> texts;
   texts.reserve(words.size());
   for (int64_t word : words) texts.push_back(WordText(word));

@@ -13,7 +13,7 @@
 #include "client/core/versions/commons.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "client/shell/entry/entry_test_support.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/platform/funnel/user_lost_analysis.h"
 #include "client/update/controller/dynamic_update_info.h"
 
 namespace {
@@ -38,8 +38,7 @@ class ConfigReplyReaderTest : public hx::testing::ShellTest {
 };
 
 TEST_F(ConfigReplyReaderTest, ACompleteReplyFillsTheRecordAndTheSharedValues) {
-  bool funnelActive = false;
-  HxGameEntryNeighbours::Installed().SetFunnelActive = [&](bool active) { funnelActive = active; };
+  UserLostAnalysis::isActive = false;
   ReadJson(R"({"code":0,"data":{
     "version":"10230045","UrlAddress":"https://dl.test/app.apk","StoreUpgradeURL":"https://dl.test/res/",
     "BackupUrlAddress":"https://main.test/res/","ShareURL":"a;b;c","LimitShowID":"4000000000","dwUpdate":1.9,
@@ -83,7 +82,7 @@ TEST_F(ConfigReplyReaderTest, ACompleteReplyFillsTheRecordAndTheSharedValues) {
   EXPECT_TRUE(ViewVisibilityManager::Instance().IsHideCannonVisible("gold"));
 
   // Visibility: words 0 and 1 reach the manager, all ten reach the scripts as 64 binary digits.
-  EXPECT_TRUE(funnelActive) << "bit 30 of word 1";
+  EXPECT_TRUE(UserLostAnalysis::isActive) << "bit 30 of word 1 switches the funnel uploads";
   EXPECT_EQ(ViewVisibilityManager::Instance().visibilityBit[0].load(), -1);
   ASSERT_TRUE(DataForLua::ViewVisibleValue);
   const auto& words = *DataForLua::ViewVisibleValue;

@@ -48,7 +48,9 @@ TEST_F(ServerConfigRequestTest, TheRequestStringAndAGoodReply) {
   PlatformTestServer server;
   server.SetConfigReply(EncipheredReply(kGoodReply));
   Route(server.port(), server.port());
-  HxGameEntryNeighbours::Installed().ChannelID = [] { return uint32_t{3001}; };
+  native::HostProfile profile;
+  profile.channelConfig = R"({"channelID":3001})";
+  RegisterHost(profile);
   auto entry = CreateEntry();
   ASSERT_TRUE(NextAttempt(entry));
   FinishAttempt(entry);
@@ -105,8 +107,12 @@ TEST_F(ServerConfigRequestTest, RefusedConnectionsAlternateTheFormsAndEveryThird
   EXPECT_FALSE(entry->IsInvoking(HxGameEntry::kRetryMessage));
 
   ASSERT_TRUE(reports.WaitForUploads(1));
-  const std::string report = PlatformTestServer::FormText(reports.Uploads()[0]);
-  EXPECT_NE(report.find("ErrorCon=" + attempts[1].url + " 直连失败, 尝试新地址... - time:("), std::string::npos) << report;
+  bool reported = false;
+  for (const std::string& body : reports.Uploads()) {
+    const std::string form = PlatformTestServer::FormText(body);
+    reported = reported || form.find("&ErrorCon=" + attempts[1].url + " 直连失败, 尝试新地址... - time:(") != std::string::npos;
+  }
+  EXPECT_TRUE(reported) << "the direct-address failure reached the platform API";
 
   // The offer's answer starts the next attempt at once.
   world().PostMessage("Main", HxGameEntry::kRetryMessage);

@@ -13,7 +13,10 @@
 #include "client/core/prefs/view_visibility_manager.h"
 #include "client/core/text/float_message_sink.h"
 #include "client/core/versions/commons.h"
+#include "client/platform/channel/channel_bridge.h"
 #include "client/platform/device/device_interface.h"
+#include "client/platform/funnel/user_lost_analysis.h"
+#include "client/platform/sdk/sdk_util_handler.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/shell/entry/hx_game_entry_neighbours.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
@@ -32,12 +35,7 @@ using Hooks = HxGameEntryNeighbours;
 
 namespace {
 
-// The funnel steps the start-up records (E_USERLOST_STEP).
-enum class FunnelStep : int32_t { Startup = 0, MainStartup = 93, Awake = 94, ChannelJ = 95, ChannelJR = 96, Boot = 100 };
-
-void TriggerStep(FunnelStep step) {
-  Hooks::Call(Hooks::Installed().JavaTriggerStep, "UserLostAnalysis.JavaTriggerStep", static_cast<int32_t>(step));
-}
+void TriggerStep(E_USERLOST_STEP step) { UserLostAnalysis::JavaTriggerStep(step); }
 
 engine::RuntimePlatform Platform() { return engine::World::Current().application().platform(); }
 
@@ -52,7 +50,7 @@ void LogErrorWithTrace(const std::exception& e) {
 void HxGameEntry::OnGameStart() {
   Hooks::Call(Hooks::Installed().SetLoadingPriority, "ResourceManager.SetLoadingPriority", true);
   CS::DeviceInterface::Init();
-  TriggerStep(FunnelStep::MainStartup);
+  TriggerStep(E_USERLOST_STEP::MainStartup);
 }
 
 void HxGameEntry::ResetStatics() {
@@ -88,12 +86,12 @@ void HxGameEntry::Awake_IEnumerator() {
   // Outside the silent block, so the token exists whatever failed above: every request needs it.
   RequestChannelToken();
 
-  if (Platform() == engine::RuntimePlatform::IPhonePlayer) TriggerStep(FunnelStep::Startup);
-  TriggerStep(FunnelStep::Awake);
+  if (Platform() == engine::RuntimePlatform::IPhonePlayer) TriggerStep(E_USERLOST_STEP::Startup);
+  TriggerStep(E_USERLOST_STEP::Awake);
   OInitLog();
   try {
-    TriggerStep(FunnelStep::ChannelJ);
-    TriggerStep(FunnelStep::ChannelJR);
+    TriggerStep(E_USERLOST_STEP::ChannelJ);
+    TriggerStep(E_USERLOST_STEP::ChannelJR);
   } catch (const std::exception& e) {
     engine::EngineLog::Error("2" + std::string(e.what()) + hx::CurrentStackTrace());
   }
@@ -127,10 +125,7 @@ void HxGameEntry::ApplyCreationSettings() {
 
   CommonVariable::LayerHide = world.layers().NameToLayer("Hide");
 
-  if (auto version = Hooks::Call(Hooks::Installed().ChannelVersion, "ChannelBridge.Version",
-                                 std::optional<std::string>())) {
-    strBuildVersion = *version;
-  }
+  if (const auto& version = ChannelBridge::Instance().Version()) strBuildVersion = *version;
 
   const int32_t megabytes = world.systemInfo().systemMemorySize();
   CustPlayerPrefs::MemorySize = static_cast<int64_t>(megabytes) * 1048576;
@@ -144,13 +139,13 @@ void HxGameEntry::ApplyCreationSettings() {
 void HxGameEntry::RequestChannelToken() {
   uint32_t channel = 0;
   try {
-    channel = Hooks::Call(Hooks::Installed().ChannelID, "ChannelBridge.ChannelID", uint32_t{0});
+    channel = ChannelBridge::Instance().ChannelID();
   } catch (const std::exception& e) {
     LogErrorWithTrace(e);
   }
   Common::RequestTokeId(channel);
   try {
-    Hooks::Call(Hooks::Installed().SetFunnelChannelID, "UserLostAnalysis.ChannleID", Common::GetTokeId());
+    UserLostAnalysis::Instance()->ChannleID = Common::GetTokeId();
   } catch (const std::exception& e) {
     LogErrorWithTrace(e);
   }
@@ -198,8 +193,8 @@ engine::Task HxGameEntry::Initialize() {
   co_await engine::NextFrame{};
 
   GetTalkingDataID();
-  if (Hooks::Call(Hooks::Installed().ChannelBugly, "ChannelBridge.Bugly", false)) StartCrashReport();
-  TriggerStep(FunnelStep::Boot);
+  if (ChannelBridge::Instance().Bugly()) StartCrashReport();
+  TriggerStep(E_USERLOST_STEP::Boot);
   co_await engine::NextFrame{};
 
   ct = Commons::StartCoroutine(DoHttpRequest(SharedAs<HxGameEntry>()));
@@ -226,8 +221,7 @@ void HxGameEntry::GetTalkingDataID() {
     _game->machine_id_md5_raw = OstavEngineHelperFunc::GetMD5Raw(_game->machine_Id_Raw);
     _game->machine_Id = std::make_shared<std::vector<uint8_t>>(_game->machine_id_md5_raw.begin(),
                                                               _game->machine_id_md5_raw.end());
-    Hooks::Call(Hooks::Installed().SetFunnelMachineIdMd5, "UserLostAnalysis.machine_id_md5_raw",
-                _game->machine_id_md5_raw);
+    UserLostAnalysis::Instance()->machine_id_md5_raw = _game->machine_id_md5_raw;
   } catch (const std::exception& e) {
     LogErrorWithTrace(e);
   }
@@ -304,7 +298,7 @@ void HxGameEntry::DoAfterLaunchCompany() {
       break;
     }
   }
-  Hooks::Call(Hooks::Installed().SdkStart, "SDKUtilHandler.Start", gameObject());
+  SDKUtilHandler::Instance().Start(gameObject());
   if (_game->machine_Id_Raw.empty()) GetTalkingDataID();
   if (CustPlayerPrefs::isInstalling()) {
     Commons::StartCoroutine(GetHttpRequest4Installed());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/platform/device/device_interface.h"
+#include "client/platform/sdk/sdk_util_handler.h"
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/entry/hx_game_entry_neighbours.h"
 #include "client/update/controller/dynamic_update_info.h"
@@ -37,9 +38,7 @@ void Quit() { engine::World::Current().application().Quit(); }
 }  // namespace
 
 void HxGameEntry::RegisterMessages() {
-  RegisterMessage("_Callback", [](const std::any& data) {
-    Hooks::Call(Hooks::Installed().SdkCallback, "SDKUtilHandler._Callback", TextArgument(data));
-  });
+  RegisterMessage("_Callback", [](const std::any& data) { SDKUtilHandler::Instance()._Callback(TextArgument(data)); });
   RegisterMessage("CallBackLogin", [this](const std::any&) { CallBackLogin(); });
   RegisterMessage("confirmForceUpdateType", [](const std::any& ret) {
     const bool value = BooleanText("confirmForceUpdateType", TextArgument(ret));

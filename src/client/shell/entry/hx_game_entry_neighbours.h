@@ -2,8 +2,8 @@
 // The calls the entry makes into pieces of the system that are built elsewhere and have not joined it yet.
 // Each hook stands for one call of the start-up; hx::WireSystem() installs it once its class exists. An
 // empty hook logs (plain log, so nothing is uploaded) that its piece is not wired, and the start-up goes on
-// as it does without that piece: no shader means no launch screen, no channel configuration means no
-// version text and channel 0, and so on. Main thread.
+// as it does without that piece: no shader means no launch screen, no update controller means no hot
+// update, and so on. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -27,28 +27,11 @@ struct HxGameEntryNeighbours {
   // TemplatePlugins.AudioMgr.AudioManager.shareAudioManager: the sound manager's scene object.
   std::function<std::shared_ptr<engine::SceneObject>()> ShareAudioManager;
 
-  // --- The funnel-step recorder.
-  // UserLostAnalysis.JavaTriggerStep(step).
-  std::function<void(int32_t step)> JavaTriggerStep;
-  // UserLostAnalysis.Instance.ChannleID and .machine_id_md5_raw.
-  std::function<void(uint32_t channelID)> SetFunnelChannelID;
-  std::function<void(const std::string& machineIdMd5)> SetFunnelMachineIdMd5;
-  // UserLostAnalysis.isActive.
-  std::function<void(bool active)> SetFunnelActive;
-
-  // --- The channel configuration (ChannelBridge.Instance; the first use reads it from the Java side).
-  std::function<std::optional<std::string>()> ChannelVersion;
-  std::function<uint32_t()> ChannelID;
-  std::function<bool()> ChannelBugly;
-
-  // --- The crash-report client's start: channel id, client version, device digest, Android id digest.
+  // --- The crash-report client's start (an outside service, not part of the system): channel id, client
+  // version, device digest, Android id digest.
   std::function<void(const std::string& channel, const std::string& version, const std::string& machineIdMd5,
                      const std::string& androidIdMd5)>
       StartCrashReport;
-
-  // --- The SDK bridge: SDKUtilHandler.Instance.Start(go) and ._Callback(data).
-  std::function<void(const std::shared_ptr<engine::SceneObject>& go)> SdkStart;
-  std::function<void(const std::string& data)> SdkCallback;
 
   // --- The hot-update controller (DynamicDownload).
   // openUpdateObject(): the scene object "updateVersion" with the resource copier.

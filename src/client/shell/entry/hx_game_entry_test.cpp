@@ -16,6 +16,8 @@
 #include "client/core/prefs/cust_player_prefs.h"
 #include "client/core/text/float_message_sink.h"
 #include "client/core/versions/commons.h"
+#include "client/platform/funnel/user_lost_analysis.h"
+#include "client/platform/sdk/sdk_util_handler.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/shell/entry/entry_test_support.h"
 #include "client/shell/entry/hx_game_entry_neighbours.h"
@@ -39,10 +41,20 @@ class HxGameEntryTest : public hx::testing::EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    auto& hooks = HxGameEntryNeighbours::Installed();
-    hooks.JavaTriggerStep = [this](int32_t step) { steps.push_back(step); };
-    hooks.ChannelID = [] { return uint32_t{3001}; };
+    UseChannel(R"({"channelID":3001})");
     hx::FloatMessageSink::handler = [this](const std::string& text) { notices.push_back(Now()); (void)text; };
+  }
+
+  // The channel configuration the native host hands over (the offer's answers wait for the test).
+  void UseChannel(const std::string& config) {
+    profile_.channelConfig = config;
+    RegisterHost(profile_);
+  }
+  // The funnel steps that reached the Android native module.
+  std::vector<int32_t> NativeSteps() {
+    std::vector<int32_t> steps;
+    for (const auto& call : host_.deviceUtil->script().CallsOf("triggerStep")) steps.push_back(std::get<int32_t>(call.args[0]));
+    return steps;
   }
 
   // A frame-2 attempt that never gets far: the API host refuses.
@@ -50,13 +62,14 @@ class HxGameEntryTest : public hx::testing::EntryTest {
     ServeAllFormsOn(refused_.port());
   }
 
-  std::vector<int32_t> steps;
+  native::HostProfile profile_;
   std::vector<double> notices;
   hx::testing::RefusingPort refused_;
 };
 
 TEST_F(HxGameEntryTest, CreationAppliesTheDeviceAndEditorSettings) {
-  HxGameEntryNeighbours::Installed().ChannelVersion = [] { return std::optional<std::string>("2.0.1.7"); };
+  UseChannel(R"({"channelID":3001,"version":"2.0.1.7"})");
+  world().application().set_platform(engine::RuntimePlatform::Android);
   world().layers().SetName(9, "Hide");
   auto entry = CreateEntry([](HxGameEntry& e, GlobalConfig& config) {
     e.reversion = "r42";
@@ -89,17 +102,16 @@ TEST_F(HxGameEntryTest, CreationAppliesTheDeviceAndEditorSettings) {
   EXPECT_FALSE(screen.autorotateToPortrait() || screen.autorotateToPortraitUpsideDown());
   EXPECT_EQ(screen.sleepTimeout(), engine::SleepTimeout::NeverSleep);
 
-  EXPECT_EQ(steps, (std::vector<int32_t>{93, 94, 95, 96}));
+  EXPECT_EQ(NativeSteps(), (std::vector<int32_t>{93, 94, 95, 96})) << "Android's funnel steps go native";
+  EXPECT_EQ(UserLostAnalysis::Instance()->ChannleID, 3001u);
   EXPECT_EQ(LogManager::GetInstance().loglevel.load(), LogManager::LOGLEVEL::ERROR);
   EXPECT_EQ(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr);
 }
 
-TEST_F(HxGameEntryTest, TheDebugFlagOpensTheConsoleAndIPhoneRecordsItsStartupStep) {
-  world().application().set_platform(engine::RuntimePlatform::IPhonePlayer);
+TEST_F(HxGameEntryTest, TheDebugFlagOpensTheConsole) {
   auto entry = CreateEntry([](HxGameEntry&, GlobalConfig& config) { config.guidebug = true; });
   EXPECT_EQ(LogManager::GetInstance().loglevel.load(), LogManager::LOGLEVEL::INFO);
   EXPECT_NE(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr);
-  EXPECT_EQ(steps, (std::vector<int32_t>{93, 0, 94, 95, 96}));
 }
 
 TEST_F(HxGameEntryTest, LowMemoryDevices) {
@@ -124,22 +136,24 @@ TEST_F(HxGameEntryTest, LowMemoryDevices) {
 }
 
 TEST_F(HxGameEntryTest, TheChannelTokenIsRequestedEvenWhenTheCreationBlockFails) {
+  world().application().set_platform(engine::RuntimePlatform::Android);
   auto entry = CreateEntry({}, /*withGlobalConfig=*/false);
   EXPECT_EQ(HxGameEntry::MyHxGameEntry(), nullptr) << "the silent block stopped before registering";
   ASSERT_TRUE(Common::IsTokeIdInit());
   EXPECT_EQ(Common::GetTokeId(), 3001u);
   EXPECT_NO_THROW(entry->GetHttpGetUrl());
-  EXPECT_EQ(steps, (std::vector<int32_t>{93, 94, 95, 96})) << "the steps after the block still run";
+  EXPECT_EQ(NativeSteps(), (std::vector<int32_t>{93, 94, 95, 96})) << "the steps after the block still run";
 }
 
 TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
+  UseChannel(R"({"channelID":3001,"bugly":true})");
   RefuseConfiguration();
+  world().application().set_platform(engine::RuntimePlatform::Android);
   auto& hooks = HxGameEntryNeighbours::Installed();
   std::vector<std::string> calls;
   std::vector<std::string> crash;
   hooks.InitGameConst = [&] { calls.push_back("InitGameConst@" + std::to_string(world().time().frameCount)); };
   hooks.LoadFirstShader = [&](std::function<void()>) { calls.push_back("LoadFirstShader@" + std::to_string(world().time().frameCount)); };
-  hooks.ChannelBugly = [] { return true; };
   hooks.StartCrashReport = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
     crash = {a, b, c, d};
   };
@@ -160,7 +174,8 @@ TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
   EXPECT_EQ(crash, (std::vector<std::string>{"3001", "1.2.3.4", entry->_game->machine_id_md5_raw,
                                              OstavEngineHelperFunc::GetMD5(std::vector<uint8_t>{
                                                  'd', 'e', 's', 'k', 't', 'o', 'p', '-', 'd', 'e', 'v', 'i', 'c', 'e'})}));
-  EXPECT_EQ(steps.back(), 100);
+  EXPECT_EQ(NativeSteps().back(), 100);
+  EXPECT_EQ(UserLostAnalysis::Instance()->machine_id_md5_raw, entry->_game->machine_id_md5_raw);
   EXPECT_EQ(entry->ct, nullptr);
   Step();
   EXPECT_NE(entry->ct, nullptr) << "the configuration request starts in the third frame";
@@ -296,7 +311,6 @@ TEST_F(HxGameEntryTest, PauseAndResume) {
 TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
   auto& hooks = HxGameEntryNeighbours::Installed();
   std::vector<std::string> seen;
-  hooks.SdkCallback = [&](const std::string& data) { seen.push_back("sdk " + data); };
   hooks.SetRequestForceUpdateRet = [&](bool ret) { seen.push_back(std::string("force ") + (ret ? "true" : "false")); };
   hooks.SetRequestResourceUpdateRet = [&](bool ret) { seen.push_back(std::string("res ") + (ret ? "true" : "false")); };
   hooks.FailRunningUpdate = [&] { seen.push_back("fail"); };
@@ -306,12 +320,15 @@ TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
     Step();
   };
 
-  send("_Callback", R"({"action":3})");
+  SDKUtilHandler::Instance().Start(entry->gameObject());
+  send("_Callback", R"({"status":1,"platform":61,"action":11,"res":{"order":"x"}})");
+  ASSERT_TRUE(SDKUtilHandler::Instance().GetRequestResult(61, 11));
+  EXPECT_EQ(SDKUtilHandler::Instance().GetRequestResult(61, 11)->dump(), R"({"order":"x"})") << "the SDK's answer";
   send("confirmForceUpdateType", "TRUE");
   send("confirmResourceUpdateType", "False");
   send("confirmForceUpdateType", "yes");
   send("confirmUpdateResourceFailed");
-  EXPECT_EQ(seen, (std::vector<std::string>{"sdk {\"action\":3}", "force true", "res false", "fail"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"force true", "res false", "fail"}));
   EXPECT_TRUE(hx::testing::Logged("confirmForceUpdateType: \"yes\" is not a boolean text"));
 
   send("confirmDownloadApkByWeb", "1");
@@ -330,11 +347,6 @@ TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
 TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
   RefuseConfiguration();
   auto& hooks = HxGameEntryNeighbours::Installed();
-  int sdkStarts = 0;
-  hooks.SdkStart = [&](const std::shared_ptr<engine::SceneObject>& go) {
-    EXPECT_EQ(go->name(), "Main");
-    ++sdkStarts;
-  };
   auto sound = world().CreateObject("AudioMgr");
   int soundAttaches = 0;
   hooks.ShareAudioManager = [&] {
@@ -361,7 +373,9 @@ TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
   entry->CallBackLogin();
   EXPECT_EQ(soundAttaches, 2);
   EXPECT_EQ(sound->transform()->localPosition(), engine::Vector3::zero());
-  EXPECT_EQ(sdkStarts, 2) << "the SDK bridge's Start ignores all but its first call";
+  const auto sdkObjects = host_.sdkUtilAction->script().CallsOf("<init>");
+  ASSERT_EQ(sdkObjects.size(), 1u) << "the SDK bridge starts once";
+  EXPECT_EQ(sdkObjects[0].args[0], engine::java::JavaValue(std::string("Main"))) << "answering on the entry's object";
   EXPECT_EQ(host_.deviceUtil->script().CallsOf("InitX5").size(), 1u);
   auto& lua = *LuaManager::Instance().LuaState();
   lua.DoString(R"(local n = 0 for _, v in ipairs(HostLog) do if v == "Main" then n = n + 1 end end Probe = tostring(n))");

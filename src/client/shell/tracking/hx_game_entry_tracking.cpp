@@ -2,6 +2,7 @@
 // system and the scripts pass on, and the install and login-view tracking requests.
 
 #include <string>
+#include <vector>
 
 #include "client/core/common_variable.h"
 #include "client/core/config/common.h"
@@ -14,7 +15,6 @@
 #include "client/core/text/tick_date_time.h"
 #include "engine/core/world.h"
 #include "engine/web/web_request.h"
-#include "engine/web/www_form.h"
 
 void HxGameEntry::SendErrorMessage(const std::string& _condition) {
   Commons::StartCoroutine(UploadErrorMessage(SharedAs<HxGameEntry>(), _condition));
@@ -37,8 +37,9 @@ engine::Task HxGameEntry::UploadErrorMessage([[maybe_unused]] std::shared_ptr<Hx
   form.sendTimes = ErrorReportForm::SendTimes(hx::TickDateTime::Now());
   form.errorCon = ReportRedaction::Apply(ErrorReportForm::WithTimeSuffix(condition, world.realtimeSinceStartup()));
   form.imei = _game->machine_id_md5_raw.empty() ? "000000" : _game->machine_id_md5_raw;
+  const std::string body = form.Body(CommonVariable::DESStringKey());
   auto request = engine::WebRequest::Post(CommonVariable::HttpPlatformUrlApi() + "index",
-                                          form.Body(CommonVariable::DESStringKey()), engine::WWWForm::ContentType());
+                                          std::vector<uint8_t>(body.begin(), body.end()));
   request->SendWebRequest();
   // The answer is not looked at and nothing is retried.
   co_await request;
