@@ -27,6 +27,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/log/engine_log.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -291,13 +292,7 @@ void HxGameEntry::CallBackLogin() { OpenLogin(); }
 void HxGameEntry::OpenLogin() { DoAfterLaunchCompany(); }
 
 void HxGameEntry::DoAfterLaunchCompany() {
-  engine::World& world = engine::World::Current();
-  for (const auto& object : world.AllObjects()) {
-    if (object->activeInHierarchy() && object->tag() == "MainCamera") {
-      object->set_tag("Untagged");
-      break;
-    }
-  }
+  if (auto camera = engine::Camera::main()) camera->gameObject()->set_tag("Untagged");
   SDKUtilHandler::Instance().Start(gameObject());
   if (_game->machine_Id_Raw.empty()) GetTalkingDataID();
   if (CustPlayerPrefs::isInstalling()) {

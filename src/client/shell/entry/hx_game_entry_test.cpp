@@ -28,6 +28,7 @@
 #include "engine/app/screen.h"
 #include "engine/app/system_info.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 
 namespace {
 
@@ -355,6 +356,7 @@ TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
   };
   auto camera = world().CreateObject("Main Camera");
   camera->set_tag("MainCamera");
+  camera->AddComponent<engine::Camera>();
   auto folders = app().folders();
   folders.streamingAssetsPath = HX_SCRIPT_PACKAGE;
   app().set_folders(folders);
