@@ -27,8 +27,11 @@
 
 #include "client/core/ciphers/des_helper.h"
 #include "client/core/scheduler/commons_task_hosts.h"
+#include "client/resources/fetch/fetch_names.h"
+#include "client/resources/manager/resource_manager.h"
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/testing/client_test_env.h"
+#include "engine/bundles/bundle_writer.h"
 #include "engine/core/clock.h"
 #include "engine/java/java_registry.h"
 #include "engine/web/tls_settings.h"
@@ -221,6 +224,14 @@ class EntryTest : public ShellTest {
   void WriteLocalTexts(const std::string& rows) {
     WriteText(Data() / ("loadresources/table/pkwz_localtext" + LanguageManager::Instance().LanguageSuffix() + ".csv"),
               std::string("\xEF\xBB\xBFid,value\r\nint,string\r\n编号,文本\r\n") + rows);
+  }
+
+  // The first shader's bundle in the data folder, so the launch screen can open.
+  void WriteFirstShader() {
+    const std::string shader = "Unlit/Transparent Colored";
+    engine::BundleWriter writer(ResourceManager::kFirstShaderPath);
+    writer.Add(shader, engine::AssetType::Shader, "", {}, {{"shader", shader}});
+    writer.WriteFile(Data() / hx::LowerName(ResourceManager::kFirstShaderPath));
   }
 
   void Step(int frames = 1) {

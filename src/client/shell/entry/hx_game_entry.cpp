@@ -17,9 +17,12 @@
 #include "client/platform/device/device_interface.h"
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/platform/sdk/sdk_util_handler.h"
+#include "client/resources/manager/resource_manager.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/shell/entry/hx_game_entry_neighbours.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/ui/scene/scene_helper_func.h"
+#include "client/ui/sound/audio_manager.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -49,7 +52,7 @@ void LogErrorWithTrace(const std::exception& e) {
 // --- Process and construction.
 
 void HxGameEntry::OnGameStart() {
-  Hooks::Call(Hooks::Installed().SetLoadingPriority, "ResourceManager.SetLoadingPriority", true);
+  ResourceManager::SetLoadingPriority(true);
   CS::DeviceInterface::Init();
   TriggerStep(E_USERLOST_STEP::MainStartup);
 }
@@ -205,7 +208,7 @@ engine::Task HxGameEntry::Initialize() {
 
 void HxGameEntry::LoadLaunchView() {
   std::weak_ptr<HxGameEntry> weak = SharedAs<HxGameEntry>();
-  Hooks::Call(Hooks::Installed().LoadFirstShader, "ResourceManager.LoadFirstShader", [weak] {
+  ResourceManager::GetInstance().LoadFirstShader([weak] {
     Hooks::Call(Hooks::Installed().OpenLaunchView, "LaunchView.Open", [weak] {
       if (auto entry = weak.lock(); engine::Alive(entry)) entry->DoAfterLaunchSDK();
     });
@@ -299,14 +302,8 @@ void HxGameEntry::DoAfterLaunchCompany() {
     Commons::StartCoroutine(GetHttpRequest4Installed());
     CustPlayerPrefs::set_isInstalling(false);
   }
-  if (auto sound = Hooks::Call(Hooks::Installed().ShareAudioManager, "AudioManager.shareAudioManager",
-                               std::shared_ptr<engine::SceneObject>())) {
-    const auto& child = sound->transform();
-    child->SetParent(transform(), false);
-    child->set_localPosition(engine::Vector3::zero());
-    child->set_localScale(engine::Vector3::one());
-    child->set_localRotation(engine::Quaternion::identity());
-  }
+  TemplatePlugins::Utility::SceneHelperFunc::AddChild(
+      transform(), TemplatePlugins::AudioMgr::AudioManager::shareAudioManager()->transform());
   if (!initedX5core) {
     initedX5core = true;
     CS::DeviceInterface::InitX5();

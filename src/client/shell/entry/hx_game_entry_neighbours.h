@@ -2,8 +2,8 @@
 // The calls the entry makes into pieces of the system that are built elsewhere and have not joined it yet.
 // Each hook stands for one call of the start-up; hx::WireSystem() installs it once its class exists. An
 // empty hook logs (plain log, so nothing is uploaded) that its piece is not wired, and the start-up goes on
-// as it does without that piece: no shader means no launch screen, no update controller means no hot
-// update, and so on. Main thread.
+// as it does without that piece: no launch screen means no login-background screen, no update controller
+// means no hot update, and so on. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -18,14 +18,6 @@ class SceneObject;
 }
 
 struct HxGameEntryNeighbours {
-  // --- The resource manager.
-  // ResourceManager.SetLoadingPriority(high): background loading priority and the concurrent-load limit.
-  std::function<void(bool high)> SetLoadingPriority;
-  // ResourceManager.Instance.LoadFirstShader(callBack): loads the first shader bundle, then calls back.
-  std::function<void(std::function<void()> callBack)> LoadFirstShader;
-  // TemplatePlugins.AudioMgr.AudioManager.shareAudioManager: the sound manager's scene object.
-  std::function<std::shared_ptr<engine::SceneObject>()> ShareAudioManager;
-
   // --- The crash-report client's start (an outside service, not part of the system): channel id, client
   // version, device digest, Android id digest.
   std::function<void(const std::string& channel, const std::string& version, const std::string& machineIdMd5,

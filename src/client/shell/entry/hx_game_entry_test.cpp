@@ -18,6 +18,8 @@
 #include "client/core/versions/commons.h"
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/platform/sdk/sdk_util_handler.h"
+#include "client/resources/manager/resource_manager.h"
+#include "client/ui/sound/audio_manager.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/shell/entry/entry_test_support.h"
 #include "client/shell/entry/hx_game_entry_neighbours.h"
@@ -103,6 +105,9 @@ TEST_F(HxGameEntryTest, CreationAppliesTheDeviceAndEditorSettings) {
   EXPECT_FALSE(screen.autorotateToPortrait() || screen.autorotateToPortraitUpsideDown());
   EXPECT_EQ(screen.sleepTimeout(), engine::SleepTimeout::NeverSleep);
 
+  EXPECT_EQ(world().application().backgroundLoadingPriority(), engine::BackgroundLoadingPriority::High)
+      << "the start hook loads at high priority";
+  EXPECT_EQ(ResourceManager::MAXLOAD, 100);
   EXPECT_EQ(NativeSteps(), (std::vector<int32_t>{93, 94, 95, 96})) << "Android's funnel steps go native";
   EXPECT_EQ(UserLostAnalysis::Instance()->ChannleID, 3001u);
   EXPECT_EQ(LogManager::GetInstance().loglevel.load(), LogManager::LOGLEVEL::ERROR);
@@ -154,7 +159,6 @@ TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
   std::vector<std::string> calls;
   std::vector<std::string> crash;
   hooks.InitGameConst = [&] { calls.push_back("InitGameConst@" + std::to_string(world().time().frameCount)); };
-  hooks.LoadFirstShader = [&](std::function<void()>) { calls.push_back("LoadFirstShader@" + std::to_string(world().time().frameCount)); };
   hooks.StartCrashReport = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
     crash = {a, b, c, d};
   };
@@ -163,7 +167,8 @@ TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
   entry->set_Pause(true);
 
   Step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"InitGameConst@0", "LoadFirstShader@0"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"InitGameConst@0"}));
+  EXPECT_TRUE(ResourceManager::HasInstance()) << "the first shader's load made the resource manager";
   EXPECT_TRUE(BaseConfig::isFirstLaunch) << "no stored flag is a first launch";
   EXPECT_TRUE(entry->_game->machine_Id_Raw.empty());
   Step();
@@ -192,16 +197,15 @@ TEST_F(HxGameEntryTest, TheLaunchScreensEndStartsTheWaitAndTheLoginBackground) {
   std::function<void()> launchFinished;
   int loginBackgrounds = 0;
   std::vector<std::string> downloads;
-  hooks.LoadFirstShader = [](std::function<void()> callBack) { callBack(); };
   hooks.OpenLaunchView = [&](std::function<void()> onFinished) { launchFinished = std::move(onFinished); };
   hooks.OpenLoginBGView = [&] { ++loginBackgrounds; };
   hooks.StartDownload = [&](const std::shared_ptr<engine::SceneObject>& receiver, const std::string& function,
                             const std::shared_ptr<DynamicUpdateInfo>& info) {
     downloads.push_back(receiver->name() + ":" + function + ":" + (info ? "record" : "none"));
   };
+  WriteFirstShader();
   auto entry = CreateEntry();
-  Step();
-  ASSERT_TRUE(launchFinished) << "the launch screen opens once the first shader is in";
+  ASSERT_TRUE(StepUntil([&] { return launchFinished != nullptr; })) << "the launch screen opens once the first shader is in";
   launchFinished();
   EXPECT_EQ(entry->currentState, RunState::Running);
   EXPECT_EQ(loginBackgrounds, 1);
@@ -347,13 +351,6 @@ TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
 // The login hand-over, twice: what happens once stays once; the sound manager is attached again.
 TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
   RefuseConfiguration();
-  auto& hooks = HxGameEntryNeighbours::Installed();
-  auto sound = world().CreateObject("AudioMgr");
-  int soundAttaches = 0;
-  hooks.ShareAudioManager = [&] {
-    ++soundAttaches;
-    return sound;
-  };
   auto camera = world().CreateObject("Main Camera");
   camera->set_tag("MainCamera");
   camera->AddComponent<engine::Camera>();
@@ -368,13 +365,14 @@ TEST_F(HxGameEntryTest, TheLoginHandOverStartsTheScriptsOnce) {
   Step();
   EXPECT_TRUE(entry->isOpenLoginRunned);
   EXPECT_EQ(camera->tag(), "Untagged");
-  EXPECT_EQ(sound->transform()->parent(), entry->transform());
+  const auto sound = TemplatePlugins::AudioMgr::AudioManager::shareAudioManager()->gameObject();
+  EXPECT_EQ(sound->name(), "AudioMgr");
+  EXPECT_EQ(sound->transform()->parent(), entry->transform()) << "the sound manager rides on the entry's object";
   ASSERT_TRUE(StepUntil([] { return LuaManager::inited; }));
 
   sound->transform()->set_localPosition(engine::Vector3{1, 2, 3});
   entry->CallBackLogin();
-  EXPECT_EQ(soundAttaches, 2);
-  EXPECT_EQ(sound->transform()->localPosition(), engine::Vector3::zero());
+  EXPECT_EQ(sound->transform()->localPosition(), engine::Vector3::zero()) << "attached again";
   const auto sdkObjects = host_.sdkUtilAction->script().CallsOf("<init>");
   ASSERT_EQ(sdkObjects.size(), 1u) << "the SDK bridge starts once";
   EXPECT_EQ(sdkObjects[0].args[0], engine::java::JavaValue(std::string("Main"))) << "answering on the entry's object";
