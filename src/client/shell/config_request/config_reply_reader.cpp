@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string_view>
@@ -225,7 +226,7 @@ void ReadData(const json& data, const ConfigReplyTarget& target) {
   std::vector<std::string> texts;
   texts.reserve(words.size());
   for (int64_t word : words) texts.push_back(WordText(word));
-  DataForLua::ViewVisibleValue = std::move(texts);
+  DataForLua::ViewVisibleValue = std::make_shared<std::vector<std::string>>(std::move(texts));
   InitGameProgressManager::Instance().AddProgress(E_INITGAME_ACTION::CHECKUPDATE, 25);
 }
 

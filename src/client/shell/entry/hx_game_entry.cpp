@@ -141,13 +141,11 @@ void HxGameEntry::ApplyCreationSettings() {
 }
 
 void HxGameEntry::RequestChannelToken() {
-  uint32_t channel = 0;
   try {
-    channel = ChannelBridge::Instance().ChannelID();
+    Common::RequestTokeId();
   } catch (const std::exception& e) {
     LogErrorWithTrace(e);
   }
-  Common::RequestTokeId(channel);
   try {
     UserLostAnalysis::Instance()->ChannleID = Common::GetTokeId();
   } catch (const std::exception& e) {
