@@ -95,7 +95,6 @@ void RegisterAudioSource(luabind::Registrar& r);
 void RegisterFont(luabind::Registrar& r);
 void RegisterMemoryStream(luabind::Registrar& r);
 void RegisterBinaryReader(luabind::Registrar& r);
-void RegisterDynamicUpdateInfo(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);
 
 // The widget toolkit and the 2D sprite toolkit (root module), the engine's render, physics, particle and

@@ -41,32 +41,4 @@ void RegisterHxGameEntry(luabind::Registrar& r) {
       .EndClass();
 }
 
-void RegisterDynamicUpdateInfo(luabind::Registrar& r) {
-  using D = DynamicUpdateInfo;
-  r.BeginClass<D>("DynamicUpdateInfo")
-      .Constructor<D>()
-      // The scripts pass the share URL type as its number.
-      .Function<static_cast<std::string (D::*)(int32_t) const>(&D::ShareUrl)>("ShareUrl")
-      .Variable<&D::version>("version")
-      .Variable<&D::resurl>("resurl")
-      .Variable<&D::sMainSiteResUrl>("sMainSiteResUrl")
-      .Variable<&D::appurl>("appurl")
-      .Variable<&D::sMainSiteApkUrl>("sMainSiteApkUrl")
-      .Variable<&D::apkmd5>("apkmd5")
-      .Variable<&D::withoutFiles>("withoutFiles")
-      .Variable<&D::coolDown_Ostav>("coolDown_Ostav")
-      .Variable<&D::coolDown_Other>("coolDown_Other")
-      .Variable<&D::isTest>("isTest")
-      .Variable<&D::gameID>("gameID")
-      .Variable<&D::TrasStatus>("TrasStatus")
-      .Variable<&D::shareurl>("shareurl")
-      .Variable<&D::UpgradeDisabled>("UpgradeDisabled")
-      .Variable<&D::updateAPKInside>("updateAPKInside")
-      .Variable<&D::serverStatus, &D::set_serverStatus>("serverStatus")
-      .Variable<&D::updatem, &D::set_updatem>("updatem")
-      .Variable<&D::updateinstall, &D::set_updateinstall>("updateinstall")
-      .Variable<&D::getHttpF, &D::set_getHttpF>("getHttpF")
-      .EndClass();
-}
-
 }  // namespace binder

@@ -64,8 +64,6 @@ constexpr char kAudioManager[] = "AudioManager";
 constexpr char kAudioPlay[] = "AudioPlay";
 constexpr char kMemoryStream[] = "MemoryStream";
 constexpr char kBinaryReader[] = "BinaryReader";
-constexpr char kDynamicDownload[] = "DynamicDownload";
-constexpr char kDynamicUpdateInfo[] = "DynamicUpdateInfo";
 
 }  // namespace
 
@@ -108,8 +106,6 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCS, kWebViewUi, RegisterWebViewUi>);
   r.Preload<engine::MemoryStream>("Std.IO.MemoryStream", LuaOpen<kIO, kMemoryStream, RegisterMemoryStream>);
   r.Preload<engine::BinaryReader>("Std.IO.BinaryReader", LuaOpen<kIO, kBinaryReader, RegisterBinaryReader>);
-  r.Preload<DynamicUpdateInfo>("DynamicDownload.DynamicUpdateInfo",
-                               LuaOpen<kDynamicDownload, kDynamicUpdateInfo, RegisterDynamicUpdateInfo>);
 }
 
 }  // namespace binder
