@@ -2,7 +2,8 @@
 // The first byte chooses the call; the rest is its input:
 //   0 struct.unpack(format, data), the format up to the first zero byte
 //   1 struct.pack(format, ...) with a few fixed values
-//   2 pb.decode of every test message type; what decodes must encode and decode again to the same table
+//   2 pb.decode of every test message type; what decodes (64-bit integers as strings) must encode and
+//     decode again to the same table
 //   3 pb.load of the bytes as a descriptor set, in a state of its own
 // Script errors are the expected refusals; a crash, a sanitizer report or a broken round trip is a finding.
 
@@ -33,6 +34,11 @@ constexpr const char* kScript = R"lua(
   elseif mode == 1 then
     pcall(struct.pack, input:sub(1, 64), 1, -2, 3.5, "text", 2^40, 0, "x")
   elseif mode == 2 then
+    -- 64-bit integers as numbers are exact only up to 2^53 (one near the int64 limit rounds to 2^63, which
+    -- encode rightly refuses), so that form only has to decode; the round trip runs on the exact strings.
+    pb.option("int64_as_number")
+    for _, name in ipairs(TYPES) do pb.decode(name, input) end
+    pb.option("int64_as_string")
     for _, name in ipairs(TYPES) do
       local t = pb.decode(name, input)
       if t ~= nil then
