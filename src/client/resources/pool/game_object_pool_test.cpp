@@ -4,7 +4,11 @@
 
 #include "client/core/scheduler/update_manager.h"
 #include "client/resources/manager/resource_test_env.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "widgets/tweens/value_tweens.h"
 
 namespace {
 
@@ -122,6 +126,66 @@ TEST_F(GameObjectPoolTest, AnObjectKeptActiveIsParkedWhenReleased) {
   EXPECT_FALSE(pool().IsUsing(go));
   EXPECT_EQ(pool().GetGameObject("Res/Fish_", true), go);
   EXPECT_EQ(go->transform()->position().y, 10000) << "the taker places the object";
+}
+
+TEST_F(GameObjectPoolTest, AnObjectKeptActiveSwitchesItsAnimatedPartsOffAndOnAgain) {
+  auto go = world().CreateObject("Effect");
+  auto child = [&](const char* name, const std::shared_ptr<engine::SceneObject>& parent) {
+    auto c = world().CreateObject(name);
+    c->SetParent(parent);
+    return c;
+  };
+  auto body = child("Body", go);
+  auto hidden = child("Hidden", body);
+  auto sparks = child("Sparks", go);
+
+  auto autoPlay = body->AddComponent<engine::Animation>();
+  autoPlay->clip = std::make_shared<engine::AnimationClip>("spin");
+  auto manual = hidden->AddComponent<engine::Animation>();  // inactive parts are switched too
+  manual->playAutomatically = false;
+  manual->AddClip(std::make_shared<engine::AnimationClip>("wave"), "wave");
+  manual->Play("wave");
+  hidden->SetActive(false);
+  auto animator = go->AddComponent<engine::Animator>();
+  animator->set_runtimeAnimatorController(
+      std::make_shared<engine::RuntimeAnimatorController>("fish", std::vector<std::vector<std::string>>{{"Idle", "Swim"}}));
+  animator->Play("Swim");
+  auto noController = body->AddComponent<engine::Animator>();
+  auto tween = body->AddComponent<widgets::TweenPosition>();
+  sparks->AddComponent<engine::ParticleSystem>();
+  sparks->AddComponent<engine::ParticleSystem>();
+  world().Step();  // the animation player starts by itself; the animator's time moves on
+  ASSERT_TRUE(autoPlay->isPlaying());
+  ASSERT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+
+  pool().AddGameObject("effect", go, true, true);
+  pool().SetUserFlag(go, false, -1, true);
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(go->transform()->position().y, 10000);
+  EXPECT_FALSE(autoPlay->enabled() || autoPlay->isPlaying());
+  EXPECT_FALSE(manual->enabled() || manual->isPlaying());
+  EXPECT_FALSE(animator->enabled() || noController->enabled() || tween->enabled());
+  EXPECT_FALSE(sparks->activeSelf());
+  EXPECT_TRUE(body->activeSelf()) << "only the particle objects are deactivated";
+
+  const int32_t plays = animator->playCount();
+  ASSERT_EQ(pool().GetGameObject("effect", true), go);
+  EXPECT_TRUE(autoPlay->enabled() && autoPlay->IsPlaying("spin"));
+  EXPECT_TRUE(manual->enabled());
+  EXPECT_FALSE(manual->isPlaying()) << "a player that does not play by itself stays stopped";
+  EXPECT_TRUE(animator->enabled() && noController->enabled() && tween->enabled());
+  EXPECT_EQ(animator->playCount(), plays + 1);
+  const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(state.IsName("Swim")) << "the current state again, from its start";
+  EXPECT_EQ(state.normalizedTime, 0);
+  EXPECT_TRUE(sparks->activeSelf());
+  EXPECT_FALSE(hidden->activeSelf()) << "an inactive child is left as it was";
+
+  // The parts are gathered once: one added later is not switched.
+  auto late = body->AddComponent<widgets::TweenScale>();
+  pool().SetUserFlag(go, false, -1, true);
+  EXPECT_TRUE(late->enabled());
+  EXPECT_FALSE(tween->enabled());
 }
 
 TEST_F(GameObjectPoolTest, AReleasedObjectDiesOnItsSixtiethTickAndIsDroppedFromItsKey) {

@@ -2,8 +2,12 @@
 
 #include "client/core/scheduler/update_manager.h"
 #include "client/ui/scene/scene_helper_func.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "widgets/tweens/tweener.h"
 
 using TemplatePlugins::Utility::SceneHelperFunc;
 
@@ -62,7 +66,52 @@ void UserFlag::UnUsing() {
   if (auto owner = Owner()) owner->transform()->set_position(kParked);
 }
 
-void UserFlag::SetAnimationActive(bool /*active*/) {}
+void UserFlag::GatherAnimatedParts() {
+  gathered_ = true;
+  auto owner = Owner();
+  if (!engine::Alive(owner)) return;
+  auto weakly = [](const auto& parts, auto& out) { out.assign(parts.begin(), parts.end()); };
+  weakly(owner->GetComponentsInChildren<engine::Animation>(true), animations_);
+  weakly(owner->GetComponentsInChildren<engine::Animator>(true), animators_);
+  weakly(owner->GetComponentsInChildren<widgets::Tweener>(true), tweeners_);
+  for (const auto& system : owner->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    auto carrier = system->gameObject();
+    // An object with several systems is switched once.
+    if (particles_.empty() || particles_.back().lock() != carrier) particles_.push_back(carrier);
+  }
+}
+
+void UserFlag::SetAnimationActive(bool active) {
+  if (!gathered_) GatherAnimatedParts();
+  auto live = [](const auto& weak) {
+    auto part = weak.lock();
+    return part && !part->destroyed() ? part : nullptr;
+  };
+  for (const auto& weak : animations_) {
+    if (auto animation = live(weak)) {
+      animation->set_enabled(active);
+      if (active && animation->playAutomatically) {
+        animation->Play();
+      } else {
+        animation->Stop();
+      }
+    }
+  }
+  for (const auto& weak : animators_) {
+    if (auto animator = live(weak)) {
+      animator->set_enabled(active);
+      if (active && animator->runtimeAnimatorController()) {
+        animator->Play(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, 0, 0);
+      }
+    }
+  }
+  for (const auto& weak : tweeners_) {
+    if (auto tweener = live(weak)) tweener->set_enabled(active);
+  }
+  for (const auto& weak : particles_) {
+    if (auto carrier = live(weak)) SceneHelperFunc::SetActive(carrier, active);
+  }
+}
 
 void UserFlag::update(float, float, float) {
   if (destroyOntime <= 0) return;

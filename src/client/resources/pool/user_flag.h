@@ -10,6 +10,15 @@
 #include "client/core/scheduler/cached_wenk_behaviour.h"
 #include "client/core/scheduler/update_component.h"
 
+namespace engine {
+class Animation;
+class Animator;
+}  // namespace engine
+
+namespace widgets {
+class Tweener;
+}  // namespace widgets
+
 class UserFlag final : public CachedWenkBehaviour, public UpdateComponent {
  public:
   static constexpr int32_t kReleasedTicks = 60;
@@ -25,9 +34,9 @@ class UserFlag final : public CachedWenkBehaviour, public UpdateComponent {
   // cancelled, so an object in use is never hidden or destroyed.
   void Using();
   void UnUsing();
-  // The object's animated parts on or off. The engine and toolkit types they are made of (animation
-  // players, animators, tweeners, particle systems) are gathered here once they exist in the engine; until
-  // then an object kept active has none to switch.
+  // The object's animated parts on or off: its own and all its descendants' animation players, animators
+  // and tweeners, and the objects that carry particle systems. They are gathered on the first call and
+  // kept for the flag's life; parts added later are not switched.
   void SetAnimationActive(bool active);
 
   // One-second tick: counts down while released and destroys the object on the last tick.
@@ -45,5 +54,13 @@ class UserFlag final : public CachedWenkBehaviour, public UpdateComponent {
 
  private:
   std::shared_ptr<engine::SceneObject> Owner() const;
+  void GatherAnimatedParts();
+
   bool registered_ = false;
+  bool gathered_ = false;
+  // Weak: the parts belong to the object and its children, which may be destroyed on their own.
+  std::vector<std::weak_ptr<engine::Animation>> animations_;
+  std::vector<std::weak_ptr<engine::Animator>> animators_;
+  std::vector<std::weak_ptr<widgets::Tweener>> tweeners_;
+  std::vector<std::weak_ptr<engine::SceneObject>> particles_;
 };
