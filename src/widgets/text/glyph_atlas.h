@@ -3,6 +3,7 @@
 // pixels whose alpha is the glyph's coverage, so the vertex colour tints them. The texture has a fixed
 // size; a glyph that no longer fits is drawn as nothing and reported once.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -28,7 +29,10 @@ class GlyphAtlas {
   GlyphAtlas(FontFace& face, int32_t pixelSize);
   ~GlyphAtlas();
 
+  // The glyph, drawn into the texture on first use.
   const AtlasGlyph& Get(char32_t codepoint);
+  bool Has(char32_t codepoint) const { return glyphs_.contains(codepoint); }
+  size_t glyphCount() const { return glyphs_.size(); }
   const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
 
  private:

@@ -26,6 +26,8 @@ class Label : public Widget {
   enum class Overflow : int32_t { ShrinkContent = 0, ClampContent = 1, ResizeFreely = 2, ResizeHeight = 3 };
   enum class Alignment : int32_t { Automatic = 0, Left = 1, Center = 2, Right = 3, Justified = 4 };
 
+  static constexpr int32_t kDefaultFontSize = 16;
+
   const char* TypeName() const override { return "GlivLabel"; }
 
   const std::string& text() const { return text_; }
@@ -92,7 +94,7 @@ class Label : public Widget {
   void TextChanged();
 
   std::string text_;
-  int32_t fontSize_ = 16;
+  int32_t fontSize_ = kDefaultFontSize;
   std::shared_ptr<FontFace> font_;
   bool applyGradient_ = false;
   engine::Color gradientTop_ = engine::Color::white();

@@ -19,12 +19,15 @@
 #include "client/resources/manager/coroutine_param.h"
 #include "client/resources/manager/dependencies_config.h"
 #include "client/resources/manager/res_load_info.h"
-#include "engine/assets/font.h"
 #include "engine/core/component.h"
 #include "engine/tasks/task.h"
 
 class ReferenceCount;
 class ShaderListObject;
+
+namespace widgets {
+class FontFace;
+}  // namespace widgets
 
 class ResourceManager final : public engine::WenkBehaviour {
  public:
@@ -75,8 +78,9 @@ class ResourceManager final : public engine::WenkBehaviour {
   // script collection and the glyph warm-up.
   void Clear(bool unloadAll);
   static float GetLastUseCheckTime(CS::LOCAL_RES_TYPE resType);
-  // Renders the warm-up text into the font's glyph texture; nothing for an absent font.
-  void RequestLabelChar(const std::shared_ptr<engine::Font>& font);
+  // Renders the warm-up text into the font's glyph texture at the labels' default size, so the first texts
+  // shown after a clear find their glyphs drawn; nothing for an absent font.
+  void RequestLabelChar(const std::shared_ptr<widgets::FontFace>& font);
   // The engine's low-memory warning: the release waits for the next memory check.
   void LowMemoryCallBack();
 
@@ -91,7 +95,8 @@ class ResourceManager final : public engine::WenkBehaviour {
 
   // --- State.
 
-  std::shared_ptr<engine::Font> font_huakang;
+  // The toolkit font the scripts set for the glyph warm-up.
+  std::shared_ptr<widgets::FontFace> font_huakang;
   // One marker per request task in flight.
   std::vector<std::shared_ptr<LoadingInfo>> mListLoading;
   // Bundle path -> its fetch under way.

@@ -21,6 +21,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "widgets/text/font_face.h"
+#include "widgets/text/glyph_atlas.h"
+#include "widgets/text/label.h"
 
 using Type = CS::LOCAL_RES_TYPE;
 
@@ -164,8 +167,10 @@ void ResourceManager::Clear(bool unloadAll) {
   RequestLabelChar(font_huakang);
 }
 
-void ResourceManager::RequestLabelChar(const std::shared_ptr<engine::Font>& font) {
-  if (font) font->texture().RequestCharactersInTexture(WarmUpCharacters());
+void ResourceManager::RequestLabelChar(const std::shared_ptr<widgets::FontFace>& font) {
+  if (!font) return;
+  widgets::GlyphAtlas& atlas = font->AtlasFor(widgets::Label::kDefaultFontSize);
+  for (char32_t character : WarmUpCharacters()) atlas.Get(character);
 }
 
 void ResourceManager::LowMemoryCallBack() {

@@ -25,6 +25,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "widgets/text/font_face.h"
+#include "widgets/text/glyph_atlas.h"
+#include "widgets/text/label.h"
 
 namespace {
 
@@ -464,14 +467,16 @@ TEST_F(ResourceManagerTest, ClearKeepsPermanentEntriesStopsTheMusicAndWarmsTheGl
   LoadNow("Res/Fresh", Type::AUDIO);
   auto music = std::dynamic_pointer_cast<engine::AudioClip>(LoadNow("Music/A", Type::AUDIO_LOOP_INGO)->param);
   AudioManager::PlayLoopSound(music);
-  rm().font_huakang = std::make_shared<engine::Font>("huakang", 16, 16, std::vector<uint8_t>{});
+  rm().font_huakang = widgets::FontFace::FromFile(widgets::FontFace::kDebianCjkFont);  // a face of its own
+  const widgets::GlyphAtlas& glyphs = rm().font_huakang->AtlasFor(widgets::Label::kDefaultFontSize);
+  ASSERT_FALSE(glyphs.Has(U'鱼'));
 
   rm().Clear(false);
   EXPECT_FALSE(AudioManager::goLoop()->isPlaying());
   EXPECT_FALSE(Entry("LoadResources/Res/Idle.ast"));
   EXPECT_TRUE(Entry("LoadResources/Res/Fresh.ast"));
-  EXPECT_EQ(rm().font_huakang->texture().characterCount(), 1287u);
-  EXPECT_TRUE(rm().font_huakang->texture().HasCharacter(U'鱼'));
+  EXPECT_EQ(glyphs.glyphCount(), 1287u);
+  EXPECT_TRUE(glyphs.Has(U'鱼'));
 
   rm().Clear(true);
   EXPECT_FALSE(Entry("LoadResources/Res/Fresh.ast"));

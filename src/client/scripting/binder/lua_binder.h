@@ -92,7 +92,6 @@ void RegisterAudioManager(luabind::Registrar& r);
 void RegisterAudioPlay(luabind::Registrar& r);
 void RegisterAudioClip(luabind::Registrar& r);
 void RegisterAudioSource(luabind::Registrar& r);
-void RegisterFont(luabind::Registrar& r);
 void RegisterMemoryStream(luabind::Registrar& r);
 void RegisterBinaryReader(luabind::Registrar& r);
 void AddPreloads(luabind::Registrar& r);

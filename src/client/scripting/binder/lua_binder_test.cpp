@@ -377,7 +377,7 @@ const std::vector<std::string> kPreloads = {
     "OstavEngine.Renderer", "OstavEngine.CameraClearFlags", "OstavEngine.ParticleSystem", "GlivTweener.Method",
     "GlivTweener.Style", "GlivWidget.Pivot", "GlivText.Alignment", "GlivBasicSprite.Flip", "GlivCamera.MouseOrTouch",
     "GlivLabel.Overflow",
-    "OstavEngine.AudioSource", "OstavEngine.AudioClip", "OstavEngine.Font", "CS.LOCAL_RES_TYPE",
+    "OstavEngine.AudioSource", "OstavEngine.AudioClip", "CS.LOCAL_RES_TYPE",
     "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay", "Std.IO.MemoryStream",
     "Std.IO.BinaryReader", "DynamicDownload.DynamicUpdateInfo"};
 

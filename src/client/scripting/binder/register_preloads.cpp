@@ -17,7 +17,6 @@
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/assets/audio_clip.h"
-#include "engine/assets/font.h"
 #include "engine/audio/audio_source.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/core/async_operation.h"
@@ -58,7 +57,6 @@ constexpr char kSDKUtilCenter[] = "SDKUtilCenter";
 constexpr char kWebViewUi[] = "WebViewUi";
 constexpr char kAudioSource[] = "AudioSource";
 constexpr char kAudioClip[] = "AudioClip";
-constexpr char kFont[] = "Font";
 constexpr char kLocalResType[] = "LOCAL_RES_TYPE";
 constexpr char kAudioManager[] = "AudioManager";
 constexpr char kAudioPlay[] = "AudioPlay";
@@ -72,7 +70,6 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<engine::SceneObject>("OstavEngine.GameObject", LuaOpen<kEngine, kGameObject, RegisterGameObject>);
   r.Preload<engine::AudioSource>("OstavEngine.AudioSource", LuaOpen<kEngine, kAudioSource, RegisterAudioSource>);
   r.Preload<engine::AudioClip>("OstavEngine.AudioClip", LuaOpen<kEngine, kAudioClip, RegisterAudioClip>);
-  r.Preload<engine::Font>("OstavEngine.Font", LuaOpen<kEngine, kFont, RegisterFont>);
   r.Preload<engine::AssetBundle>("OstavEngine.AssetBundle", LuaOpen<kEngine, kAssetBundle, RegisterAssetBundle>);
   r.Preload<engine::AsyncOperation>("OstavEngine.AsyncOperation",
                                     LuaOpen<kEngine, kAsyncOperation, RegisterAsyncOperation>);

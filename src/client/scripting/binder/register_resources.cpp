@@ -12,8 +12,8 @@
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/binder/started_task.h"
 #include "client/scripting/utility/lua_utility_function.h"
-#include "engine/assets/font.h"
 #include "luabind/registrar.h"
+#include "widgets/text/font_face.h"
 
 namespace binder {
 
@@ -95,12 +95,6 @@ void RegisterLocalResType(luabind::Registrar& r) {
 
 void RegisterLuaUtilityFunction(luabind::Registrar& r) {
   r.BeginStaticClass("LuaUtilityFunction").Function<&LuaUtilityFunction::LoadResource>("LoadResource").EndClass();
-}
-
-// The font the glyph warm-up renders into (the scripts hold it to set the loader's font_huakang).
-void RegisterFont(luabind::Registrar& r) {
-  using F = engine::Font;
-  r.BeginClass<F, engine::Object>("Font").ReadOnly<&F::fontSize>("fontSize").ReadOnly<&F::lineHeight>("lineHeight").EndClass();
 }
 
 }  // namespace binder

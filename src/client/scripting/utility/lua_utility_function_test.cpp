@@ -9,6 +9,9 @@
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/records/data_for_lua.h"
 #include "luabind/stack.h"
+#include "widgets/text/font_face.h"
+#include "widgets/text/glyph_atlas.h"
+#include "widgets/text/label.h"
 
 namespace {
 
@@ -75,6 +78,20 @@ TEST_F(LuaUtilityFunctionTest, TheLoaderItselfIsReachableFromAScriptRoutine) {
   ASSERT_TRUE(PumpUntil([&] { return Eval("Loaded") != "nil"; })) << [] { std::string s; for (auto& m : engine::EngineLog::Recent()) s += m.condition + "\n"; return s; }();
   EXPECT_EQ(Eval("Loaded"), "Shell:Shell");
   EXPECT_EQ(Entry("LoadResources/Res/Shell.ast")->nUsed, 2);
+}
+
+TEST_F(LuaUtilityFunctionTest, TheScriptsSetTheToolkitFontThatAClearWarmsUp) {
+  auto face = widgets::FontFace::FromFile(widgets::FontFace::kDebianCjkFont);
+  host().LuaState()->GetTable("_G").Set("Face", face);
+  host().LuaState()->DoString("ResourceManager.GetInstance().font_huakang = Face");
+  EXPECT_EQ(rm().font_huakang, face);
+  EXPECT_EQ(Eval("ResourceManager.GetInstance().font_huakang == Face"), "true");
+  EXPECT_EQ(Eval("ResourceManager.GetInstance().font_huakang:CalculateWidth('', 16)"), "0") << "a toolkit font";
+
+  host().LuaState()->DoString("ResourceManager.GetInstance():Clear(false)");
+  EXPECT_TRUE(face->AtlasFor(widgets::Label::kDefaultFontSize).Has(U'鱼'));
+  host().LuaState()->DoString("ResourceManager.GetInstance().font_huakang = nil");
+  EXPECT_EQ(rm().font_huakang, nullptr);
 }
 
 }  // namespace
