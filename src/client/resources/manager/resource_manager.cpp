@@ -1,5 +1,6 @@
 #include "client/resources/manager/resource_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -77,7 +78,13 @@ class RequestEnd {
   void Run() {
     if (done_) return;
     done_ = true;
-    std::erase(owner_.mListLoading, info_);
+    // Only the list's emptiness and its members count, not their order: the last one fills the gap, so
+    // ending one of thousands of requests in flight moves no others.
+    auto& loading = owner_.mListLoading;
+    if (auto it = std::find(loading.begin(), loading.end(), info_); it != loading.end()) {
+      if (it != loading.end() - 1) *it = std::move(loading.back());
+      loading.pop_back();
+    }
     struct RemoveName {
       const std::string& name;
       ~RemoveName() { GameLoading::RemoveLoadingFiles(name); }
