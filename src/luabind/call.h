@@ -266,6 +266,14 @@ int InstanceGetter(lua_State* L, const ObjectBox& box) {
   return results < 0 ? lua_error(L) : results;
 }
 
+// A free function serving an instance property takes the object as its one argument; the class's __index
+// has checked self, which the function reads again as its first argument.
+template <auto G>
+int FreeInstanceGetter(lua_State* L, const ObjectBox&) {
+  lua_settop(L, 1);
+  return FunctionWrapper<G>(L);
+}
+
 // Static variables (a pointer to the variable): getter () -> value, setter (value).
 template <auto P>
 int StaticGetter(lua_State* L) {

@@ -64,18 +64,20 @@ class Registrar {
                        true);
   }
 
-  // Variables: a field (instance or static), or a getter/setter (member or static functions).
+  // Variables: a field (instance or static), or a getter/setter: member functions, free functions taking
+  // the object first (instance), or free functions without it (static).
   template <auto G, auto S = G>
   Registrar& Variable(const std::string& name) {
-    return AddVariable(name, GetterOf<G>(), SetterOf<S>(), IsStaticAccess<G>());
+    static_assert(IsStaticGetter<G>() == IsStaticSetter<S>(), "a getter and setter pair serves one kind of access");
+    return AddVariable(name, GetterOf<G>(), SetterOf<S>(), IsStaticGetter<G>());
   }
   template <auto G>
   Registrar& ReadOnly(const std::string& name) {
-    return AddVariable(name, GetterOf<G>(), nullptr, IsStaticAccess<G>());
+    return AddVariable(name, GetterOf<G>(), nullptr, IsStaticGetter<G>());
   }
   template <auto S>
   Registrar& WriteOnly(const std::string& name) {
-    return AddVariable(name, nullptr, SetterOf<S>(), IsStaticAccess<S>());
+    return AddVariable(name, nullptr, SetterOf<S>(), IsStaticSetter<S>());
   }
   Registrar& Constant(const std::string& name, double value);
 
@@ -124,11 +126,21 @@ class Registrar {
     int valuesTable = 0;
   };
 
-  template <auto G>
+  // Static or instance access: a field or member function serves instances, a pointer to a variable is
+  // static, and a free function serves instances when it takes the object first (a getter with one
+  // argument, a setter with two).
+  template <auto F, size_t kInstanceArity>
   static constexpr bool IsStaticAccess() {
-    using G_t = decltype(G);
-    return !std::is_member_pointer_v<G_t>;
+    using F_t = decltype(F);
+    if constexpr (std::is_member_pointer_v<F_t>) return false;
+    else if constexpr (std::is_pointer_v<F_t> && std::is_function_v<std::remove_pointer_t<F_t>>)
+      return std::tuple_size_v<typename Signature<F_t>::Args> < kInstanceArity;
+    else return true;
   }
+  template <auto G>
+  static constexpr bool IsStaticGetter() { return IsStaticAccess<G, 1>(); }
+  template <auto S>
+  static constexpr bool IsStaticSetter() { return IsStaticAccess<S, 2>(); }
   // Instance getters are InstanceGetterFn, static ones lua_CFunction; the table they land in tells which.
   template <auto G>
   static void* GetterOf() {
@@ -140,6 +152,8 @@ class Registrar {
       return ToVoid(&InstanceGetter<G>);
     } else if constexpr (std::is_pointer_v<G_t> && std::is_object_v<std::remove_pointer_t<G_t>>) {
       return ToVoid(&StaticGetter<G>);
+    } else if constexpr (!IsStaticGetter<G>()) {
+      return ToVoid(&FreeInstanceGetter<G>);
     } else {
       return ToVoid(&FunctionWrapper<G>);
     }

@@ -25,6 +25,11 @@ class Widget : public engine::Object {
   int32_t width_ = 10;
 };
 
+// Properties kept outside the class: free functions that take the object first.
+std::string WidgetTitle(const Widget* w) { return "[" + w->secret + "]"; }
+void SetWidgetTitle(Widget* w, const std::string& title) { w->secret = title; }
+int32_t WidgetArea(const Widget* w) { return w->Width() * w->depth; }
+
 class Button : public Widget {
  public:
   using Widget::Widget;
@@ -126,6 +131,8 @@ class RegistrarTest : public ::testing::Test {
         .Variable<&Widget::Width, &Widget::set_Width>("width")
         .Variable<&Widget::depth>("depth")
         .WriteOnly<&Widget::set_Secret>("Secret")
+        .Variable<&WidgetTitle, &SetWidgetTitle>("title")
+        .ReadOnly<&WidgetArea>("area")
         .Constant("MaxDepth", 99)
         .EndClass();
     r.BeginStaticClass("Tools")
@@ -188,6 +195,13 @@ TEST_F(RegistrarTest, ClassesThroughTheModuleTreeWithALateBase) {
   EXPECT_EQ(luabind::Stack<std::shared_ptr<Button>>::Check(state.L(), -1, 1), made);
   lua_pop(state.L(), 1);
   EXPECT_EQ(Eval("CS.Tools.Make('m').Clicks"), "0");  // pushed as its dynamic class
+}
+
+TEST_F(RegistrarTest, FreeFunctionPropertiesServeEachInstanceAndItsSubclasses) {
+  state.DoString("w = CS.Widget.New('w') w.title = 'a' b = CS.Button.New('b') b.title = 'b' b.depth = 2");
+  EXPECT_EQ(Eval("w.title .. b.title .. w.area .. b.area"), "[a][b]3020");
+  EXPECT_EQ(Eval("tostring(CS.Widget.title)"), "nil") << "an instance property is not on the class table";
+  EXPECT_EQ(ErrorOf("w.area = 1"), "CS.Widget.area is read-only");
 }
 
 TEST_F(RegistrarTest, OverloadsChooseByCountAndKindWithExactErrors) {

@@ -232,25 +232,28 @@ struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLive
   }
 };
 
-// A raw pointer parameter borrows the object for the call; engine objects push through shared_from_this.
+// A raw pointer parameter borrows the object for the call (a pointer to const reads the same class);
+// engine objects push through shared_from_this.
 template <typename T>
 struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
+  using Object = std::remove_const_t<T>;
   static void Push(lua_State* L, T* value) {
-    if constexpr (std::is_base_of_v<engine::Object, T>) {
+    if constexpr (std::is_base_of_v<engine::Object, Object>) {
       if (value == nullptr) {
         lua_pushnil(L);
         return;
       }
-      ObjectStack<T>::Push(L, std::static_pointer_cast<T>(value->shared_from_this()));
+      ObjectStack<Object>::Push(
+          L, std::static_pointer_cast<Object>(const_cast<Object*>(value)->shared_from_this()));
     } else {
-      static_assert(std::is_base_of_v<engine::Object, T>, "push objects as std::shared_ptr");
+      static_assert(std::is_base_of_v<engine::Object, Object>, "push objects as std::shared_ptr");
     }
   }
-  static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<T>::Is(L, idx, strict); }
+  static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<Object>::Is(L, idx, strict); }
   static T* Check(lua_State* L, int idx, int argNo) {
     if (lua_isnoneornil(L, idx)) return nullptr;
-    T* ptr = ObjectStack<T>::ToPointer(L, idx);
-    if (ptr == nullptr) ThrowTypeError(L, idx, argNo, ObjectStack<T>::Expected(L));
+    T* ptr = ObjectStack<Object>::ToPointer(L, idx);
+    if (ptr == nullptr) ThrowTypeError(L, idx, argNo, ObjectStack<Object>::Expected(L));
     return ptr;
   }
 };
