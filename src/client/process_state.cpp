@@ -50,7 +50,7 @@
 #include "client/core/common_variable.h"
 #include "client/core/config/platform.h"
 #include "client/shell/entry/hx_game_entry.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/shell/entry/crash_report_client.h"
 #include "client/shell/game/hx_game.h"
 #include "client/core/log/debug_info_str.h"
 #include "client/core/log/log_manager.h"
@@ -78,7 +78,7 @@ namespace hx {
 void ResetProcessState() {
   // The entry before everything: its threaded log callback must stop before the statics it reads are reset.
   HxGameEntry::ResetStatics();
-  HxGameEntryNeighbours::ResetStatics();
+  CrashReportClient::ResetStatics();
   // The script host first: its handles belong to the state it disposes of.
   LuaSDKUtilHandler::ResetStatics();
   SDKUtilHandler::ResetStatics();

@@ -19,8 +19,9 @@
 #include "client/shell/config_request/config_reply_reader.h"
 #include "client/shell/config_request/login_server_list.h"
 #include "client/shell/entry/hx_game_entry.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/ui/messages/message_box.h"
+#include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
 #include "engine/core/scene_object.h"
@@ -29,7 +30,6 @@
 #include "engine/web/web_request.h"
 
 using TemplatePlugins::Log::LogManager;
-using Hooks = HxGameEntryNeighbours;
 
 namespace {
 
@@ -174,13 +174,11 @@ void HxGameEntry::StartNetWork() {
   LogManager::GetInstance().warning("StartNetWork333333 - {0}AA{1}BB{2}CC{3}DD{4}EE{5}", c1, c2, c3, s1, s2, s3);
   CommonVariable::IsSubmitEnvironment = LoginServerList::ServerIsOlder(tempVersion_, Commons::version());
 
-  const auto record = Hooks::Call(Hooks::Installed().UpdateRecord, "DynamicDownload.dui",
-                                  std::shared_ptr<DynamicUpdateInfo>());
+  const std::shared_ptr<DynamicUpdateInfo> record = DynamicDownload::dui;
   if (!record) throw std::runtime_error("StartNetWork: the hot update holds no configuration reply yet");
   if (BaseConfig::dynamicLoad && record->serverStatus() != 1) return;
   if (record->getHttpF()) {
-    Hooks::Call(Hooks::Installed().ShowMessageBox1, "MessageBox.Show1",
-                TemplatePlugins::Utility::OstavEngineHelperFunc::GetLocalString(75));
+    MessageBox::Show1(TemplatePlugins::Utility::OstavEngineHelperFunc::GetLocalString(75), nullptr, "");
     return;
   }
   _game->startup(gameserverIp, gameserverPort);

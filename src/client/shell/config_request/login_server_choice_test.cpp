@@ -12,9 +12,10 @@
 #include "client/core/versions/commons.h"
 #include "client/shell/config_request/login_server_list.h"
 #include "client/shell/entry/entry_test_support.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
+#include "engine/java/java_value.h"
 
 namespace {
 
@@ -33,17 +34,26 @@ class LoginServerChoiceTest : public hx::testing::EntryTest {
     entry->m_iServrIndexTemp = 0;
     entry->dui = std::make_shared<DynamicUpdateInfo>();
     entry->dui->set_serverStatus(1);
+    // The record the hot update was started with.
+    DynamicDownload::dui = entry->dui;
     record = entry->dui;
-    HxGameEntryNeighbours::Installed().UpdateRecord = [this] { return record; };
-    HxGameEntryNeighbours::Installed().ShowMessageBox1 = [this](const std::string& text) { dialogs.push_back(text); };
     hx::FloatMessageSink::handler = [this](const std::string& text) { notices.push_back(text); };
     WriteLocalTexts("75,服务器数据不完整\r\n471,没有可用的服务器\r\n");
     TemplatePlugins::Log::LogManager::GetInstance().setLogLevel(TemplatePlugins::Log::LogManager::LOGLEVEL::WARNING);
   }
 
+  // The contents of the native dialogs shown so far.
+  std::vector<std::string> Dialogs() {
+    std::vector<std::string> contents;
+    for (const auto& call : host_.deviceUtil->script().CallsOf("showMessageBox")) {
+      contents.push_back(engine::java::FromJava<std::string>(call.args[2]));
+    }
+    return contents;
+  }
+
   std::shared_ptr<HxGameEntry> entry;
   std::shared_ptr<DynamicUpdateInfo> record;
-  std::vector<std::string> dialogs, notices;
+  std::vector<std::string> notices;
 };
 
 TEST_F(LoginServerChoiceTest, TheServerVersionChoosesTheList) {
@@ -90,10 +100,10 @@ TEST_F(LoginServerChoiceTest, AVersionOfZeroKeepsTheServerAndTheRecordDecidesThe
   record->set_serverStatus(1);
   record->set_getHttpF(true);
   entry->StartNetWork();
-  EXPECT_EQ(dialogs, std::vector<std::string>{"服务器数据不完整"}) << "an incomplete reply shows local text 75 instead";
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{"服务器数据不完整"}) << "an incomplete reply shows local text 75 instead";
   EXPECT_EQ(Platform::PlatformIp, "");
 
-  record.reset();
+  DynamicDownload::dui.reset();
   EXPECT_THROW(entry->StartNetWork(), std::runtime_error) << "no reply at all is an error the script sees";
 }
 

@@ -9,7 +9,6 @@
 
 #include "client/core/log/debug_info_str.h"
 #include "client/shell/entry/entry_test_support.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
 #include "client/update/controller/dynamic_update_info.h"
 
 namespace {

@@ -234,6 +234,26 @@ class EntryTest : public ShellTest {
     writer.WriteFile(Data() / hx::LowerName(ResourceManager::kFirstShaderPath));
   }
 
+  // The launch and login-background screens' bundles in the package (the first launch's copy resets the
+  // data folder), in the shape the demo ships them.
+  void WriteStartupScreens() {
+    const std::filesystem::path package = app().folders().streamingAssetsPath;
+    const auto write = [&](const std::string& bundle, const std::string& asset, const std::string& json) {
+      engine::BundleWriter writer(bundle);
+      writer.Add(asset, engine::AssetType::Template, asset + ".json", std::vector<uint8_t>(json.begin(), json.end()));
+      writer.WriteFile(package / (bundle + ".ast"));
+    };
+    write("loadresources/dynamic/launch/launchviewsdk", "LaunchViewSDK",
+          R"({"name": "LaunchViewSDK", "components": [{"type": "LaunchView"}],
+              "children": [{"name": "TxBack", "components": [{"type": "GlivTexture"}]}, {"name": "NdFront"}]})");
+    write("loadresources/gui/uiprefabs/loginbgview", "LoginBGView",
+          R"({"name": "LoginBGView", "components": [{"type": "LoginBGView"}], "children": [{"name": "LoadNode",
+              "children": [{"name": "Label_Progress", "components": [{"type": "GlivLabel"}]},
+                           {"name": "Label_Desc", "components": [{"type": "GlivLabel"}]},
+                           {"name": "Label_QRB", "components": [{"type": "GlivLabel"}]},
+                           {"name": "ProgressBar", "components": [{"type": "GlivProgressBar"}]}]}]})");
+  }
+
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world().Step();
   }

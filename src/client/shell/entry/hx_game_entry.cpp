@@ -6,6 +6,7 @@
 #include "client/core/common_variable.h"
 #include "client/core/config/base_config.h"
 #include "client/core/config/common.h"
+#include "client/core/config/game_const.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/log/stack_trace.h"
 #include "client/core/prefs/cust_player_prefs.h"
@@ -19,10 +20,13 @@
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/manager/resource_manager.h"
 #include "client/scripting/host/lua_manager.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/shell/entry/crash_report_client.h"
+#include "client/shell/startup/launch_view.h"
+#include "client/shell/startup/login_bg_view.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "client/ui/scene/scene_helper_func.h"
 #include "client/ui/sound/audio_manager.h"
+#include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -35,7 +39,6 @@
 
 using TemplatePlugins::Log::LogManager;
 using TemplatePlugins::Utility::OstavEngineHelperFunc;
-using Hooks = HxGameEntryNeighbours;
 
 namespace {
 
@@ -189,7 +192,7 @@ void HxGameEntry::RemoveLogCallback() { logSubscription_.Reset(); }
 void HxGameEntry::Start() { StartCoroutine(Initialize()); }
 
 engine::Task HxGameEntry::Initialize() {
-  Hooks::Call(Hooks::Installed().InitGameConst, "GameConst.InitGameConst");
+  GameConst::InitGameConst();
   LoadLaunchView();
   BaseConfig::isFirstLaunch = CustPlayerPrefs::isFirstLaunch();
   co_await engine::NextFrame{};
@@ -200,14 +203,14 @@ engine::Task HxGameEntry::Initialize() {
   co_await engine::NextFrame{};
 
   ct = Commons::StartCoroutine(DoHttpRequest(SharedAs<HxGameEntry>()));
-  if (BaseConfig::dynamicLoad) Hooks::Call(Hooks::Installed().OpenUpdateObject, "DynamicDownload.openUpdateObject");
+  if (BaseConfig::dynamicLoad) DynamicDownload::openUpdateObject();
   set_Pause(false);
 }
 
 void HxGameEntry::LoadLaunchView() {
   std::weak_ptr<HxGameEntry> weak = SharedAs<HxGameEntry>();
   ResourceManager::GetInstance().LoadFirstShader([weak] {
-    Hooks::Call(Hooks::Installed().OpenLaunchView, "LaunchView.Open", [weak] {
+    LaunchView::Open([weak] {
       if (auto entry = weak.lock(); engine::Alive(entry)) entry->DoAfterLaunchSDK();
     });
   });
@@ -235,8 +238,11 @@ void HxGameEntry::StartCrashReport() {
     Commons::BuglyLoadVersion(strBuildVersion);
     const std::string androidId = CS::DeviceInterface::GetDeviceID();
     const std::string androidIdMd5 = OstavEngineHelperFunc::GetMD5(std::vector<uint8_t>(androidId.begin(), androidId.end()));
-    Hooks::Call(Hooks::Installed().StartCrashReport, "the crash-report client", channel, Commons::version(),
-                _game->machine_id_md5_raw, androidIdMd5);
+    if (CrashReportClient::start) {
+      CrashReportClient::start(channel, Commons::version(), _game->machine_id_md5_raw, androidIdMd5);
+    } else {
+      engine::EngineLog::Log("HxGameEntry: no crash-report client in this build");
+    }
   } catch (const std::exception& e) {
     LogErrorWithTrace(e);
   }
@@ -249,7 +255,7 @@ void HxGameEntry::DoAfterLaunchSDK() { GGameEntry(); }
 void HxGameEntry::GGameEntry() {
   if (currentState != RunState::OpenApn) currentState = RunState::Running;
   Commons::StartCoroutine(RunDynamicDownload(SharedAs<HxGameEntry>()));
-  Hooks::Call(Hooks::Installed().OpenLoginBGView, "LoginBGView.OpenLoginBGView");
+  LoginBGView::OpenLoginBGView();
 }
 
 engine::Task HxGameEntry::RunDynamicDownload(std::shared_ptr<HxGameEntry> self) {
@@ -257,8 +263,7 @@ engine::Task HxGameEntry::RunDynamicDownload(std::shared_ptr<HxGameEntry> self) 
     if (!engine::Alive(self)) co_return;
     if (dui) {
       std::shared_ptr<engine::WenkBehaviour> main = Commons::MainBehaviour();
-      Hooks::Call(Hooks::Installed().StartDownload, "DynamicDownload.StartDownload",
-                  main ? main->gameObject() : nullptr, std::string("CallBackLogin"), dui);
+      DynamicDownload::StartDownload(main ? main->gameObject() : nullptr, "CallBackLogin", dui);
       NeedOpenConsole(_game->machine_id_md5_raw, machineIDDebug);
       co_return;
     }

@@ -7,13 +7,11 @@
 #include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/shell/entry/hx_game_entry.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
-
-using Hooks = HxGameEntryNeighbours;
 
 namespace {
 
@@ -42,11 +40,11 @@ void HxGameEntry::RegisterMessages() {
   RegisterMessage("CallBackLogin", [this](const std::any&) { CallBackLogin(); });
   RegisterMessage("confirmForceUpdateType", [](const std::any& ret) {
     const bool value = BooleanText("confirmForceUpdateType", TextArgument(ret));
-    Hooks::Call(Hooks::Installed().SetRequestForceUpdateRet, "DynamicDownload.setRequestForceUpdateRet", value);
+    DynamicDownload::setRequestForceUpdateRet(value);
   });
   RegisterMessage("confirmResourceUpdateType", [](const std::any& ret) {
     const bool value = BooleanText("confirmResourceUpdateType", TextArgument(ret));
-    Hooks::Call(Hooks::Installed().SetRequestResourceUpdateRet, "DynamicDownload.setRequestResourceUpdateRet", value);
+    DynamicDownload::setRequestResourceUpdateRet(value);
   });
   RegisterMessage("confirmDownloadApkFailed", [](const std::any&) { Quit(); });
   RegisterMessage("confirmDownloadApkByWeb", [this](const std::any&) {
@@ -59,7 +57,7 @@ void HxGameEntry::RegisterMessages() {
     Quit();
   });
   RegisterMessage("confirmUpdateResourceFailed", [](const std::any&) {
-    Hooks::Call(Hooks::Installed().FailRunningUpdate, "DynamicDownload.UpdateState");
+    if (auto update = DynamicDownload::Instance()) update->UpdateState(DynamicDownload::STATE::DOWNLOAD_FAIL);
   });
   RegisterMessage("updateAppOk", [](const std::any&) { Quit(); });
   RegisterMessage("updateAppCancel", [](const std::any&) { Quit(); });

@@ -22,9 +22,15 @@
 #include "client/ui/sound/audio_manager.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/shell/entry/entry_test_support.h"
-#include "client/shell/entry/hx_game_entry_neighbours.h"
+#include "client/shell/entry/crash_report_client.h"
+#include "client/shell/startup/launch_view.h"
+#include "client/shell/startup/login_bg_view.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/core/config/game_const.h"
+#include "client/resources/copier/copy_res_componet.h"
+#include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
+#include "widgets/core/root.h"
 #include "luabind/stack.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -155,19 +161,17 @@ TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
   UseChannel(R"({"channelID":3001,"bugly":true})");
   RefuseConfiguration();
   world().application().set_platform(engine::RuntimePlatform::Android);
-  auto& hooks = HxGameEntryNeighbours::Installed();
-  std::vector<std::string> calls;
+  auto uiRoot = world().CreateObject("UI Root");
+  auto root = uiRoot->AddComponent<widgets::Root>();
   std::vector<std::string> crash;
-  hooks.InitGameConst = [&] { calls.push_back("InitGameConst@" + std::to_string(world().time().frameCount)); };
-  hooks.StartCrashReport = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+  CrashReportClient::start = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
     crash = {a, b, c, d};
   };
-  hooks.OpenUpdateObject = [&] { calls.push_back("openUpdateObject@" + std::to_string(world().time().frameCount)); };
   auto entry = CreateEntry();
   entry->set_Pause(true);
 
   Step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"InitGameConst@0"}));
+  EXPECT_EQ(GameConst::uiRoot, root) << "frame 0 finds the UI root";
   EXPECT_TRUE(ResourceManager::HasInstance()) << "the first shader's load made the resource manager";
   EXPECT_TRUE(BaseConfig::isFirstLaunch) << "no stored flag is a first launch";
   EXPECT_TRUE(entry->_game->machine_Id_Raw.empty());
@@ -183,34 +187,46 @@ TEST_F(HxGameEntryTest, TheStartTaskTakesThreeFrames) {
   EXPECT_EQ(NativeSteps().back(), 100);
   EXPECT_EQ(UserLostAnalysis::Instance()->machine_id_md5_raw, entry->_game->machine_id_md5_raw);
   EXPECT_EQ(entry->ct, nullptr);
+  EXPECT_EQ(world().Find("updateVersion"), nullptr);
   Step();
   EXPECT_NE(entry->ct, nullptr) << "the configuration request starts in the third frame";
-  EXPECT_EQ(calls.back(), "openUpdateObject@2");
+  auto update = world().Find("updateVersion");
+  ASSERT_NE(update, nullptr) << "and the update object with the copier";
+  EXPECT_EQ(update->transform()->parent(), uiRoot->transform());
+  EXPECT_EQ(update->GetComponent<CopyResComponet>(), DynamicDownload::copyResComponet);
   EXPECT_FALSE(entry->Pause());
 }
 
+TEST_F(HxGameEntryTest, WithoutACrashReportClientTheStartGoesOn) {
+  UseChannel(R"({"channelID":3001,"bugly":true})");
+  RefuseConfiguration();
+  auto entry = CreateEntry();
+  Step(3);
+  EXPECT_TRUE(hx::testing::Logged("no crash-report client in this build"));
+  EXPECT_NE(entry->ct, nullptr);
+}
+
+// The real screens: the launch screen from its bundle, its end, the login-background screen, and the hot
+// update started with the reply record once it is in.
 TEST_F(HxGameEntryTest, TheLaunchScreensEndStartsTheWaitAndTheLoginBackground) {
   PlatformTestServer server;
   server.SetConfigReply(EncipheredReply(R"({"data":{"dwUpdate":1,"DebugDevice":"X,Y"}})"));
   Route(server.port(), server.port());
-  auto& hooks = HxGameEntryNeighbours::Installed();
-  std::function<void()> launchFinished;
-  int loginBackgrounds = 0;
-  std::vector<std::string> downloads;
-  hooks.OpenLaunchView = [&](std::function<void()> onFinished) { launchFinished = std::move(onFinished); };
-  hooks.OpenLoginBGView = [&] { ++loginBackgrounds; };
-  hooks.StartDownload = [&](const std::shared_ptr<engine::SceneObject>& receiver, const std::string& function,
-                            const std::shared_ptr<DynamicUpdateInfo>& info) {
-    downloads.push_back(receiver->name() + ":" + function + ":" + (info ? "record" : "none"));
-  };
+  world().CreateObject("UI Root")->AddComponent<widgets::Root>();
   WriteFirstShader();
+  WriteStartupScreens();
   auto entry = CreateEntry();
-  ASSERT_TRUE(StepUntil([&] { return launchFinished != nullptr; })) << "the launch screen opens once the first shader is in";
-  launchFinished();
+  ASSERT_TRUE(StepUntil([] { return LoginBGView::Instance() != nullptr; }))
+      << "the launch screen opens once the first shader is in, and its end opens the login background";
   EXPECT_EQ(entry->currentState, RunState::Running);
-  EXPECT_EQ(loginBackgrounds, 1);
-  ASSERT_TRUE(StepUntil([&] { return !downloads.empty(); }));
-  EXPECT_EQ(downloads, std::vector<std::string>{"Main:CallBackLogin:record"});
+  EXPECT_EQ(LoginBGView::go_loginBGView->transform()->parent(), GameConst::uiRootTransform);
+  ASSERT_TRUE(StepUntil([] { return DynamicDownload::Instance() != nullptr; }));
+  auto update = DynamicDownload::Instance();
+  EXPECT_EQ(update->gameObject()->name(), "updateVersion");
+  EXPECT_EQ(update->eventReceiver, entry->gameObject());
+  EXPECT_EQ(update->functionNameOnLoadR1, "CallBackLogin");
+  EXPECT_EQ(DynamicDownload::dui, entry->dui);
+  ASSERT_TRUE(StepUntil([] { return !LaunchView::view; })) << "the login background closes the launch screen";
   EXPECT_EQ(entry->machineIDDebug, "X,Y");
   EXPECT_EQ(entry->gameObject()->GetComponent<OstavGuiConsole>(), nullptr) << "this device is not listed";
   EXPECT_TRUE(entry->NeedOpenConsole(entry->_game->machine_id_md5_raw, "X," + entry->_game->machine_id_md5_raw));
@@ -314,26 +330,33 @@ TEST_F(HxGameEntryTest, PauseAndResume) {
 }
 
 TEST_F(HxGameEntryTest, NamedMessagesFromTheHost) {
-  auto& hooks = HxGameEntryNeighbours::Installed();
-  std::vector<std::string> seen;
-  hooks.SetRequestForceUpdateRet = [&](bool ret) { seen.push_back(std::string("force ") + (ret ? "true" : "false")); };
-  hooks.SetRequestResourceUpdateRet = [&](bool ret) { seen.push_back(std::string("res ") + (ret ? "true" : "false")); };
-  hooks.FailRunningUpdate = [&] { seen.push_back("fail"); };
   auto entry = CreateEntry();
   auto send = [&](const std::string& message, std::string argument = {}) {
     world().PostMessage("Main", message, argument);
     Step();
   };
-
+  send("confirmUpdateResourceFailed");  // no update controller yet: nothing to fail
+  // A held controller (its object inactive, so only the answers move its state).
+  DynamicDownload::StartDownload(entry->gameObject(), "CallBackLogin", nullptr);
+  auto update = DynamicDownload::Instance();
+  ASSERT_NE(update, nullptr);
+  update->gameObject()->SetActive(false);
+  std::vector<DynamicDownload::STATE> seen;
+  auto answer = [&](const std::string& message, std::string argument = {}) {
+    update->UpdateState(DynamicDownload::STATE::NONE);
+    send(message, std::move(argument));
+    seen.push_back(update->state());
+  };
   SDKUtilHandler::Instance().Start(entry->gameObject());
   send("_Callback", R"({"status":1,"platform":61,"action":11,"res":{"order":"x"}})");
   ASSERT_TRUE(SDKUtilHandler::Instance().GetRequestResult(61, 11));
   EXPECT_EQ(SDKUtilHandler::Instance().GetRequestResult(61, 11)->dump(), R"({"order":"x"})") << "the SDK's answer";
-  send("confirmForceUpdateType", "TRUE");
-  send("confirmResourceUpdateType", "False");
-  send("confirmForceUpdateType", "yes");
-  send("confirmUpdateResourceFailed");
-  EXPECT_EQ(seen, (std::vector<std::string>{"force true", "res false", "fail"}));
+  answer("confirmForceUpdateType", "TRUE");
+  answer("confirmResourceUpdateType", "False");
+  answer("confirmForceUpdateType", "yes");
+  answer("confirmUpdateResourceFailed");
+  using S = DynamicDownload::STATE;
+  EXPECT_EQ(seen, (std::vector<S>{S::UPDATE_RUN, S::VERSION_CHECK_END, S::NONE, S::DOWNLOAD_FAIL}));
   EXPECT_TRUE(hx::testing::Logged("confirmForceUpdateType: \"yes\" is not a boolean text"));
 
   send("confirmDownloadApkByWeb", "1");

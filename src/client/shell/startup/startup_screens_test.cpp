@@ -64,6 +64,7 @@ class StartupScreensTest : public hx::testing::ShellTest {
       LocalTextTable::Instance().GetLocalString(0, "");  // no table file here: every text is its default
     } catch (const std::exception&) {
     }
+    LoadResourceHook::initShader = nullptr;  // no shader list here
     loginTemplate_ = std::make_shared<engine::TemplateAsset>(
         "LoginBGView", engine::ParseTemplateNode(nlohmann::json::parse(kLoginTemplate)));
     LoadResourceHook::loader = [this](std::string name, std::shared_ptr<CoroutineParam> param, bool, bool, bool, bool,

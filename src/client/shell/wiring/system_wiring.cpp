@@ -7,6 +7,8 @@
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
 #include "client/resources/fetch/slow_download_hook.h"
+#include "client/resources/manager/load_resource_hook.h"
+#include "client/resources/manager/resource_manager.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/notices/game_loading.h"
@@ -59,6 +61,15 @@ void WireSystem() {
   Common::channelID = [] { return ChannelBridge::Instance().ChannelID(); };
   CustPlayerPrefs::getLaunchCount = &CS::DeviceInterface::getLaunchCount;
   WireUpdateDisplays();
+  // The screens' templates and the shader list come through the resource manager.
+  LoadResourceHook::loader = [](std::string name, std::shared_ptr<CoroutineParam> param, bool bNoDelay,
+                                bool bInitialize, bool bInitializeGame, bool checkCount, std::string extension) {
+    return ResourceManager::GetInstance().LoadResource(std::move(name), std::move(param), bNoDelay, bInitialize,
+                                                      bInitializeGame, checkCount, std::move(extension));
+  };
+  LoadResourceHook::initShader = [](std::function<void()> callBack) {
+    ResourceManager::GetInstance().InitShader(std::move(callBack));
+  };
   LuaManager::onCleared = &GameLoading::OnScriptHostCleared;
   // The validators' and the entry's notices become ordinary floating messages.
   FloatMessageSink::handler = [](const std::string& text) { FloatMessageManager::getInstance().AddMessage(text, false); };
