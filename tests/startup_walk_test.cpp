@@ -1,7 +1,7 @@
 // The run command end to end, headless: scripts/run-player on the built demo, against the demo servers
 // it starts on loopback, run twice (the first keeps its data folder, the second starts from it). What
-// the servers saw, the data folder and the player's report are checked afterwards. The checks of the
-// start-up itself wait until the player reports that it walks the game's start-up.
+// the servers saw, the data folder and the player's report are checked afterwards. Every wait is the
+// harness's: it returns once the demo's scripts ended their conversation and the player quit.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,16 +80,17 @@ struct RunRecord {
   std::string dataVersion;                     // the data folder's "version.config"
   bool dataKept = false;
 
+  // The player reached the login view.
   bool walked() const {
     for (const auto& line : report) {
-      if (line["event"] == "exit") return line.value("startupWalk", false);
+      if (line["event"] == "milestone" && line["name"] == "OpenLoginView") return true;
     }
     return false;
   }
 };
 
-// The writable data folder of the Linux player: its cache folder + the application identifier.
-fs::path DataFolder(const fs::path& work) { return work / "data/cache/com.reefdemo.fish"; }
+// The writable data folder of the Linux player: its persistent folder + the application identifier.
+fs::path DataFolder(const fs::path& work) { return work / "data/persistent/com.reefdemo.fish"; }
 
 RunRecord Record(Outcome outcome, const fs::path& work) {
   RunRecord record;
@@ -219,12 +220,40 @@ void ExpectTheScriptedMessagesFromTheUpdatedScripts(const RunRecord& first) {
   EXPECT_EQ(login["version"], "1.00.0.1");
 }
 
+// The version rule: the kept folder holds the server's version already, so the second start compares
+// equal versions and makes no update at all, not even the list requests.
 void ExpectASecondRunFromTheKeptFolderMakesNoUpdate(const RunRecord& second) {
   EXPECT_THAT(Uris(second.updates), IsEmpty());
   const auto http = Where(second.requests, "kind", "http");
   EXPECT_EQ(Where(http, "action", "config").size(), 1u);
   EXPECT_THAT(Where(http, "action", "installtrack"), IsEmpty());
   EXPECT_THAT(Where(http, "action", "reachlogintrack"), IsEmpty());
+  EXPECT_THAT(Where(second.report, "action", "COPYFILES"), IsEmpty()) << "nothing copied again";
+  json login;
+  for (const auto& frame : Where(second.requests, "kind", "tcp")) {
+    if (frame["server"] == "login" && frame["dir"] == "in") login = frame["body"];
+  }
+  EXPECT_EQ(login["revision"], 2) << "the updated scripts stayed in the data folder";
+  EXPECT_EQ(login["version"], "1.00.0.1");
+}
+
+// Each run reached the login view through the actions of the start-up, in their order.
+void ExpectTheReportNamesTheStartUp(const RunRecord& run, bool cold) {
+  std::vector<std::string> milestones;
+  for (const auto& line : Where(run.report, "event", "milestone")) milestones.push_back(line["name"]);
+  EXPECT_THAT(milestones, ElementsAre("CallBackLogin", "ScriptsReady", "OpenLoginView")) << run.outcome.output;
+  const auto exit = Where(run.report, "event", "exit");
+  ASSERT_EQ(exit.size(), 1u);
+  EXPECT_EQ(exit[0]["quit"], true) << "the scripts ended their conversation";
+  std::vector<std::string> reached;
+  for (const auto& line : Where(run.report, "event", "progress")) {
+    if (line["percent"] == 100) reached.push_back(line["action"]);
+  }
+  if (cold) {
+    EXPECT_THAT(reached, ::testing::IsSupersetOf({"COPYFILES", "CHECKUPDATE", "UPDATE", "INITLUA", "LOADRES"}));
+  } else {
+    EXPECT_THAT(reached, ::testing::IsSupersetOf({"CHECKUPDATE", "INITLUA", "LOADRES"}));
+  }
 }
 
 // The one end-to-end run: the first run keeps its data folder, the second starts from it.
@@ -236,14 +265,14 @@ TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   const RunRecord first = Record(RunPlayer(common + " --keep", work / "first.txt"), work);
   const RunRecord second = Record(RunPlayer(common, work / "second.txt"), work);
   ExpectBothRunsEndWellAndStopEverythingTheyStarted(first, second, work);
-  if (first.walked() && second.walked()) {
-    ExpectServersSawTheStartUpInOrderWithoutAStorm(first);
-    ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(first);
-    ExpectTheScriptedMessagesFromTheUpdatedScripts(first);
-    ExpectASecondRunFromTheKeptFolderMakesNoUpdate(second);
-  }
-  fs::remove_all(work);
-  if (!first.walked()) GTEST_SKIP() << "hxplayer does not walk the game's start-up yet (its report says so)";
+  ASSERT_TRUE(first.walked() && second.walked()) << first.outcome.output;
+  ExpectTheReportNamesTheStartUp(first, /*cold=*/true);
+  ExpectTheReportNamesTheStartUp(second, /*cold=*/false);
+  ExpectServersSawTheStartUpInOrderWithoutAStorm(first);
+  ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(first);
+  ExpectTheScriptedMessagesFromTheUpdatedScripts(first);
+  ExpectASecondRunFromTheKeptFolderMakesNoUpdate(second);
+  if (!HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// hxplayer: the headless player. Loads the build settings and the package, runs the frame loop on the
-// real clock for a number of frames or seconds (or until the game quits) and reports what it did; with
-// --report it writes the start-up as JSON lines (startup_report.h). See --help.
+// hxplayer: the headless player. Loads the build settings, the package and the native host's profile,
+// makes the first scene with the entry component and runs the game's start-up on the real clock, for a
+// number of frames or seconds or until the game quits; with --report it writes the start-up as JSON lines
+// (startup_report.h). See --help.
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "client/process_state.h"
+#include "client/scripting/host/lua_manager.h"
+#include "client/shell/entry/hx_game_entry.h"
+#include "client/shell/startup/login_bg_view.h"
 #include "engine/app/application.h"
+#include "engine/java/java_registry.h"
+#include "first_scene.h"
+#include "native/host_classes.h"
+#include "native/host_profile.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
 #include "player_options.h"
@@ -19,19 +28,37 @@
 
 namespace {
 
-std::string DescribeByName(E_INITGAME_ACTION action, uint32_t percent) {
-  return std::string(player::StartupReport::NameOf(action)) + " " + std::to_string(percent) + "%";
-}
+// What the report marks besides the progress: the screens' hand-over to the login view, the update's
+// answer to the entry, and the scripts ready.
+class Milestones {
+ public:
+  explicit Milestones(player::StartupReport& report) : report_(report) {}
 
-// Whether the player walks the game's start-up (the entry component and what it starts). Until it does,
-// it runs the bare frame loop; the report says which, so the harness and its tests know what to expect.
-constexpr bool kStartupWalk = false;
-constexpr int kBareLoopFrames = 300;
+  void Poll(int64_t frame) {
+    Mark(LuaManager::inited, scriptsReady_, "ScriptsReady", frame);
+    const auto entry = HxGameEntry::MyHxGameEntry();
+    Mark(entry && entry->isOpenLoginRunned, loginHandOver_, "CallBackLogin", frame);
+    Mark(LoginBGView::loginViewOpened, loginView_, "OpenLoginView", frame);
+  }
+
+ private:
+  void Mark(bool now, bool& seen, const char* name, int64_t frame) {
+    if (!now || seen) return;
+    seen = true;
+    report_.Milestone(name, frame);
+  }
+
+  player::StartupReport& report_;
+  bool scriptsReady_ = false;
+  bool loginHandOver_ = false;
+  bool loginView_ = false;
+};
 
 int Run(const player::PlayerOptions& options) {
+  hx::ResetProcessState();
   if (!options.settings.empty()) player::PlayerSetup::LoadSettings(options.settings);
-  if (!options.profile.empty()) player::PlayerSetup::CheckJsonFile(options.profile, "--profile");
-  if (!options.scene.empty()) player::PlayerSetup::CheckJsonFile(options.scene, "--scene");
+  const native::HostProfile profile =
+      options.profile.empty() ? native::HostProfile{} : native::HostProfile::Load(options.profile);
   engine::EngineLog::SetEcho(true);
 
   engine::WorldOptions worldOptions;
@@ -39,7 +66,13 @@ int Run(const player::PlayerOptions& options) {
   if (!options.data.empty()) worldOptions.root = std::filesystem::absolute(options.data);
   engine::World world(std::move(worldOptions));
   if (!options.package.empty()) player::PlayerSetup::UsePackage(world, options.package);
-  player::StartupReport report(options.report, DescribeByName);
+  const native::HostClasses host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
+  player::StartupReport report(options.report, &LoginBGView::GetDescText);
+  Milestones milestones(report);
+
+  // The engine's start hook, then the first scene, whose root object carries the entry.
+  HxGameEntry::OnGameStart();
+  player::FirstScene::Load(world, options.scene);
 
   using Clock = std::chrono::steady_clock;
   const auto frameBudget = options.targetFrameRate > 0
@@ -48,24 +81,27 @@ int Run(const player::PlayerOptions& options) {
                                : Clock::duration::zero();
   const auto started = Clock::now();
   auto nextFrame = started;
-  const int frames = options.frames > 0 || options.seconds > 0 || kStartupWalk ? options.frames : kBareLoopFrames;
   auto done = [&] {
     if (world.application().quitRequested()) return true;
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) return true;
-    if (frames > 0) return world.time().frameCount >= frames;
+    if (options.frames > 0) return world.time().frameCount >= options.frames;
     return options.seconds > 0 && elapsed >= options.seconds;
   };
   while (!done()) {
     world.Step();
     report.Poll(world.time().frameCount);
+    milestones.Poll(world.time().frameCount);
     if (frameBudget > Clock::duration::zero()) {
       nextFrame += frameBudget;
+      // A frame that ran long is not made up for by a burst of short ones.
+      const auto now = Clock::now();
+      if (nextFrame < now) nextFrame = now;
       std::this_thread::sleep_until(nextFrame);
     }
   }
-  report.Exit(world.time().frameCount, world.application().quitRequested(), kStartupWalk);
-  // What the screen shows as the player stops (the login screen, once the start-up reaches it).
+  report.Exit(world.time().frameCount, world.application().quitRequested());
+  // What the screen shows as the player stops: the login screen once the start-up reached it.
   if (!options.screenshot.empty()) {
     widgets::ScreenCapture::WritePng(world, options.screenshot);
     std::printf("hxplayer: screenshot written to %s\n", options.screenshot.string().c_str());

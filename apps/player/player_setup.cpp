@@ -1,9 +1,6 @@
 #include "player_setup.h"
 
-#include <fstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "client/core/common_variable.h"
 #include "client/core/config/build_settings.h"
@@ -32,15 +29,6 @@ void PlayerSetup::UsePackage(engine::World& world, const std::filesystem::path& 
   engine::ApplicationFolders folders = world.application().folders();
   folders.streamingAssetsPath = std::filesystem::absolute(package).lexically_normal().string();
   world.application().set_folders(std::move(folders));
-}
-
-void PlayerSetup::CheckJsonFile(const std::filesystem::path& file, const char* option) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(std::string(option) + ": '" + file.string() + "' cannot be read");
-  const auto json = nlohmann::json::parse(in, nullptr, false);
-  if (!json.is_object()) {
-    throw std::runtime_error(std::string(option) + ": '" + file.string() + "' is not a JSON object");
-  }
 }
 
 }  // namespace player

@@ -18,8 +18,6 @@ class PlayerSetup {
   // Makes `package` the app package's asset folder (the streaming-assets folder); throws
   // std::runtime_error when it is no folder.
   static void UsePackage(engine::World& world, const std::filesystem::path& package);
-  // Throws std::runtime_error naming `option` when `file` is not a readable JSON object.
-  static void CheckJsonFile(const std::filesystem::path& file, const char* option);
 };
 
 }  // namespace player

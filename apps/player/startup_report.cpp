@@ -63,13 +63,12 @@ void StartupReport::Milestone(const std::string& name, int64_t frame) {
   Write({{"event", "milestone"}, {"frame", frame}, {"name", name}});
 }
 
-void StartupReport::Exit(int64_t frames, bool quit, bool startupWalk) {
+void StartupReport::Exit(int64_t frames, bool quit) {
   Write({{"event", "exit"},
          {"frames", frames},
          {"seconds", Elapsed()},
          {"peakRssKb", PeakRssKb()},
-         {"quit", quit},
-         {"startupWalk", startupWalk}});
+         {"quit", quit}});
 }
 
 }  // namespace player

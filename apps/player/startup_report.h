@@ -3,9 +3,10 @@
 //   {"event":"progress","t":0.41,"frame":25,"action":"CHECKUPDATE","percent":25,"text":"..."}
 //     whenever an action of the start-up progress registry changes its percent;
 //   {"event":"milestone","t":0.93,"frame":57,"name":"OpenLoginView"}
-//   {"event":"exit","t":1.20,"frames":72,"seconds":1.20,"peakRssKb":51234,"quit":true,"startupWalk":true}
-//     at the end: "quit" when the game asked to quit, "startupWalk" when the player ran the game's start-up
-//     (false while it runs the bare frame loop).
+//     when the start-up passes a mark: "ScriptsReady", "CallBackLogin" (the update handed over),
+//     "OpenLoginView" (the login view opened);
+//   {"event":"exit","t":1.20,"frames":72,"seconds":1.20,"peakRssKb":51234,"quit":true}
+//     at the end: "quit" when the game asked to quit.
 // "t" is real time since the player started. Each line is flushed at once, so a reader that follows the
 // file sees the start-up as it happens.
 
@@ -34,7 +35,7 @@ class StartupReport {
   // Once per frame: a line for every action whose percent changed since the last frame.
   void Poll(int64_t frame);
   void Milestone(const std::string& name, int64_t frame);
-  void Exit(int64_t frames, bool quit, bool startupWalk);
+  void Exit(int64_t frames, bool quit);
 
   static const char* NameOf(E_INITGAME_ACTION action);
   // The largest resident set of the process so far, in KiB.

@@ -9,6 +9,20 @@ LoginView = { account = "Angler" }
 local GREETING_TEXT = 90001
 local state = {}
 
+-- A text of the local text table of the current language, read as the scripts read their tables: the
+-- file from the data folder (or the package), one "id,text" row per line. nil when it is not there.
+local function LocalText(id)
+  local suffix = LanguageManager.Instance.LanguageSuffix
+  local bytes = TemplatePlugins.Utility.OstavEngineHelperFunc.GetFile(
+    "loadresources/table/pkwz_localtext" .. suffix .. ".csv", false, false)
+  if bytes == nil then return nil end
+  for line in string.gmatch(tostring(bytes), "[^\r\n]+") do
+    local key, text = string.match(line, "^(%d+),(.*)$")
+    if key and tonumber(key) == id then return text end
+  end
+  return nil
+end
+
 local function Game()
   return Varlin.Q9.HxGame._globalInstance
 end
@@ -70,7 +84,7 @@ function LoginView.OnLoginConnected()
     account = LoginView.account,
     version = Commons.version,
     revision = DemoRevision,
-    greeting = TemplatePlugins.Utility.OstavEngineHelperFunc.GetLocalString(GREETING_TEXT),
+    greeting = LocalText(GREETING_TEXT),
   })
 end
 

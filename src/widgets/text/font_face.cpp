@@ -14,7 +14,8 @@
 namespace widgets {
 namespace {
 
-// One FreeType library for the process, released at exit.
+// One FreeType library for the process. Every face holds it, so a face that a static keeps (the default
+// one) is released before the library at exit, whatever the order of static destruction.
 class Library {
  public:
   Library() {
@@ -27,9 +28,9 @@ class Library {
   FT_Library library_ = nullptr;
 };
 
-FT_Library TheLibrary() {
-  static Library library;
-  return library.get();
+std::shared_ptr<Library> TheLibrary() {
+  static const auto library = std::make_shared<Library>();
+  return library;
 }
 
 std::string g_defaultPath;
@@ -42,6 +43,7 @@ int32_t ClampSize(int32_t size) { return std::clamp(size, 1, kMaxPixelSize); }
 }  // namespace
 
 struct FontFace::Impl {
+  std::shared_ptr<Library> library = TheLibrary();
   std::shared_ptr<const std::vector<uint8_t>> bytes;  // FreeType reads from them for the face's life
   FT_Face face = nullptr;
   ~Impl() {
@@ -57,7 +59,7 @@ std::shared_ptr<FontFace> FontFace::FromMemory(std::shared_ptr<const std::vector
   if (!bytes || bytes->empty()) throw std::runtime_error("font '" + name + "' has no data");
   auto impl = std::make_unique<Impl>();
   impl->bytes = std::move(bytes);
-  if (FT_New_Memory_Face(TheLibrary(), impl->bytes->data(), static_cast<FT_Long>(impl->bytes->size()), 0, &impl->face) != 0) {
+  if (FT_New_Memory_Face(impl->library->get(), impl->bytes->data(), static_cast<FT_Long>(impl->bytes->size()), 0, &impl->face) != 0) {
     impl->face = nullptr;
     throw std::runtime_error("font '" + name + "' is not a font FreeType can read");
   }
