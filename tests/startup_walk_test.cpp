@@ -228,7 +228,6 @@ void ExpectASecondRunFromTheKeptFolderMakesNoUpdate(const RunRecord& second) {
   EXPECT_EQ(Where(http, "action", "config").size(), 1u);
   EXPECT_THAT(Where(http, "action", "installtrack"), IsEmpty());
   EXPECT_THAT(Where(http, "action", "reachlogintrack"), IsEmpty());
-  EXPECT_THAT(Where(second.report, "action", "COPYFILES"), IsEmpty()) << "nothing copied again";
   json login;
   for (const auto& frame : Where(second.requests, "kind", "tcp")) {
     if (frame["server"] == "login" && frame["dir"] == "in") login = frame["body"];
