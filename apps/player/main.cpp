@@ -15,12 +15,12 @@
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/startup/login_bg_view.h"
 #include "engine/app/application.h"
+#include "engine/core/world.h"
 #include "engine/java/java_registry.h"
+#include "engine/log/engine_log.h"
 #include "first_scene.h"
 #include "native/host_classes.h"
 #include "native/host_profile.h"
-#include "engine/core/world.h"
-#include "engine/log/engine_log.h"
 #include "player_options.h"
 #include "player_setup.h"
 #include "startup_report.h"
@@ -28,8 +28,8 @@
 
 namespace {
 
-// What the report marks besides the progress: the screens' hand-over to the login view, the update's
-// answer to the entry, and the scripts ready.
+// What the report marks besides the progress: the update's answer to the entry, the scripts ready, and
+// the screens' hand-over to the login view.
 class Milestones {
  public:
   explicit Milestones(player::StartupReport& report) : report_(report) {}

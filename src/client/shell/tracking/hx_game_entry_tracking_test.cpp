@@ -10,6 +10,7 @@
 #include "client/core/config/base_config.h"
 #include "client/core/log/log_manager.h"
 #include "client/core/prefs/cust_player_prefs.h"
+#include "client/core/versions/commons.h"
 #include "client/shell/entry/entry_test_support.h"
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
@@ -84,7 +85,7 @@ TEST_F(EntryReportsTest, LoggedErrorsFromAnyThreadAreUploadedOnceEncipheredAndRe
     EXPECT_EQ(fields["Action"], "setGameError");
     EXPECT_EQ(fields["KindID"], "8");
     EXPECT_EQ(fields["ditch"], "0");
-    EXPECT_EQ(fields["version"], "1.2.3.4");
+    EXPECT_EQ(fields["version"], Commons::version()) << "the version the client holds: the first launch's copy set it";
     EXPECT_EQ(fields["sendTimes"].size(), 14u);
     EXPECT_EQ(fields["imei"], entry->_game->machine_id_md5_raw);
   }
