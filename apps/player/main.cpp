@@ -65,6 +65,10 @@ int Run(const player::PlayerOptions& options) {
   worldOptions.clock = std::make_unique<engine::RealClock>();
   if (!options.data.empty()) worldOptions.root = std::filesystem::absolute(options.data);
   engine::World world(std::move(worldOptions));
+  // The system's statics (the resource manager's cache among them) go while the world they refer to lives.
+  struct StaticsGoFirst {
+    ~StaticsGoFirst() { hx::ResetProcessState(); }
+  } staticsGoFirst;
   if (!options.package.empty()) player::PlayerSetup::UsePackage(world, options.package);
   const native::HostClasses host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
   player::StartupReport report(options.report, &LoginBGView::GetDescText);
