@@ -102,6 +102,7 @@ TEST_F(HxGameEntryTest, CreationAppliesTheDeviceAndEditorSettings) {
   EXPECT_EQ(Commons::Revision, "r42");
   EXPECT_EQ(CommonVariable::LayerHide, 9);
   EXPECT_EQ(entry->strBuildVersion, "2.0.1.7") << "the channel's version replaces the editor's";
+  EXPECT_EQ(CopyResComponet::BuildVersion(), "2.0.1.7") << "the first-launch copy compares with the entry's version";
   EXPECT_TRUE(BaseConfig::is64BitDevice);
   EXPECT_EQ(Common::GetTokeId(), 3001u);
 

@@ -6,16 +6,20 @@
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
+#include "client/resources/copier/copy_res_componet.h"
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/resources/manager/load_resource_hook.h"
 #include "client/resources/manager/resource_manager.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/notices/game_loading.h"
+#include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/wiring/component_types.h"
 #include "client/ui/messages/float_message_manager.h"
 #include "client/update/support/update_hooks.h"
+#include "engine/app/application.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "luabind/stack.h"
 #include "widgets/controls/progress_bar.h"
 #include "widgets/text/label.h"
@@ -69,6 +73,11 @@ void WireSystem() {
   };
   LoadResourceHook::initShader = [](std::function<void()> callBack) {
     ResourceManager::GetInstance().InitShader(std::move(callBack));
+  };
+  // The copier compares the data folder with the entry's build version (the channel's version once read).
+  CopyResComponet::BuildVersion = []() -> std::string {
+    const std::shared_ptr<HxGameEntry> entry = HxGameEntry::MyHxGameEntry();
+    return entry ? entry->strBuildVersion : engine::World::Current().application().version();
   };
   LuaManager::onCleared = &GameLoading::OnScriptHostCleared;
   // The validators' and the entry's notices become ordinary floating messages.
