@@ -1,6 +1,10 @@
 #include "client/core/startup/init_game_progress_manager.h"
+#include "client/core/startup/progress_percent.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include <thread>
 #include <vector>
@@ -52,6 +56,20 @@ TEST_F(InitGameProgressManagerTest, WorkersPostWhileTheScreenReads) {
   for (auto& w : workers) w.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(progress.GetProgress(static_cast<E_INITGAME_ACTION>(t)), 100u);
   EXPECT_EQ(progress.GetCurrentCopyFileName(), "");
+}
+
+TEST(PercentOfTest, NothingToDoIsDoneAndNoValueEscapesTheRange) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double current, total;
+    uint32_t percent;
+  };
+  for (const Case& c : {Case{0, 0, 100}, Case{5, 0, 100}, Case{0, -1, 100}, Case{1, kNaN, 100}, Case{kNaN, 10, 0},
+                        Case{-3, 10, 0}, Case{1, 3, 33}, Case{2, 3, 66}, Case{10, 10, 100}, Case{11, 10, 100},
+                        Case{kInf, 10, 100}, Case{1, kInf, 0}}) {
+    EXPECT_EQ(hx::PercentOf(c.current, c.total), c.percent) << c.current << " of " << c.total;
+  }
 }
 
 }  // namespace
