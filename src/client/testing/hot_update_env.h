@@ -101,8 +101,10 @@ class HotUpdateTest : public ShellTest {
     receiver_ = receiverObject_->AddComponent<LoginReceiver>();
   }
 
-  // Steps go nowhere (no funnel uploads from the tests) and the channel shows no file names.
+  // Steps go nowhere (no funnel uploads from the tests), the channel shows no file names and dialogs wait
+  // as pending prompts for the test to answer.
   static void QuietHooks() {
+    UpdateHooks::HoldPrompts();
     UpdateHooks::TriggerStep = [](int32_t) {};
     UpdateHooks::JavaTriggerStep = [](int32_t) {};
     UpdateHooks::LoadDetail = [] { return false; };

@@ -6,10 +6,13 @@
 #include <map>
 
 #include "client/core/prefs/cust_player_prefs.h"
+#include "client/platform/device/device_interface.h"
 #include "client/testing/hot_update_env.h"
 #include "client/testing/update_test_servers.h"
 #include "client/update/filelist/file_list_text.h"
 #include "engine/app/application.h"
+#include "engine/java/java_registry.h"
+#include "native/host_classes.h"
 
 namespace {
 
@@ -212,6 +215,25 @@ TEST_F(ControllerRunTest, ChangedCodeOrShaderListAsksForARestartInsteadOfCallBac
     DynamicDownload::DestroyDynamic();
     world().Step();
   }
+}
+
+TEST_F(ControllerRunTest, WithoutAHookTheRestartPromptIsTheNativeDialog) {
+  auto host = native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile{});
+  host.deviceUtil->profile().dialogAnswer = native::AutoAnswer::Wait;
+  CS::DeviceInterface::Init();
+  hx::UpdateHooks::Show1 = nullptr;
+  hx::UpdateHooks::Show2 = nullptr;
+  ServeTree({{"plugins/game.dll", "new"}});
+  DynamicDownload::StartDownload(receiverObject_, "CallBackLogin", FaultReply("1.02.3.9"));
+  DynamicDownload::responseState = STATE::COPY_END;
+  ASSERT_TRUE(RunUntil([&] { return !host.deviceUtil->script().CallsOf("showMessageBox").empty(); }));
+  const auto args = host.deviceUtil->script().CallsOf("showMessageBox").back().args;
+  EXPECT_EQ(engine::java::FromJava<std::string>(args[2]), "更新完毕，需要重新启动游戏");
+  EXPECT_EQ(engine::java::FromJava<std::string>(args[5]), "MessageBox");
+  EXPECT_TRUE(hx::UpdateHooks::PendingPrompts().empty());
+  ASSERT_TRUE(host.deviceUtil->dialogs().Choose(false));
+  ASSERT_TRUE(RunUntil([&] { return !host.deviceUtil->script().CallsOf("RestartGame").empty(); }));
+  EXPECT_EQ(receiver_->calls, 0);
 }
 
 TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeepsFailingFailsTheUpdate) {

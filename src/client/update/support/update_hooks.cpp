@@ -6,6 +6,7 @@
 #include "client/core/log/log_manager.h"
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/funnel/user_lost_analysis.h"
+#include "client/ui/messages/message_box.h"
 
 using TemplatePlugins::Log::LogManager;
 
@@ -16,7 +17,7 @@ void UpdateHooks::ShowMessage1(const std::string& content, Action cbOK, const st
     Show1(content, std::move(cbOK), okstr);
     return;
   }
-  pending.push_back(UpdatePrompt{content, okstr, {}, false, std::move(cbOK), nullptr});
+  MessageBox::Show1(content, std::move(cbOK), okstr);
 }
 
 void UpdateHooks::ShowMessage2(const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
@@ -25,7 +26,17 @@ void UpdateHooks::ShowMessage2(const std::string& content, Action cbOK, Action c
     Show2(content, std::move(cbOK), std::move(cbCancel), okstr, cancelstr);
     return;
   }
-  pending.push_back(UpdatePrompt{content, okstr, cancelstr, true, std::move(cbOK), std::move(cbCancel)});
+  MessageBox::Show2(content, std::move(cbOK), std::move(cbCancel), okstr, cancelstr);
+}
+
+void UpdateHooks::HoldPrompts() {
+  Show1 = [](const std::string& content, Action cbOK, const std::string& okstr) {
+    pending.push_back(UpdatePrompt{content, okstr, {}, false, std::move(cbOK), nullptr});
+  };
+  Show2 = [](const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
+             const std::string& cancelstr) {
+    pending.push_back(UpdatePrompt{content, okstr, cancelstr, true, std::move(cbOK), std::move(cbCancel)});
+  };
 }
 
 void UpdateHooks::Trigger(E_USERLOST_STEP step) {

@@ -1,10 +1,9 @@
 #pragma once
 // What the hot update needs of other subsystems, in one place: the native dialog (`MessageBox`), the
 // funnel-step recorder (`UserLostAnalysis`), the channel's "loadDetail" switch (`ChannelBridge`) and the
-// UI toolkit's labels and progress bars. The recorder and the switch are the platform's own unless a
-// hook replaces them (tests do, to stay off the network). The dialog and the toolkit come from
-// subsystems still being built: hx::WireSystem() installs them once they exist; until then a dialog is
-// kept as a pending prompt that whoever drives the app answers (tests, a driver), and nothing is drawn.
+// UI toolkit's labels and progress bars. The dialog, the recorder and the switch are the system's own
+// unless a hook replaces them (tests do, to stay off the network and answer dialogs themselves: see
+// HoldPrompts). The toolkit's parts are installed by hx::WireSystem(); nothing is drawn while they are unset.
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +34,7 @@ class UpdateHooks {
  public:
   using Action = std::function<void()>;
 
-  // MessageBox.Show1 / Show2.
+  // Replace MessageBox.Show1 / Show2 when set.
   static inline std::function<void(const std::string& content, Action cbOK, const std::string& okstr)> Show1;
   static inline std::function<void(const std::string& content, Action cbOK, Action cbCancel, const std::string& okstr,
                                    const std::string& cancelstr)>
@@ -74,8 +73,10 @@ class UpdateHooks {
     if (LabelText && label) LabelText(label, text);
   }
 
-  // Dialogs asked for while no dialog is installed, oldest first. Answer runs the chosen action and
-  // removes the prompt; false when there is none.
+  // Dialogs are held as pending prompts, oldest first, instead of shown, for whoever drives the update
+  // without a native host (tests, a driver). Answer runs the chosen action and removes the prompt; false
+  // when there is none.
+  static void HoldPrompts();
   static const std::vector<UpdatePrompt>& PendingPrompts() { return pending; }
   static bool AnswerPrompt(bool ok);
 
