@@ -148,6 +148,26 @@ class ControllerRunTest : public hx::testing::HotUpdateTest {
   std::shared_ptr<DynamicUpdateInfo> FaultReply(const std::string& version) {
     return Reply(version, std::string("https://") + hx::testing::kFaultHost + "/res/");
   }
+  // A server list the check must refuse: the old files stay, funnel step 800, "CallBackLogin", the two
+  // lists the only requests.
+  void ExpectRefusedList(const std::string& listText) {
+    SCOPED_TRACE("list '" + listText + "'");
+    served_.clear();
+    Serve("/res/StandaloneWindows/filelist.config", listText);
+    Serve("/res/StandaloneWindows/pfilelist.config", "");
+    std::vector<int32_t> steps;
+    hx::UpdateHooks::TriggerStep = [&steps](int32_t step) { steps.push_back(step); };
+    receiver_->calls = 0;
+    const size_t before = server_->Requests().size();
+    ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+    EXPECT_EQ(receiver_->calls, 1);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), 800), steps.end());
+    EXPECT_EQ(server_->Requests().size() - before, 2u);
+    EXPECT_EQ(Commons::version(), "1.02.3.4");
+    DynamicDownload::DestroyDynamic();
+    world().Step();
+    hx::UpdateHooks::TriggerStep = nullptr;
+  }
 
   std::unique_ptr<FaultServer> server_;
   std::mutex mutex_;
@@ -298,19 +318,28 @@ TEST_F(ControllerRunTest, AMissingOrRefusedListEndsInCallBackLoginAfterBoundedAt
 
 TEST_F(ControllerRunTest, ListNamesThatLeaveTheDataFolderFailTheCheck) {
   for (const char* bad : {"../outside.txt", "/etc/passwd", "a//b.txt"}) {
-    served_.clear();
-    Serve("/res/StandaloneWindows/filelist.config", std::string(bad) + "=" + hx::testing::Md5Hex("x") + "=1\n");
-    Serve("/res/StandaloneWindows/pfilelist.config", "");
-    std::vector<int32_t> steps;
-    hx::UpdateHooks::TriggerStep = [&steps](int32_t step) { steps.push_back(step); };
-    receiver_->calls = 0;
-    ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9"))) << bad;
-    EXPECT_EQ(receiver_->calls, 1) << bad;
-    EXPECT_NE(std::find(steps.begin(), steps.end(), 800), steps.end()) << bad;
+    ExpectRefusedList(std::string(bad) + "=" + hx::testing::Md5Hex("x") + "=1\n");
     EXPECT_FALSE(fs::exists(Data().parent_path() / "outside.txt"));
-    DynamicDownload::DestroyDynamic();
-    world().Step();
   }
+}
+
+TEST_F(ControllerRunTest, AnEmptyOrUnreadableServerListFailsTheCheck) {
+  const std::string good = "a.txt=" + hx::testing::Md5Hex("a") + "=1\n";
+  // Only empty lines are dropped: a lone carriage return is a line that cannot be read.
+  for (const std::string& list : {std::string(), std::string("\n\n"), good + "\r\n", good + "b.txt=" + hx::testing::Md5Hex("b") + "\n",
+                                  good + "c.txt=" + hx::testing::Md5Hex("c") + "=many\n"}) {
+    ExpectRefusedList(list);
+  }
+  EXPECT_FALSE(fs::exists(Data() / "a.txt"));
+}
+
+TEST_F(ControllerRunTest, EachSegmentOfAFileUrlIsPercentEncoded) {
+  ServeTree({{"dir x/a#b?.txt", "odd name"}});
+  Serve("/res/StandaloneWindows/dir%20x/a%23b%3F.txt", "odd name");
+  ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
+  EXPECT_EQ(hx::testing::ReadText(Data() / "dir x/a#b?.txt"), "odd name");
+  EXPECT_EQ(server_->Requests().back(), "/res/StandaloneWindows/dir%20x/a%23b%3F.txt?");
+  EXPECT_EQ(Commons::version(), "1.02.3.9");
 }
 
 TEST_F(ControllerRunTest, ThePackageRoadDownloadsChecksAndAsksToInstall) {
