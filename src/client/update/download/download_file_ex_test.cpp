@@ -58,6 +58,18 @@ class DownloadWorkerTest : public hx::testing::HotUpdateTest {
     return worker;
   }
 
+  // A resumable download of path into target; the state its call-back saw.
+  DownloadState Resume(const std::string& path, const fs::path& target) {
+    DownloadState seen = DownloadState::Idle;
+    Run([&](DownloadFileEx& w, DownloadCallback cb) {
+      w.DownloadFile(Url(path), target.string(), true, [&seen, cb](const std::shared_ptr<DownloadFileEx>& d) {
+        seen = d->CurrentState();
+        cb(d);
+      }, "");
+    });
+    return seen;
+  }
+
   std::unique_ptr<FaultServer> server_;
 };
 
@@ -137,21 +149,14 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
       {"/ok", std::string(kBody.size() + 5, 'z'), DownloadState::Failed, false, " range 20005"},  // 416: dropped
       {"/gone", kBody.substr(0, 1000), DownloadState::Failed, true, " range 1000"},  // other: kept
       {"/cut", "", DownloadState::Failed, true, ""},  // short body: kept for the next attempt
+      {"/nolength", "", DownloadState::Success, false, ""},  // no length: read to the end
+      {"/chunked", "", DownloadState::Success, false, ""},
   };
   for (const auto& c : cases) {
     fs::remove(target);
     fs::remove(partial);
     if (!c.onDisk.empty()) hx::testing::WriteText(partial, c.onDisk);
-    DownloadState seen = DownloadState::Idle;
-    int64_t currentAtStart = -1;
-    Run([&](DownloadFileEx& w, DownloadCallback cb) {
-      w.DownloadFile(Url(c.path), target.string(), true, [&seen, cb](const std::shared_ptr<DownloadFileEx>& d) {
-        seen = d->CurrentState();
-        cb(d);
-      }, "");
-      currentAtStart = w.Current();
-    });
-    EXPECT_EQ(seen, c.state) << c.path;
+    EXPECT_EQ(Resume(c.path, target), c.state) << c.path;
     EXPECT_EQ(fs::exists(partial), c.partialKept) << c.path;
     if (c.state == DownloadState::Success) {
       EXPECT_EQ(hx::testing::ReadText(target), kBody) << c.path;
@@ -160,17 +165,19 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
     }
     EXPECT_EQ(server_->Requests().back(), std::string(c.path) + c.range);
   }
+  // A partial file past 4 GiB (sparse) asks for its 64-bit offset; the server's 416 drops it.
+  {
+    fs::remove(target);
+    hx::testing::WriteText(partial, "");
+    fs::resize_file(partial, 5'000'000'000);
+    EXPECT_EQ(Resume("/ok", target), DownloadState::Failed);
+    EXPECT_EQ(server_->Requests().back(), "/ok range 5000000000");
+    EXPECT_FALSE(fs::exists(partial));
+  }
   // The target already there: success without a request.
   hx::testing::WriteText(target, kBody);
   const size_t before = server_->Requests().size();
-  DownloadState seen = DownloadState::Idle;
-  Run([&](DownloadFileEx& w, DownloadCallback cb) {
-    w.DownloadFile(Url("/ok"), target.string(), true, [&seen, cb](const std::shared_ptr<DownloadFileEx>& d) {
-      seen = d->CurrentState();
-      cb(d);
-    }, "");
-  });
-  EXPECT_EQ(seen, DownloadState::Success);
+  EXPECT_EQ(Resume("/ok", target), DownloadState::Success);
   EXPECT_EQ(server_->Requests().size(), before);
 }
 
