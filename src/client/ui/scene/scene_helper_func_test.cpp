@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "client/core/config/game_const.h"
 #include "client/platform/device/device_interface.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/testing/client_test_env.h"
 #include "engine/assets/texture.h"
 #include "engine/core/world.h"
 #include "engine/java/java_registry.h"
+#include "engine/render/camera.h"
 #include "luabind/lua_state.h"
 #include "luabind/stack.h"
 #include "native/host_classes.h"
@@ -237,6 +239,21 @@ TEST_F(SceneHelperTest, CardFlipSwapsTheFacesBetweenItsHalves) {
   EXPECT_NEAR(card->transform()->localScale().x, 1.0f, 1e-4);
   EXPECT_NEAR(faceless->transform()->localScale().x, 1.0f, 1e-4);
   EXPECT_EQ(card->GetComponents<widgets::TweenScale>().size(), 1u) << "the first half's tween is gone";
+}
+
+TEST_F(SceneHelperTest, ScreenTestsProjectThroughTheCameraAndIgnoreTheDepth) {
+  EXPECT_FALSE(SceneHelperFunc::IsInScreen({0, 0, 5}, nullptr));
+  auto camera = world().CreateObject("Camera")->AddComponent<engine::Camera>();
+  const struct {
+    engine::Vector3 point;
+    bool inside;
+  } cases[] = {{{0, 0, 5}, true}, {{0, 0, -5}, true}, {{100, 0, 5}, false}, {{0, -100, 5}, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SceneHelperFunc::IsInScreen(c.point, camera), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
+  }
+  // Without the main camera or the UI camera the UI point is the zero vector.
+  GameConst::mainCamera = camera;
+  EXPECT_EQ(SceneHelperFunc::WorldToGlivPoint({1, 2, 5}), engine::Vector3::zero());
 }
 
 TEST_F(SceneHelperTest, TheNotchAnswerIsAskedOnce) {
