@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "client/core/config/game_const.h"
+#include "client/platform/device/device_interface.h"
 #include "client/testing/client_test_env.h"
+#include "client/ui/scene/scene_helper_func.h"
 #include "client/ui/screenfit/layout_helpers.h"
 #include "engine/app/screen.h"
 #include "engine/core/world.h"
+#include "engine/java/java_registry.h"
+#include "native/host_classes.h"
 #include "engine/render/camera.h"
 #include "widgets/core/root.h"
 #include "widgets/core/widget.h"
@@ -165,6 +169,30 @@ TEST_F(ScreenFitTest, TheMainCameraIsFoundAgainAfterACameraSwitch) {
     EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::Depth);
     EXPECT_EQ(widgets::EventCamera::currentCamera(), camera);
     EXPECT_EQ(engine::Camera::main(), camera);
+  }
+}
+
+TEST_F(ScreenFitTest, TheNotchFitWidensTheAnchorsOnlyOnANotchedScreen) {
+  for (bool notched : {false, true}) {
+    SCOPED_TRACE(notched ? "notched" : "plain");
+    TemplatePlugins::Utility::SceneHelperFunc::ResetStatics();  // the answer is asked again
+    native::HostProfile profile;
+    profile.isIphoneX = notched;
+    auto host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
+    CS::DeviceInterface::Init();
+    // Inactive while the template's values are set; the fit acts when the object wakes.
+    auto object = world().CreateObject("Panel", GameConst::uiRoot->gameObject());
+    object->SetActive(false);
+    auto widget = object->AddComponent<widgets::Widget>();
+    widget->leftAnchor.absolute = 5;
+    widget->rightAnchor.absolute = -5;
+    auto fit = object->AddComponent<IphoneXFit>();
+    fit->left = 40;
+    fit->right = -40;
+    object->SetActive(true);
+    EXPECT_EQ(fit->uiWidget, widget);
+    EXPECT_EQ(widget->leftAnchor.absolute, notched ? 45 : 5);
+    EXPECT_EQ(widget->rightAnchor.absolute, notched ? -45 : -5);
   }
 }
 
