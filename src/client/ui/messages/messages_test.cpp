@@ -16,9 +16,11 @@
 #include "client/testing/client_test_env.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
+#include "client/ui/messages/popup_scroll_label_window.h"
 #include "engine/core/world.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
+#include "widgets/controls/button.h"
 #include "widgets/core/root.h"
 #include "widgets/sprites/sprite.h"
 #include "widgets/text/label.h"
@@ -198,6 +200,31 @@ TEST_F(MessageBoxTest, ADialogAfterASceneChangeStillHasItsReceiver) {
   world().Step();
   EXPECT_EQ(ok, 1);
   EXPECT_TRUE(world().Find("MessageBox"));
+}
+
+class PopupWindowTest : public hx::testing::ShellTest {};
+
+TEST_F(PopupWindowTest, TheScrollTextWindowShowsItsTextsOnItsLayerAndClosesOnItsButton) {
+  world().layers().SetName(9, "GalleryCell");
+  auto object = world().CreateObject("PopupScrollLabelWindow");
+  auto title = world().CreateObject("Title", object)->AddComponent<widgets::Label>();
+  auto content = world().CreateObject("Content", object)->AddComponent<widgets::Label>();
+  auto close = world().CreateObject("Close", object)->AddComponent<widgets::Button>();
+  auto window = object->AddComponent<PopupScrollLabelWindow>();
+  EXPECT_EQ(PopupScrollLabelWindow::Instance(), window);
+  window->LbTitle = title;
+  window->LbContent = content;
+  window->BtnClose = close;
+  world().Step();
+  EXPECT_EQ(object->layer(), 9);
+  EXPECT_EQ(content->gameObject()->layer(), 9);
+  window->UpdateView("公告", "第一行\n第二行");
+  EXPECT_EQ(title->text(), "公告");
+  EXPECT_EQ(content->text(), "第一行\n第二行");
+  close->OnClick();
+  world().Step();
+  EXPECT_FALSE(engine::Alive(object));
+  EXPECT_EQ(PopupScrollLabelWindow::Instance(), nullptr);
 }
 
 }  // namespace
