@@ -22,7 +22,7 @@ class DownloadInGameTest : public hx::testing::HotUpdateTest {
     HotUpdateTest::SetUp();
     server_ = std::make_unique<FaultServer>([this](const FaultServer::Request& r) {
       std::lock_guard lock(mutex_);
-      auto it = served_.find(r.path);
+      auto it = served_.find(r.path.substr(0, r.path.find('?')));
       return it == served_.end() ? FaultServer::Reply{404, ""} : FaultServer::Reply{200, it->second};
     });
     engine::Web::Configure(hx::testing::UpdateTls(0, 0, server_->port()));
@@ -108,6 +108,61 @@ TEST_F(DownloadInGameTest, ABadDownloadIsNeverWrittenAndFailsTheFetch) {
   EXPECT_TRUE(error);
   EXPECT_NE(message.find("\n\ta"), std::string::npos) << message;
   EXPECT_FALSE(fs::exists(Data() / "Game1/a.bin"));
+}
+
+// The single-file downloader's resumable mode: the ".temp" part is resumed only for the version its ".cfg"
+// names, and a failure leaves neither side file behind.
+TEST_F(DownloadInGameTest, TheSingleFileDownloaderResumesOnlyTheVersionItStarted) {
+  const std::string body = "0123456789abcdefghij";
+  {
+    std::lock_guard lock(mutex_);
+    served_["/app/content.bin"] = body;
+  }
+  CommonVariable::HttpApplicationDownLoadPath = std::string("https://") + hx::testing::kFaultHost + "/app/content.bin";
+  const fs::path target = Data() / "pkg/content.bin";
+  const std::string cfg = target.string() + ".cfg", partial = target.string() + ".temp";
+  auto fetch = [&](int64_t version, int64_t localVersion) {
+    std::optional<bool> succeeded;
+    auto download = DownloadFile::Create(
+        "pkg/content.bin", [&](bool ok, const std::string&, const ByteBuffer&, const std::string&) { succeeded = ok; },
+        version, localVersion);
+    EXPECT_TRUE(RunUntil([&] { return succeeded.has_value(); }, std::chrono::seconds(30)));
+    download->Destroy();
+    return succeeded.value_or(false);
+  };
+
+  EXPECT_TRUE(fetch(3, 3)) << "nothing newer wanted";
+  EXPECT_TRUE(server_->Requests().empty());
+  EXPECT_FALSE(fs::exists(target));
+
+  hx::testing::WriteText(cfg, "4");
+  hx::testing::WriteText(partial, body.substr(0, 8));
+  EXPECT_TRUE(fetch(4, 3));
+  EXPECT_EQ(hx::testing::ReadText(target), body);
+  const std::string resumed = server_->Requests().back();
+  EXPECT_EQ(resumed.rfind("/app/content.bin?", 0), 0u) << resumed;
+  EXPECT_NE(resumed.find(" range 8"), std::string::npos) << resumed;
+  EXPECT_FALSE(fs::exists(cfg));
+  EXPECT_FALSE(fs::exists(partial));
+
+  // A part left by another version is dropped, and so is the old target.
+  hx::testing::WriteText(cfg, "4");
+  hx::testing::WriteText(partial, "stale!!!");
+  EXPECT_TRUE(fetch(5, 3));
+  EXPECT_EQ(hx::testing::ReadText(target), body);
+  EXPECT_EQ(server_->Requests().back().find(" range"), std::string::npos) << "fetched whole";
+
+  {
+    std::lock_guard lock(mutex_);
+    served_.clear();
+  }
+  fs::remove(target);
+  hx::testing::WriteText(cfg, "6");
+  hx::testing::WriteText(partial, "012");
+  EXPECT_FALSE(fetch(6, 3));
+  EXPECT_FALSE(fs::exists(cfg));
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace
