@@ -12,12 +12,14 @@
 #include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/scripting/host/script_loader.h"
+#include "client/scripting/notices/game_loading.h"
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/scripting/sink/ostav_callback.h"
 #include "client/testing/client_test_env.h"
 #include "client/core/startup/init_game_progress_manager.h"
 #include "engine/bundles/bundle_writer.h"
 #include "engine/java/java_registry.h"
+#include "engine/web/web_request.h"
 #include "luabind/stack.h"
 #include "native/host_classes.h"
 
@@ -184,6 +186,19 @@ TEST_F(LuaManagerTest, ClearLeavesEveryHandleDeadAndLaterCallsAreSkipped) {
   host().CollectAll();
   host().CollectStep(10240);
   world().RunFrames(2);
+}
+
+TEST_F(LuaManagerTest, ClearingTheHostDropsTheSlowDownloadsAndTheNoticeOfTheOldState) {
+  StartAndCollectProgress();
+  GameLoading::UpdateCurrentDownloadSlowlyFile(engine::WebRequest::Get("https://cdn.example/a.bundle"), false);
+  GameLoading::luaFuncOpenDownloadSlowTips = host().LuaState()->GetFunction("Main");
+  ASSERT_EQ(GameLoading::allSlowFiles.size(), 1u);
+
+  host().Clear();
+  EXPECT_TRUE(GameLoading::allSlowFiles.empty()) << "no request of the old state is read again";
+  EXPECT_FALSE(GameLoading::luaFuncOpenDownloadSlowTips) << "the next state's notice is looked up afresh";
+  GameLoading::UpdateCurrentDownloadSlowlyFile(engine::WebRequest::Get("https://cdn.example/b.bundle"), false);
+  EXPECT_TRUE(GameLoading::allSlowFiles.empty()) << "nothing is noted while no scripts are ready";
 }
 
 TEST_F(LuaManagerTest, TheLoaderPrefersTheDataFolderAndMissingScriptsLoadEmpty) {
