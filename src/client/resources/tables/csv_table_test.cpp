@@ -12,8 +12,12 @@
 #include "client/resources/tables/csv_text.h"
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
+#include "client/resources/tables/read_local_text.h"
 #include "client/testing/client_test_env.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "widgets/text/label.h"
 
 namespace {
 
@@ -78,6 +82,33 @@ TEST_F(CsvTableTest, CellsReadAsTheFileMeans) {
     LocalTextTable& table = LocalTextTable::Instance();
     EXPECT_EQ(table.GetLocalString(c.id, "<default>"), c.expected ? c.expected : "<default>");
   }
+}
+
+TEST_F(CsvTableTest, ReadLocalTextFillsItsLabelOnceAtStart) {
+  WriteTexts("7,seven\r\n8,eight\r\n");
+  // Without a label set, the label on its own object; with one set, that one.
+  auto own = world().CreateObject("Own");
+  auto ownLabel = own->AddComponent<widgets::Label>();
+  own->AddComponent<ReadLocalText>()->textID = 7;
+  auto other = world().CreateObject("Other")->AddComponent<widgets::Label>();
+  auto pointing = world().CreateObject("Pointing");
+  auto pointingLabel = pointing->AddComponent<widgets::Label>();
+  auto reader = pointing->AddComponent<ReadLocalText>();
+  reader->textID = 8;
+  reader->label = other;
+  auto missing = world().CreateObject("Missing");
+  auto missingLabel = missing->AddComponent<widgets::Label>();
+  missingLabel->set_text("before");
+  missing->AddComponent<ReadLocalText>()->textID = 99;
+  world().RunFrames(1);
+  EXPECT_EQ(ownLabel->text(), "seven");
+  EXPECT_EQ(other->text(), "eight");
+  EXPECT_EQ(pointingLabel->text(), "") << "its own label is left alone when another is set";
+  EXPECT_EQ(missingLabel->text(), "") << "a missing id gives the empty text";
+
+  ownLabel->set_text("changed");
+  world().RunFrames(2);
+  EXPECT_EQ(ownLabel->text(), "changed") << "the text is set once, at start";
 }
 
 TEST_F(CsvTableTest, HeadRowsAreNeverParsedAndThreeRowsLoadNothing) {
