@@ -24,6 +24,7 @@
 #include "client/core/versions/commons.h"
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/process_state.h"
+#include "client/testing/update_stand_ins.h"
 #include "client/testing/update_test_servers.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/download/download_pool.h"
@@ -37,28 +38,6 @@ namespace {
 
 constexpr int kFiles = 2000;
 constexpr size_t kMeanSize = 175u * 1000 * 1000 / kFiles;
-
-class Ticker final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "Ticker"; }
-
- protected:
-  void Update() override {
-    const auto& t = engine::World::Current().time();
-    UpdateManager::Instance().Update(t.deltaTime, t.fixedDeltaTime, t.unscaledDeltaTime);
-  }
-};
-
-class Entry final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "Entry"; }
-  bool loggedIn = false;
-
- protected:
-  void Awake() override {
-    RegisterMessage("CallBackLogin", [this](const std::any&) { loggedIn = true; });
-  }
-};
 
 std::string Md5Hex(const std::vector<char>& bytes) {
   namespace C = TemplatePlugins::Utility::Crypto;
@@ -107,9 +86,9 @@ double RunClient(const fs::path& root, int port) {
     UserLostAnalysis::isActive = false;  // no funnel uploads from a benchmark run
     BaseConfig::isFirstLaunch = false;
     Commons::set_version("1.02.3.4");
-    world.CreateObject("Scheduler")->AddComponent<Ticker>();
+    world.CreateObject("Scheduler")->AddComponent<hx::testing::SchedulerTicker>();
     auto entryObject = world.CreateObject("Entry");
-    auto entry = entryObject->AddComponent<Entry>();
+    auto entry = entryObject->AddComponent<hx::testing::LoginReceiver>();
     auto info = std::make_shared<DynamicUpdateInfo>();
     info->set_serverStatus(1);
     info->version = "1.02.3.9";
@@ -119,7 +98,7 @@ double RunClient(const fs::path& root, int port) {
     DynamicDownload::responseState = DynamicDownload::STATE::COPY_END;
     double downloadStart = -1, downloadEnd = -1;
     int64_t frames = 0;
-    while (!entry->loggedIn && Clock::now() - start < std::chrono::minutes(5)) {
+    while (!entry->calls > 0 && Clock::now() - start < std::chrono::minutes(5)) {
       world.Step();
       ++frames;
       if (auto controller = DynamicDownload::Instance()) {
@@ -132,7 +111,7 @@ double RunClient(const fs::path& root, int port) {
     }
     std::printf("  phases: lists and check %.2f s, downloads %.2f s, frames %lld\n", downloadStart,
                  downloadEnd - downloadStart, static_cast<long long>(frames));
-    if (entry->loggedIn && Commons::version() == "1.02.3.9") seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (entry->calls > 0 && Commons::version() == "1.02.3.9") seconds = std::chrono::duration<double>(Clock::now() - start).count();
     hx::ResetProcessState();
   }
   return seconds;

@@ -20,35 +20,10 @@
 #include "client/core/versions/commons.h"
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/process_state.h"
+#include "client/testing/update_stand_ins.h"
 #include "client/update/controller/dynamic_download.h"
 #include "engine/core/world.h"
 #include "engine/web/tls_settings.h"
-
-namespace {
-
-class Ticker final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "Ticker"; }
-
- protected:
-  void Update() override {
-    const auto& t = engine::World::Current().time();
-    UpdateManager::Instance().Update(t.deltaTime, t.fixedDeltaTime, t.unscaledDeltaTime);
-  }
-};
-
-class Entry final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "Entry"; }
-  bool loggedIn = false;
-
- protected:
-  void Awake() override {
-    RegisterMessage("CallBackLogin", [this](const std::any&) { loggedIn = true; });
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -67,9 +42,9 @@ int main(int argc, char** argv) {
   UserLostAnalysis::isActive = false;  // no funnel uploads from a test run
   BaseConfig::isFirstLaunch = false;
   Commons::LoadVersion("1.02.3.4");
-  world.CreateObject("Scheduler")->AddComponent<Ticker>();
+  world.CreateObject("Scheduler")->AddComponent<hx::testing::SchedulerTicker>();
   auto entryObject = world.CreateObject("Entry");
-  auto entry = entryObject->AddComponent<Entry>();
+  auto entry = entryObject->AddComponent<hx::testing::LoginReceiver>();
   auto info = std::make_shared<DynamicUpdateInfo>();
   info->set_serverStatus(1);
   info->version = argv[4];
@@ -78,11 +53,11 @@ int main(int argc, char** argv) {
   DynamicDownload::responseState = DynamicDownload::STATE::COPY_END;
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!entry->loggedIn && std::chrono::steady_clock::now() < deadline) {
+  while (!entry->calls > 0 && std::chrono::steady_clock::now() < deadline) {
     world.Step();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  std::printf("%s %s\n", entry->loggedIn ? "login" : "timeout", Commons::version().c_str());
+  std::printf("%s %s\n", entry->calls > 0 ? "login" : "timeout", Commons::version().c_str());
   hx::ResetProcessState();
-  return entry->loggedIn ? 0 : 1;
+  return entry->calls > 0 ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "client/core/scheduler/update_manager.h"
 #include "client/core/versions/commons.h"
 #include "client/testing/client_test_env.h"
+#include "client/testing/update_stand_ins.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/download/download_settings.h"
 #include "client/update/support/update_hooks.h"
@@ -25,28 +26,6 @@
 #include "engine/web/tls_settings.h"
 
 namespace hx::testing {
-
-class SchedulerTicker final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "SchedulerTicker"; }
-
- protected:
-  void Update() override {
-    const auto& t = engine::World::Current().time();
-    UpdateManager::Instance().Update(t.deltaTime, t.fixedDeltaTime, t.unscaledDeltaTime);
-  }
-};
-
-class LoginReceiver final : public engine::WenkBehaviour {
- public:
-  const char* TypeName() const override { return "LoginReceiver"; }
-  int calls = 0;
-
- protected:
-  void Awake() override {
-    RegisterMessage("CallBackLogin", [this](const std::any&) { ++calls; });
-  }
-};
 
 inline std::string Md5Hex(const std::string& content) {
   namespace C = TemplatePlugins::Utility::Crypto;
