@@ -419,6 +419,10 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
   classes.Touch();
   classes.LinkBase(cls);
   if (cls.type) classes.LinkWaitingSubclasses(*cls.type);
+  // A lazily bound base is bound with its first derived class, so the derived table finds its members.
+  if (cls.base == nullptr && cls.baseType) {
+    if (auto* opener = classes.LazyOpener(*cls.baseType)) RunLazyOpener(L_, opener);
+  }
   scopes_.push_back(Scope{lua_gettop(L_), cls.path, &cls});
   return *this;
 }
@@ -485,12 +489,15 @@ Registrar& Registrar::OpenEnum(const std::string& name, EnumInfo& info) {
   PushScopeTable(name);
   const int table = lua_gettop(L_);
   if (info.tableRef < 0) {
-    lua_newtable(L_);  // values, behind __index so scripts cannot overwrite them
-    lua_pushvalue(L_, -1);
-    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    // IntToEnum is the enumeration's own member; the values sit behind __index so scripts cannot
+    // overwrite them.
+    lua_pushliteral(L_, "IntToEnum");
     lua_pushlightuserdata(L_, &info);
     lua_pushcclosure(L_, IntToEnum, 1);
-    lua_setfield(L_, -2, "IntToEnum");
+    lua_rawset(L_, table);
+    lua_newtable(L_);
+    lua_pushvalue(L_, -1);
+    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_newtable(L_);
     lua_pushvalue(L_, -2);
     lua_setfield(L_, -2, "__index");

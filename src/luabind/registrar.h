@@ -105,9 +105,13 @@ class Registrar {
   }
 
   // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
+  // A type that has an opener already keeps it: the first registration wins and a later one changes
+  // nothing, in the preload table either.
   template <typename T>
   Registrar& Preload(const std::string& dottedName, lua_CFunction opener) {
-    LuaState::From(L_)->Classes().SetLazyOpener(typeid(T), opener);
+    ClassRegistry& classes = LuaState::From(L_)->Classes();
+    if (classes.LazyOpener(typeid(T)) != nullptr) return *this;
+    classes.SetLazyOpener(typeid(T), opener);
     return AddPreload(dottedName, opener);
   }
 

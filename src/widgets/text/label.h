@@ -6,6 +6,7 @@
 // label is filled, and a text set on a resizing label is laid out at once so its size is right away.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,8 @@ class Label : public Widget {
   void set_supportEncoding(bool value);
   int32_t maxLineCount() const { return maxLines_; }
   void set_maxLineCount(int32_t value);
+  // Changes the text before it is laid out (the text itself stays as set).
+  std::function<std::string(const std::string&)> customModifier;
 
   // After the layout: the laid-out text (lines joined by "\n", markup removed), its size and the font size
   // it was laid out at (smaller than fontSize when the content was shrunk).
