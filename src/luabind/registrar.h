@@ -226,7 +226,8 @@ Registrar& Registrar::BeginClass(const std::string& name) {
 template <typename Sig>
 int Registrar::FactoryBody(lua_State* L) {
   const int count = lua_gettop(L);
-  if (!lua_isnoneornil(L, 1) && !lua_isfunction(L, 1)) ThrowTypeError(L, 1, 1, "function");
+  // An explicit nil stands for no function; no argument at all is an error.
+  if (lua_isnone(L, 1) || (!lua_isnil(L, 1) && !lua_isfunction(L, 1))) ThrowTypeError(L, 1, 1, "function");
   LuaFunction fn = lua_isfunction(L, 1) ? LuaFunction(L, 1) : LuaFunction();
   LuaTable self;
   if (count >= 2) {

@@ -23,6 +23,11 @@ int32_t CeilSize(float v) { return static_cast<int32_t>(std::ceil(v - 0.001f)); 
 
 }  // namespace
 
+void Label::set_customModifier(Modifier modifier) {
+  customModifier_ = std::move(modifier);
+  TextChanged();
+}
+
 void Label::TextChanged() {
   shouldBeProcessed_ = true;
   MarkGeometryChanged();
@@ -135,7 +140,7 @@ void Label::ProcessText(bool, bool) {
   s.encoding = encoding_;
   s.maxLines = maxLines_;
   finalFontSize_ = fontSize_;
-  const std::string shown = customModifier ? customModifier(text_) : text_;
+  const std::string shown = customModifier_ ? customModifier_(text_) : text_;
   if (!s.face) {
     layout_ = TextLayout{};
     shouldBeProcessed_ = false;

@@ -99,7 +99,7 @@ void RegisterEventCameraFactories(luabind::Registrar& r) {
 }
 
 void RegisterLabelFactories(luabind::Registrar& r) {
-  r.DelegateFactory<CallbackOf<&widgets::Label::customModifier>>("ModifierFunc");
+  r.DelegateFactory<Sig<widgets::Label::Modifier>>("ModifierFunc");
 }
 
 void RegisterPanelFactories(luabind::Registrar& r) {

@@ -72,6 +72,7 @@ void SetMemberHook(typename luabind::FieldTraits<decltype(M)>::Class* self,
 #define HX_HOOK(member) .Variable<&member, &SetHook<&member>>
 #define HX_MEMBER_HOOK(member) .Variable<&member, &SetMemberHook<&member>>
 EventCamera::ControlScheme CameraScheme() { return EventCamera::currentScheme(); }
+void LabelSetModifier(Label* label, Label::Modifier modifier) { label->set_customModifier(luabind::NilAsEmpty(std::move(modifier))); }
 
 // Wrappers where the toolkit's members are overloaded, templated or take defaults.
 void TweenerPlay(Tweener* t, bool forward) { t->Play(forward); }
@@ -227,7 +228,7 @@ void RegisterToolkitClasses(luabind::Registrar& r) {
       .Variable<&Label::alignment, &Label::set_alignment>("alignment")
       .Variable<&Label::supportEncoding, &Label::set_supportEncoding>("supportEncoding")
       .Variable<&Label::maxLineCount, &Label::set_maxLineCount>("maxLineCount")
-      HX_MEMBER_HOOK(Label::customModifier)("customModifier")
+      .Variable<&Label::customModifier, &LabelSetModifier>("customModifier")
       .ReadOnly<&Label::processedText>("processedText")
       .ReadOnly<&LabelPrinted>("printedSize")
       .EndClass();
