@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <chrono>
 #include <memory>
 
 #include "client/process_state.h"
@@ -57,40 +58,39 @@ void BM_StartedStateAndBind(benchmark::State& st) {
 BENCHMARK(BM_StartedStateAndBind)->Unit(benchmark::kMillisecond);
 
 // One push of a line renderer: the first into a bound state runs the opener of the type (and of its
-// lazily bound renderer base); the second finds the class table.
+// lazily bound renderer base); the second finds the class table. Only the push is timed (manual time):
+// making and binding the state around it is not.
 template <bool First>
 void BM_LazyTypePush(benchmark::State& st) {
   hx::ResetProcessState();
   engine::World world;
-  auto owner = world.CreateObject("line");
   double kib = 0;
   for (auto _ : st) {
-    st.PauseTiming();
     auto state = StartedState();
     {
       auto lock = state->Lock();
       LuaBinder::Bind(*state);
     }
+    auto owner = world.CreateObject("line");
     auto first = owner->AddComponent<engine::LineRenderer>();
     auto second = owner->AddComponent<engine::LineRenderer>();
     if (!First) {
       luabind::Stack<std::shared_ptr<engine::LineRenderer>>::Push(state->L(), first);
       lua_pop(state->L(), 1);
     }
-    st.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     luabind::Stack<std::shared_ptr<engine::LineRenderer>>::Push(state->L(), First ? first : second);
-    st.PauseTiming();
+    const auto end = std::chrono::steady_clock::now();
+    st.SetIterationTime(std::chrono::duration<double>(end - start).count());
     lua_pop(state->L(), 1);
     kib = MemoryKiB(*state);
     state->Dispose();
-    owner->RemoveComponent(first.get());
-    owner->RemoveComponent(second.get());
-    st.ResumeTiming();
+    world.DestroyImmediate(owner);
   }
   st.counters["state_KiB"] = kib;
 }
-BENCHMARK_TEMPLATE(BM_LazyTypePush, true)->Name("BM_LazyTypePush/first")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_LazyTypePush, false)->Name("BM_LazyTypePush/second")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyTypePush, true)->Name("BM_LazyTypePush/first")->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyTypePush, false)->Name("BM_LazyTypePush/second")->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
