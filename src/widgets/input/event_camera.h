@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "widgets/input/event_listener.h"
 
 namespace engine {
 class Camera;
@@ -54,12 +55,13 @@ class EventCamera final : public engine::WenkBehaviour {
   using GetTouchFunc = std::function<std::shared_ptr<MouseOrTouch>(int32_t id, bool createIfMissing)>;
   using RemoveTouchFunc = std::function<void(int32_t id)>;
   using Notification = std::function<void()>;
-  using VoidDelegate = std::function<void(GameObject)>;
-  using BoolDelegate = std::function<void(GameObject, bool)>;
-  using FloatDelegate = std::function<void(GameObject, float)>;
-  using VectorDelegate = std::function<void(GameObject, engine::Vector2)>;
-  using ObjectDelegate = std::function<void(GameObject, GameObject)>;
-  using KeyCodeDelegate = std::function<void(GameObject, engine::KeyCode)>;
+  // The camera-wide listeners hear the events an object's listener hears.
+  using VoidDelegate = EventListener::VoidDelegate;
+  using BoolDelegate = EventListener::BoolDelegate;
+  using FloatDelegate = EventListener::FloatDelegate;
+  using VectorDelegate = EventListener::VectorDelegate;
+  using ObjectDelegate = EventListener::ObjectDelegate;
+  using KeyCodeDelegate = EventListener::KeyCodeDelegate;
   using MoveDelegate = std::function<void(engine::Vector2 delta)>;
   using TouchCountFunc = std::function<int32_t()>;
   using InputTouchFunc = std::function<engine::Touch(int32_t index)>;
