@@ -419,6 +419,10 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
   classes.Touch();
   classes.LinkBase(cls);
   if (cls.type) classes.LinkWaitingSubclasses(*cls.type);
+  // A lazily bound base is bound with its first derived class, so the derived table finds its members.
+  if (cls.base == nullptr && cls.baseType) {
+    if (auto* opener = classes.LazyOpener(*cls.baseType)) RunLazyOpener(L_, opener);
+  }
   scopes_.push_back(Scope{lua_gettop(L_), cls.path, &cls});
   return *this;
 }
@@ -485,12 +489,15 @@ Registrar& Registrar::OpenEnum(const std::string& name, EnumInfo& info) {
   PushScopeTable(name);
   const int table = lua_gettop(L_);
   if (info.tableRef < 0) {
-    lua_newtable(L_);  // values, behind __index so scripts cannot overwrite them
-    lua_pushvalue(L_, -1);
-    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    // IntToEnum is the enumeration's own member; the values sit behind __index so scripts cannot
+    // overwrite them.
+    lua_pushliteral(L_, "IntToEnum");
     lua_pushlightuserdata(L_, &info);
     lua_pushcclosure(L_, IntToEnum, 1);
-    lua_setfield(L_, -2, "IntToEnum");
+    lua_rawset(L_, table);
+    lua_newtable(L_);
+    lua_pushvalue(L_, -1);
+    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_newtable(L_);
     lua_pushvalue(L_, -2);
     lua_setfield(L_, -2, "__index");
@@ -548,11 +555,36 @@ int OpenLazyBody(lua_State* L, std::string_view parent, std::string_view name, v
   return 1;
 }
 
+// require marks a module as being loaded before it runs the opener and keeps that mark when the opener
+// fails, which would turn every later require into "loop or previous error": the mark goes, so the next
+// use runs the opener again.
+void ForgetFailedLoad(lua_State* L, std::string_view parent, std::string_view name) {
+  const std::string dotted = parent.empty() ? std::string(name) : std::string(parent) + "." + std::string(name);
+  lua_getglobal(L, "package");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "loaded");
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, dotted.c_str());
+      // LuaJIT's mark reads as a number (older VMs use a light userdata); a loaded module is a table.
+      const bool marked = lua_type(L, -1) == LUA_TNUMBER || lua_islightuserdata(L, -1);
+      lua_pop(L, 1);
+      if (marked) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, dotted.c_str());
+      }
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
 }  // namespace
 
 int OpenLazyType(lua_State* L, std::string_view parent, std::string_view name, void (*registration)(Registrar&)) {
   const int results = Guarded(L, [&](lua_State* S) { return OpenLazyBody(S, parent, name, registration); });
-  return results < 0 ? lua_error(L) : results;
+  if (results >= 0) return results;
+  ForgetFailedLoad(L, parent, name);  // the message stays on top
+  return lua_error(L);
 }
 
 }  // namespace luabind

@@ -105,9 +105,13 @@ class Registrar {
   }
 
   // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
+  // A type that has an opener already keeps it: the first registration wins and a later one changes
+  // nothing, in the preload table either.
   template <typename T>
   Registrar& Preload(const std::string& dottedName, lua_CFunction opener) {
-    LuaState::From(L_)->Classes().SetLazyOpener(typeid(T), opener);
+    ClassRegistry& classes = LuaState::From(L_)->Classes();
+    if (classes.LazyOpener(typeid(T)) != nullptr) return *this;
+    classes.SetLazyOpener(typeid(T), opener);
     return AddPreload(dottedName, opener);
   }
 
@@ -222,7 +226,8 @@ Registrar& Registrar::BeginClass(const std::string& name) {
 template <typename Sig>
 int Registrar::FactoryBody(lua_State* L) {
   const int count = lua_gettop(L);
-  if (!lua_isnoneornil(L, 1) && !lua_isfunction(L, 1)) ThrowTypeError(L, 1, 1, "function");
+  // An explicit nil stands for no function; no argument at all is an error.
+  if (lua_isnone(L, 1) || (!lua_isnil(L, 1) && !lua_isfunction(L, 1))) ThrowTypeError(L, 1, 1, "function");
   LuaFunction fn = lua_isfunction(L, 1) ? LuaFunction(L, 1) : LuaFunction();
   LuaTable self;
   if (count >= 2) {

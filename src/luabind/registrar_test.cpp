@@ -4,6 +4,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "luabind/lua_state_test_util.h"
 #include "luabind/stack.h"
@@ -111,6 +113,32 @@ void RegisterLazyMode(luabind::Registrar& r) {
 
 int OpenLazyMode(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyMode", &RegisterLazyMode); }
 
+// Lazily bound types whose openers count their runs; one fails while `failing` is set, one is derived from
+// another lazily bound type.
+struct Flaky {
+  int32_t value = 3;
+};
+struct LazyBase : engine::Object {
+  int32_t baseValue = 11;
+};
+struct LazyDerived final : LazyBase {};
+struct LazyCounts {
+  static inline int flakyRuns = 0;
+  static inline bool failing = false;
+};
+void RegisterFlaky(luabind::Registrar& r) {
+  ++LazyCounts::flakyRuns;
+  if (LazyCounts::failing) throw std::runtime_error("flaky opener failed");
+  r.BeginClass<Flaky>("Flaky").Variable<&Flaky::value>("value").EndClass();
+}
+int OpenFlaky(lua_State* L) { return luabind::OpenLazyType(L, "CS", "Flaky", &RegisterFlaky); }
+void RegisterLazyBase(luabind::Registrar& r) {
+  r.BeginClass<LazyBase, engine::Object>("LazyBase").Variable<&LazyBase::baseValue>("baseValue").EndClass();
+}
+int OpenLazyBase(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyBase", &RegisterLazyBase); }
+void RegisterLazyDerived(luabind::Registrar& r) { r.BeginClass<LazyDerived, LazyBase>("LazyDerived").EndClass(); }
+int OpenLazyDerived(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyDerived", &RegisterLazyDerived); }
+
 class RegistrarTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,7 +188,12 @@ class RegistrarTest : public ::testing::Test {
     r.BeginClass<EventOwner>("EventOwner").Event<&EventOwner::changed>("changed").EndClass();
     r.Preload<Lazy>("CS.Lazy", OpenLazy);
     r.Preload<LazyMode>("CS.LazyMode", OpenLazyMode);
+    r.Preload<Flaky>("CS.Flaky", OpenFlaky);
+    r.Preload<LazyBase>("CS.LazyBase", OpenLazyBase);
+    r.Preload<LazyDerived>("CS.LazyDerived", OpenLazyDerived);
     r.EndModule();
+    LazyCounts::flakyRuns = 0;
+    LazyCounts::failing = false;
     Tools::counter = 0;
     Tools::stored = nullptr;
     Tools::lazyObject = nullptr;
@@ -276,7 +309,8 @@ TEST_F(RegistrarTest, DelegatesFactoriesAndEvents) {
   EXPECT_EQ(ErrorOf("CS.Tools.finishCall(5)"), "bad argument #1 to 'finishCall' (function expected, got number)");
   EXPECT_EQ(ErrorOf("CS.Tools.finishCall(function() end, 7)"),
             "bad argument #2 to 'finishCall' (table expected, got number)");
-  EXPECT_EQ(Eval("CS.Tools.finishCall() ~= nil"), "true");
+  EXPECT_EQ(ErrorOf("CS.Tools.finishCall()"), "bad argument #1 to 'finishCall' (function expected, got no value)");
+  EXPECT_EQ(Eval("CS.Tools.finishCall(nil) ~= nil"), "true");
   // An error inside the script function reaches the native invoker.
   state.DoString("bad = CS.Tools.finishCall(function() error('inside', 0) end)");
   lua_getglobal(state.L(), "bad");
@@ -336,6 +370,29 @@ TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
   // A value of a lazily loaded enum binds the enum first, so it is the enum's member.
   EXPECT_EQ(Eval("rawget(CS, 'LazyMode')"), "nil");
   EXPECT_EQ(Eval("rawequal(CS.Tools.GetLazyMode(), require('CS.LazyMode').Fast)"), "true");
+}
+
+TEST_F(RegistrarTest, LazyOpenersRunOnceAFailureRetriesAndTheFirstEntryWins) {
+  // A failing opener is a script error, and nothing is kept for the name: the next require runs it again.
+  LazyCounts::failing = true;
+  EXPECT_EQ(Eval("select(2, pcall(require, 'CS.Flaky')):match('flaky opener failed') ~= nil"), "true");
+  LazyCounts::failing = false;
+  EXPECT_EQ(Eval("require('CS.Flaky').__class ~= nil"), "true");
+  EXPECT_EQ(Eval("rawequal(require('CS.Flaky'), CS.Flaky)"), "true");
+  EXPECT_EQ(LazyCounts::flakyRuns, 2);
+  // A second entry for a type that has an opener changes nothing, the preload table included.
+  {
+    luabind::Registrar r(state);
+    r.Preload<Flaky>("CS.FlakyAgain", OpenLazy);
+  }
+  EXPECT_EQ(Eval("package.preload['CS.FlakyAgain'] == nil"), "true");
+  EXPECT_EQ(luabind::LuaState::From(state.L())->Classes().LazyOpener(typeid(Flaky)), &OpenFlaky);
+}
+
+TEST_F(RegistrarTest, ALazyTypeBindsItsLazyBaseWithIt) {
+  SetGlobal("derived", std::make_shared<LazyDerived>());
+  EXPECT_EQ(Eval("derived.baseValue"), "11");
+  EXPECT_EQ(Eval("rawget(CS, 'LazyBase') ~= nil and rawequal(require('CS.LazyBase'), CS.LazyBase)"), "true");
 }
 
 TEST_F(RegistrarTest, ObjectsOfUnregisteredTypesTravelThroughTheScripts) {

@@ -8,7 +8,8 @@
 // then the game's scripts as the system's loader reads them. Its exit status is the tool's:
 // os.exit(code) or a number the chunk returns; 0 when it ends normally, 1 when it raises an error (the
 // error and its traceback go to stderr). The engine log is echoed to stderr. hxlua.step(n) runs n frames
-// of the world (tasks and routines advance; the clock is virtual, 1/60 s a frame).
+// of the world (tasks and routines advance; the clock is virtual, 1/60 s a frame); hxlua.describe(t) tells
+// what the registry made of a table (registry_reflection.h).
 
 #include <lua.hpp>
 
@@ -39,6 +40,7 @@
 #include "luabind/script_routines.h"
 #include "native/host_classes.h"
 #include "native/host_profile.h"
+#include "registry_reflection.h"
 
 namespace {
 
@@ -114,6 +116,7 @@ void InstallToolFunctions(lua_State* L, const Options& options) {
   lua_newtable(L);
   lua_pushcfunction(L, Step);
   lua_setfield(L, -2, "step");
+  InstallRegistryReflection(L);
   lua_setglobal(L, "hxlua");
   lua_createtable(L, static_cast<int>(options.args.size()), 1);
   lua_pushstring(L, options.script.string().c_str());

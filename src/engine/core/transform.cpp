@@ -144,4 +144,14 @@ void Transform::CopyFrom(const Component& source, const ObjectRemap&) {
   MarkChanged();
 }
 
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+  set_position(position() + (relativeTo == Space::Self ? rotation() * translation : translation));
+}
+
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo) {
+  const Quaternion turn = Quaternion::Euler(eulerAngles);
+  if (relativeTo == Space::Self) set_localRotation(localRotation() * turn);
+  else set_rotation(turn * rotation());
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // their vertices in the panel's space and the render queue that orders it among all draw calls.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ class DrawCall {
   size_t widgetCount() const { return widgets_.size(); }
   // How many times the vertices were rebuilt (for tests and measurements).
   int64_t fillCount() const { return fillCount_; }
+  // Called with the draw call's material each time it is drawn.
+  std::function<void(std::shared_ptr<engine::Material>)> onRender;
 
  private:
   friend class Panel;
@@ -40,6 +43,7 @@ class DrawCall {
   Panel* panel_ = nullptr;
   std::shared_ptr<engine::Texture2D> texture_;
   std::shared_ptr<engine::Material> material_;
+  std::shared_ptr<engine::Material> sourceMaterial_;  // the widgets' own, before onCreateMaterial
   int32_t renderQueue_ = 3000;
   int32_t depthStart_ = 0;
   int32_t depthEnd_ = 0;

@@ -74,14 +74,14 @@ void Panel::set_baseClipRegion(ClipRegion region) {
   if (baseClipRegion_ == region) return;
   baseClipRegion_ = region;
   clipChanged_ = true;
-  if (onClipMove) onClipMove(*this);
+  if (onClipMove) onClipMove(this);
 }
 
 void Panel::set_clipOffset(engine::Vector2 offset) {
   if (clipOffset_ == offset) return;
   clipOffset_ = offset;
   clipChanged_ = true;
-  if (onClipMove) onClipMove(*this);
+  if (onClipMove) onClipMove(this);
 }
 
 ClipRegion Panel::finalClipRegion() const {
@@ -307,13 +307,18 @@ void Panel::Rebatch() {
       continue;
     }
     auto texture = widget->mainTexture();
-    if (current == nullptr || current->texture_ != texture || current->material_ != widget->material_) {
-      if (count == drawCalls_.size()) drawCalls_.push_back(std::make_shared<DrawCall>());
+    if (current == nullptr || current->texture_ != texture || current->sourceMaterial_ != widget->material_) {
+      if (count == drawCalls_.size()) {
+        drawCalls_.push_back(std::make_shared<DrawCall>());
+        drawCalls_.back()->panel_ = this;
+        if (onCreateDrawCall) onCreateDrawCall(drawCalls_.back());
+      }
       current = drawCalls_[count].get();
       ++count;
       current->panel_ = this;
       current->texture_ = std::move(texture);
-      current->material_ = widget->material_;
+      current->sourceMaterial_ = widget->material_;
+      current->material_ = onCreateMaterial ? onCreateMaterial(widget, widget->material_) : widget->material_;
       current->widgets_.clear();
       current->depthStart_ = widget->depth_;
     }

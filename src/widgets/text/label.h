@@ -6,6 +6,7 @@
 // label is filled, and a text set on a resizing label is laid out at once so its size is right away.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,10 @@ class Label : public Widget {
   void set_supportEncoding(bool value);
   int32_t maxLineCount() const { return maxLines_; }
   void set_maxLineCount(int32_t value);
+  // Changes the text before it is laid out (the text itself stays as set).
+  using Modifier = std::function<std::string(const std::string&)>;
+  const Modifier& customModifier() const { return customModifier_; }
+  void set_customModifier(Modifier modifier);
 
   // After the layout: the laid-out text (lines joined by "\n", markup removed), its size and the font size
   // it was laid out at (smaller than fontSize when the content was shrunk).
@@ -108,6 +113,7 @@ class Label : public Widget {
   Alignment alignment_ = Alignment::Automatic;
   bool encoding_ = true;
   int32_t maxLines_ = 0;
+  Modifier customModifier_;
 
   bool shouldBeProcessed_ = true;
   int32_t finalFontSize_ = 16;

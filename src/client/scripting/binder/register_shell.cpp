@@ -10,7 +10,6 @@
 #include "client/core/prefs/cust_player_prefs.h"
 #include "client/core/prefs/language_manager.h"
 #include "client/core/versions/commons.h"
-#include "client/resources/fetch/extension.h"
 #include "engine/io/stream.h"
 #include "engine/tasks/routine.h"
 #include "engine/core/scene_object.h"
@@ -209,18 +208,6 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .ReadOnly<&CV::PersistentDataCurvePath_QJV>("PersistentDataCurvePath_QJV")
       .ReadOnly<&CV::PersistentDataLuaPath>("PersistentDataLuaPath")
       .ReadOnly<&CV::Percent>("Percent")
-      .EndClass();
-}
-
-void RegisterExtension(luabind::Registrar& r) {
-  r.BeginStaticClass("Extension")
-      .ReadOnly<&Extension::mp3>("mp3")
-      .ReadOnly<&Extension::ogg>("ogg")
-      .ReadOnly<&Extension::perfab>("perfab")
-      .ReadOnly<&Extension::sprite>("sprite")
-      .ReadOnly<&Extension::animation>("animation")
-      .ReadOnly<&Extension::sceneconfig>("sceneconfig")
-      .ReadOnly<&Extension::lua>("lua")
       .EndClass();
 }
 

@@ -49,7 +49,7 @@ std::shared_ptr<engine::AsyncOperation> GetImageThenSet(const std::optional<std:
 
 }  // namespace
 
-void RegisterUiConstants(luabind::Registrar& r) {
+void RegisterGameConst(luabind::Registrar& r) {
   r.BeginStaticClass("GameConst")
       .Function<&GameConst::InitGameConst>("InitGameConst")
       .Variable<&GameConst::mainCamera>("mainCamera")
@@ -61,9 +61,13 @@ void RegisterUiConstants(luabind::Registrar& r) {
       .Variable<&GameConst::uiRootTransform>("uiRootTransform")
       .Variable<&FloatRoot, &SetFloatRoot>("FloatMessageRootUI")
       .EndClass();
+}
 
+void RegisterFullScreenSprite(luabind::Registrar& r) {
   r.BeginClass<FullScreenSprite, engine::WenkBehaviour>("FullScreenSprite").EndClass();
+}
 
+void RegisterFloatMessageManager(luabind::Registrar& r) {
   r.BeginClass<FM>("FloatMessageManager")
       .Constructor<FM>()
       .Function<&FloatInstance>("getInstance")
