@@ -28,6 +28,7 @@ void RegisterExtension(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
+void RegisterLuaUtilityHelpers(luabind::Registrar& r);  // the files, pool, sound, text, numbers, time families
 void RegisterHxGameEntry(luabind::Registrar& r);
 void RegisterLuaByteDataBuffer(luabind::Registrar& r);
 void RegisterUserLostAnalysis(luabind::Registrar& r);

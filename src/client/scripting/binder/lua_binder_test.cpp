@@ -114,7 +114,17 @@ const std::vector<TypeRow> kExpected = {
      "_music_volume _effect_volume MemorySize isLowMemoryDevice isFirstLaunch isInstalling isFirstLogin "
      "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
      "", "", ""},
-    {"LuaUtilityFunction", "static", "", "LoadResource", "", "", "", ""},
+    {"LuaUtilityFunction", "static", "",
+     "LoadResource LoadFileBytes LoadFileString WriteAllBytes WriteAllText GetGOPoolGameObject GetPoolGameObject "
+     "AddPoolGameObject SetUserFlag PoolIsUsing CleanGameObjectPool PlayAudio PlayAudios StopAudios PlayAudioLoop "
+     "PlayAudioLoop2 PlayAudioLoop3 PlayFqzsAudioLoop2 PlayLoopAudio StopPlayLoopAudio RePlayAudioLoop1 "
+     "StopCurrentAudioLoop StopCurrentAudioLoop2 StopCurrentAudioLoop3 PlayAudioInGameObject PlayQJVAudioInGameObject "
+     "StopAudioInGameObject SetBgmVolume StringToUTF8Bytes UTF8BytesToString BytesToString StringToASCIIBytes "
+     "ASCIIBytesToString EscapeURL UnEscapeURL UnescapeDataString NumberToX2String X2NumberAddBit Millesimal Round "
+     "NumberToString GetEnvironmentTickCount GetCountDownTimeFormatStr GetUnixTime GetDateTimeByUnixTime "
+     "GetDateStrByUnixTime SendNotification GetProductName GetType StringToEnum ConvertType CreateInstance "
+     "InvokeStaticMethod_DefaultFlags InvokeStaticMethod InvokeMethod_DefaultFlags InvokeMethod",
+     "", "", "", ""},
     {"HxGameEntry", "class", "OstavEngine.WenkBehaviour",
      "PauseLogic SendErrorMessage StartNetWork ReAllocationLoginIP __eq __tostring",
      "gameserverIp gameserverPort dui fPassTimeRecord globalConfig strBuildVersion reversion isOpenLoginRunned "
