@@ -90,7 +90,8 @@ const std::vector<Helper>& Library() {
       // Resources, pooled objects, files and sound.
       {"LoadResource", {6}}, {"LoadFileBytes", {2}}, {"LoadFileString", {2}}, {"WriteAllBytes", {2}},
       {"WriteAllText", {2}}, {"GetGOPoolGameObject", {4}}, {"GetPoolGameObject", {3}}, {"AddPoolGameObject", {4}},
-      {"SetUserFlag", {4}}, {"PoolIsUsing", {2}}, {"CleanGameObjectPool", {0}}, {"PlayAudio", {1, 2}, false, false, {"'Sound/None'", "'Sound/None', function() end"}},
+      {"SetUserFlag", {4}}, {"PoolIsUsing", {2}}, {"CleanGameObjectPool", {0}},
+      {"PlayAudio", {1, 2}, false, false, {"'Sound/None'", "'Sound/None', function() end"}},
       {"PlayAudios", {1}}, {"StopAudios", {1}}, {"PlayAudioLoop", {1}}, {"PlayAudioLoop2", {1}},
       {"PlayAudioLoop3", {1}}, {"PlayFqzsAudioLoop2", {1}}, {"PlayLoopAudio", {1}}, {"StopPlayLoopAudio", {0}},
       {"RePlayAudioLoop1", {0}}, {"StopCurrentAudioLoop", {0}}, {"StopCurrentAudioLoop2", {0}},

@@ -22,7 +22,8 @@ class PoolAndSoundHelpersTest : public hx::testing::LuaUtilityTest {
 
 TEST_F(PoolAndSoundHelpersTest, PooledObjectsComeBackByTheirKeyAndFollowTheirFlags) {
   WriteTemplate("LoadResources/Res/Fish.ast", "Fish");
-  Run("LuaUtilityFunction.GetGOPoolGameObject('Res/Fish', '', 7, 0)  LuaUtilityFunction.GetGOPoolGameObject('Res/Fish', '', 0, 0)");
+  Run("LuaUtilityFunction.GetGOPoolGameObject('Res/Fish', '', 7, 0)"
+      "  LuaUtilityFunction.GetGOPoolGameObject('Res/Fish', '', 0, 0)");
   ASSERT_TRUE(PumpUntil([&] { return TasksIdle(); }));
   EXPECT_EQ(Eval("#Calls .. ' ' .. Calls[1]"), "1 7:Fish(Clone)") << "action id 0 answers nobody";
   const auto& fish = pool().gameobjSets.at("Res/Fish_");
@@ -46,7 +47,8 @@ TEST_F(PoolAndSoundHelpersTest, PooledObjectsComeBackByTheirKeyAndFollowTheirFla
   // Objects the scripts add, in the use state they give: a flag of 2 is not 1.
   Register(world().CreateObject("shell"), 4);
   Register(world().CreateObject("pearl"), 5);
-  Run("LuaUtilityFunction.AddPoolGameObject('Shells', 4, 1, 0)  LuaUtilityFunction.AddPoolGameObject('Shells', 5, 2, 0)");
+  Run("LuaUtilityFunction.AddPoolGameObject('Shells', 4, 1, 0)"
+      "  LuaUtilityFunction.AddPoolGameObject('Shells', 5, 2, 0)");
   EXPECT_EQ(Using(4) + Using(5), "10");
   EXPECT_EQ(Eval("LuaUtilityFunction.GetPoolGameObject('Shells', 0, nil).name"), "pearl");
   Run("LuaUtilityFunction.AddPoolGameObject('Nothing', -1, 0, 0)  LuaUtilityFunction.SetUserFlag(-1, 1, -1, 0)");
@@ -56,7 +58,8 @@ TEST_F(PoolAndSoundHelpersTest, PooledObjectsComeBackByTheirKeyAndFollowTheirFla
   Run("LuaUtilityFunction.CleanGameObjectPool()");
   world().Step();
   EXPECT_EQ(Using(3) + Using(4), "00");
-  EXPECT_FALSE(engine::Alive(ObjectIDManager::Isntance().GetObject<engine::Object>(4))) << "in use, destroyed all the same";
+  EXPECT_FALSE(engine::Alive(ObjectIDManager::Isntance().GetObject<engine::Object>(4)))
+      << "in use, destroyed all the same";
 }
 
 TEST_F(PoolAndSoundHelpersTest, SoundHelpersReachTheirRequestAndChannel) {
@@ -107,7 +110,8 @@ TEST_F(PoolAndSoundHelpersTest, SoundHelpersReachTheirRequestAndChannel) {
   EXPECT_EQ(CustPlayerPrefs::music_volume(), 0.8f) << "the stored volume stays";
 
   for (const char* call : {"PlayAudio('Sound/Beep', 5)", "PlayAudio()", "PlayAudio('Sound/Beep', ShipAt, 1)"}) {
-    EXPECT_EQ(ErrorOf(std::string("LuaUtilityFunction.") + call), "invalid arguments to method: LuaUtilityFunction.PlayAudio")
+    EXPECT_EQ(ErrorOf(std::string("LuaUtilityFunction.") + call),
+              "invalid arguments to method: LuaUtilityFunction.PlayAudio")
         << call;
   }
 }

@@ -112,7 +112,8 @@ TEST_F(ReflectionHelpersTest, ConstructorsAndMethodsByNameUnderTheLookupFlags) {
       {"U.InvokeMethod_DefaultFlags(Leap, 'AddDays', 1).Day", "29"},
       // From a coroutine's own stack as well.
       {"coroutine.wrap(function() return U.InvokeMethod(Leap, 'AddDays', 20, 1).Day end)()", "29"},
-      {"coroutine.wrap(function() return U.StringToEnum('ACTION_SHARE', 'Varlin.Utils.Sdk.Ostav.PlatformAction') end)()",
+      {"coroutine.wrap(function() return U.StringToEnum('ACTION_SHARE', 'Varlin.Utils.Sdk.Ostav.PlatformAction') "
+       "end)()",
        "ACTION_SHARE"},
       {"U.InvokeMethod(Leap, 'AddDays', 4 + 16, 2).Month", "3"},
       {"U.InvokeMethod(Leap, 'AddDays', 4 + 16 + 32, 1)", "nil", 1, "Non-public members"},

@@ -121,7 +121,8 @@ std::optional<ReflectedType> FindRegistered(lua_State* L, const std::string& ful
 
 bool ReflectionTypes::Allows(std::string_view fullName) {
   return std::find(kRegistered.begin(), kRegistered.end(), fullName) != kRegistered.end() ||
-         std::any_of(kValueTypes.begin(), kValueTypes.end(), [&](const auto& entry) { return entry.first == fullName; });
+         std::any_of(kValueTypes.begin(), kValueTypes.end(),
+                     [&](const auto& entry) { return entry.first == fullName; });
 }
 
 std::optional<ReflectedType> ReflectionTypes::Find(lua_State* L, const std::string& fullName) {
@@ -129,7 +130,9 @@ std::optional<ReflectedType> ReflectionTypes::Find(lua_State* L, const std::stri
     if (auto type = FindRegistered(L, fullName)) return type;
   }
   for (const auto& [name, value] : kValueTypes) {
-    if (name == fullName) return ReflectedType{ReflectedType::Kind::Value, fullName, SimpleName(fullName), nullptr, value};
+    if (name == fullName) {
+      return ReflectedType{ReflectedType::Kind::Value, fullName, SimpleName(fullName), nullptr, value};
+    }
   }
   return std::nullopt;
 }
