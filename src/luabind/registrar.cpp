@@ -441,7 +441,7 @@ Registrar& Registrar::RawFunction(const std::string& name, lua_CFunction fn) {
 
 Registrar& Registrar::AddFunction(const std::string& name, Overload overload, bool ctor) {
   Scope& scope = Current();
-  OverloadSet& set = LuaState::From(L_)->Classes().Overloads(scope.path + "\n" + name);
+  OverloadSet& set = LuaState::From(L_)->Classes().Overloads(ClassRegistry::OverloadKey(scope.path, name));
   set.errorText = ctor ? "invalid arguments to ctor method: " + scope.path + ".New"
                        : "invalid arguments to method: " + PathOf(name);
   bool known = false;

@@ -41,6 +41,17 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 }  // namespace
 
+int64_t DivideHalfEven(int64_t value, int64_t divisor) {
+  int64_t q = value / divisor;
+  int64_t r = value % divisor;
+  if (r < 0) {
+    r += divisor;
+    --q;
+  }
+  if (2 * r > divisor || (2 * r == divisor && (q & 1) != 0)) ++q;
+  return q;
+}
+
 TickDateTime TickDateTime::FromParts(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                                        int32_t second) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||

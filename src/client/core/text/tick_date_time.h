@@ -8,6 +8,10 @@
 
 namespace hx {
 
+// Integer division rounded to the nearest, halves to even (how tick counts become whole seconds or
+// milliseconds, as the platform rounds a double). divisor > 0.
+int64_t DivideHalfEven(int64_t value, int64_t divisor);
+
 class TickDateTime {
  public:
   static constexpr int64_t kTicksPerSecond = 10'000'000;

@@ -41,6 +41,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
+  binder::RegisterLuaUtilityHelpers(r);
   binder::RegisterEventDelegate(r);
   binder::RegisterHxGameEntry(r);
   binder::RegisterLuaByteDataBuffer(r);

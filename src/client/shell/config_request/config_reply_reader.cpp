@@ -127,13 +127,8 @@ int32_t RandomIndex(size_t count) {
 
 // Base-2 digits of the word (two's complement for a negative one), padded to 64 characters.
 std::string WordText(int64_t word) {
-  uint64_t bits = static_cast<uint64_t>(word);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + (bits & 1)));
-    bits >>= 1;
-  } while (bits != 0);
-  return TemplatePlugins::Utility::OstavEngineHelperFunc::X2NumberAddBit(digits, 64);
+  using TemplatePlugins::Utility::OstavEngineHelperFunc;
+  return OstavEngineHelperFunc::X2NumberAddBit(OstavEngineHelperFunc::BinaryDigits(word), 64);
 }
 
 void ReadData(const json& data, const ConfigReplyTarget& target) {

@@ -14,18 +14,6 @@ using hx::TickDateTime;
 
 constexpr int64_t kTicksPerMillisecond = 10'000;
 
-// Integer division rounded to the nearest, halves to even (the platform's rounding of a double).
-int64_t RoundHalfEven(int64_t value, int64_t divisor) {
-  int64_t q = value / divisor;
-  int64_t r = value % divisor;
-  if (r < 0) {
-    r += divisor;
-    --q;
-  }
-  if (2 * r > divisor || (2 * r == divisor && (q & 1) != 0)) ++q;
-  return q;
-}
-
 int64_t UnixTicksNow() {
   return std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, TickDateTime::kTicksPerSecond>>>(
              engine::World::Current().UtcNow().time_since_epoch())
@@ -143,14 +131,18 @@ int64_t OstavEngineHelperFunc::GetTimeStamp(TickDateTime time) {
   const int64_t units = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, TickDateTime::kTicksPerSecond>>>(
                             time.ToUtc().time_since_epoch())
                             .count();
-  return RoundHalfEven(units, TickDateTime::kTicksPerSecond);
+  return hx::DivideHalfEven(units, TickDateTime::kTicksPerSecond);
 }
 
 std::string OstavEngineHelperFunc::GetTimeStamp() { return std::to_string(GetTimeStampInNum()); }
 
-int64_t OstavEngineHelperFunc::GetTimeStampInNum() { return RoundHalfEven(UnixTicksNow(), TickDateTime::kTicksPerSecond); }
+int64_t OstavEngineHelperFunc::GetTimeStampInNum() {
+  return hx::DivideHalfEven(UnixTicksNow(), TickDateTime::kTicksPerSecond);
+}
 
-int64_t OstavEngineHelperFunc::GetTimeStampTotalMilliseconds() { return RoundHalfEven(UnixTicksNow(), kTicksPerMillisecond); }
+int64_t OstavEngineHelperFunc::GetTimeStampTotalMilliseconds() {
+  return hx::DivideHalfEven(UnixTicksNow(), kTicksPerMillisecond);
+}
 
 int64_t OstavEngineHelperFunc::GetTimeTicks() { return TickDateTime::Now().Ticks(); }
 
