@@ -84,17 +84,12 @@ luabind::ClassInfo* ClassOfTable(lua_State* L, int idx) {
   return cls;
 }
 
-// An enum table keeps its values, IntToEnum among them, behind its metatable's __index table.
+// An enum table has IntToEnum as its own member; its values sit behind its metatable's __index table.
 bool IsEnumTable(lua_State* L, int idx) {
-  if (!lua_getmetatable(L, idx)) return false;
-  lua_getfield(L, -1, "__index");
-  bool isEnum = false;
-  if (lua_istable(L, -1)) {
-    lua_getfield(L, -1, "IntToEnum");
-    isEnum = lua_iscfunction(L, -1);
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 2);
+  lua_pushliteral(L, "IntToEnum");
+  lua_rawget(L, idx);
+  const bool isEnum = lua_iscfunction(L, -1);
+  lua_pop(L, 1);
   return isEnum;
 }
 
