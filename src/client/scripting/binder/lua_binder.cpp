@@ -1,5 +1,6 @@
 #include "client/scripting/binder/lua_binder.h"
 
+#include "client/scripting/binder/register_fishing.h"
 #include "client/scripting/binder/register_game.h"
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
@@ -27,6 +28,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterSharedRecords(r);
   binder::RegisterDynamicDownload(r);
   binder::RegisterUiConstants(r);
+  binder::RegisterScriptComponents(r);
   binder::RegisterChannelBridge(r);
   binder::RegisterCustomTable(r);
   binder::RegisterSDKUtilHandler(r);
@@ -49,6 +51,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
 
   r.BeginModule("CS");
   binder::RegisterDynamicImage(r);
+  binder::RegisterLogicHelper(r);
   r.EndModule();
 
   r.BeginModule("TemplatePlugins");
@@ -93,4 +96,5 @@ void LuaBinder::Bind(luabind::LuaState& state) {
 
   binder::AddPreloads(r);
   binder::AddWidgetPreloads(r);
+  binder::AddFishingPreloads(r);
 }

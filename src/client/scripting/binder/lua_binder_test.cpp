@@ -114,7 +114,7 @@ const std::vector<TypeRow> kExpected = {
      "_music_volume _effect_volume MemorySize isLowMemoryDevice isFirstLaunch isInstalling isFirstLogin "
      "LastDownApkVersion music effect music_volume effect_volume NoLoginMsg PlatformTypeUndealed",
      "", "", ""},
-    {"LuaUtilityFunction", "static", "", "LoadResource", "", "", "", ""},
+    {"LuaUtilityFunction", "static", "", "LoadResource SetObjectID SetLuaWenkBehaviour", "", "", "", ""},
     {"HxGameEntry", "class", "OstavEngine.WenkBehaviour",
      "PauseLogic SendErrorMessage StartNetWork ReAllocationLoginIP __eq __tostring",
      "gameserverIp gameserverPort dui fPassTimeRecord globalConfig strBuildVersion reversion isOpenLoginRunned "
@@ -208,9 +208,15 @@ const std::vector<TypeRow> kExpected = {
      "FloatMessageObjFactory FloatMessageObjFactory_Type_2 currentShowObj currentShowObj_type2 arr_message "
      "arr_message_type2",
      "CurrentShowObj", "", "MaxMessage"},
+    // The script-driven components.
+    {"LuaWenkBehaviour", "class", "CachedWenkBehaviour", "DoAwakeFunction __eq __tostring", "", "",
+     "LuaFile StartFunctionName AwakeFunctionName OnDestroyFunctionName OnEnableFunctionName OnDisableFunctionName", ""},
+    {"LuaSerializeField", "class", "OstavEngine.WenkBehaviour", "__eq __tostring",
+     "SerializeFiled_Double SerializeFiled_String SerializeFiled_Object", "", "", ""},
     {"CustomTable", "class", "CachedWenkBehaviour", "Reposition __eq __tostring",
      "Columns CellWidth CellHeight HideInactive", "", "", ""},
     {"CS.DynamicImage", "static", "", "GetImage GetImageThenSet WrapPath Clean", "", "CacheDir", "", ""},
+    {"CS.LogicHelper", "static", "", "LoadNetEfxLogic1 BulletHitFish ProcessFishRotXYZ", "", "", "", ""},
     {"TemplatePlugins.Utility.DESHelper", "class", "",
      "EncryptFile DecryptFile2File DecryptFile2Stream EncryptFiles DecryptFiles EncodeString DecodeString "
      "EncodeBytes DecodeBytes New __tostring",
@@ -354,6 +360,12 @@ const std::vector<TypeRow> kLazyExpected = {
      "AutoRotation LandscapeLeft LandscapeRight Portrait PortraitUpsideDown Unknown", "", ""},
     {"OstavEngine.RuntimePlatform", "enum", "", "IntToEnum", "",
      "Android IPhonePlayer LinuxEditor LinuxPlayer OSXEditor OSXPlayer WindowsEditor WindowsPlayer", "", ""},
+    {"CS.Fish", "class", "OstavEngine.WenkBehaviour", "__eq __tostring",
+     "pathID length width scaleRatio radius pathIndex up right position", "", "", ""},
+    {"CS.LuaPhysicsBehaviour", "class", "CachedWenkBehaviour", "__eq __tostring", "", "",
+     "OnTriggerEnterFunctionName OnTriggerExitFunctionName OnTriggerStayFunctionName OnCollisionEnterFunctionName "
+     "OnCollisionExitFunctionName OnCollisionStayFunctionName",
+     ""},
 };
 
 // Delegate factories in modules and class tables.
@@ -379,7 +391,9 @@ const std::vector<std::string> kPreloads = {
     "GlivLabel.Overflow",
     "OstavEngine.AudioSource", "OstavEngine.AudioClip", "CS.LOCAL_RES_TYPE",
     "TemplatePlugins.AudioMgr.AudioManager", "TemplatePlugins.AudioMgr.AudioPlay", "Std.IO.MemoryStream",
-    "Std.IO.BinaryReader", "DynamicDownload.DynamicUpdateInfo"};
+    "Std.IO.BinaryReader", "DynamicDownload.DynamicUpdateInfo",
+    // The fish data and the physics script component.
+    "CS.Fish", "CS.LuaPhysicsBehaviour"};
 
 // Lazily bound own types of the resources and sound, as they are once bound.
 const std::vector<TypeRow> kResourceLazyExpected = {

@@ -1,0 +1,17 @@
+#pragma once
+// The script-driven components and the fishing logic: their registration routines, called from the
+// registry's order.
+
+#include "luabind/registrar.h"
+
+namespace binder {
+// Root module: LuaWenkBehaviour, LuaSerializeField.
+void RegisterScriptComponents(luabind::Registrar& r);
+// "CS": LogicHelper.
+void RegisterLogicHelper(luabind::Registrar& r);
+// The lazily bound "CS.Fish" and "CS.LuaPhysicsBehaviour".
+void AddFishingPreloads(luabind::Registrar& r);
+
+void RegisterFish(luabind::Registrar& r);
+void RegisterLuaPhysicsBehaviour(luabind::Registrar& r);
+}  // namespace binder
