@@ -11,7 +11,6 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
-#include "engine/prefs/atomic_file.h"
 
 namespace {
 
@@ -55,18 +54,6 @@ std::shared_ptr<CurveTools> EditorComponent() {
   return editor ? editor->GetComponent<CurveTools>() : nullptr;
 }
 
-void WriteWhole(const std::string& path, std::string_view bytes) {
-  engine::AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.CommitReplace();
-}
-
-void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  WriteWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::vector<engine::Keyframe> KeysOf(const engine::AnimationCurve& curve) { return curve.keys(); }
-
 engine::AnimationCurve CurveOf(const std::vector<engine::Keyframe>& keys) {
   engine::AnimationCurve curve;
   for (const auto& key : keys) curve.AddKey(key);
@@ -99,18 +86,18 @@ void CurveTools::SaveCurveInfo(const std::string& path) {
     return;
   }
   PathFile file;
-  file.first.keys = KeysOf(source->m_Curve1);
+  file.first.keys = source->m_Curve1.keys();
   CalculatePoint(file.first.points, source->m_Curve1);
   file.reverse1 = m_Reverse1;
   if (m_Reverse1) std::reverse(file.first.points.begin(), file.first.points.end());
   file.selectSecond = m_SelectSecond;
   file.reverse2 = m_Reverse2;
   if (m_SelectSecond) {
-    file.second.keys = KeysOf(source->m_Curve2);
+    file.second.keys = source->m_Curve2.keys();
     CalculatePoint(file.second.points, source->m_Curve2);
     if (m_Reverse2) std::reverse(file.second.points.begin(), file.second.points.end());
   }
-  WriteWhole(path, file.Encode());
+  curves::WriteFileWhole(path, file.Encode());
   Report(FileOf(path) + " 保存文件完成！");
 }
 
@@ -134,7 +121,7 @@ void CurveTools::SaveAllCurveInfo(const std::string& path, const std::filesystem
   bw.Int32(static_cast<int32_t>(paths.size()));
   for (const auto& gathered : paths) ReadCurveFileAndSave(gathered, bw);
   bw.Int32(0);
-  WriteWhole(path, bw.bytes());
+  curves::WriteFileWhole(path, bw.bytes());
   Report(FileOf(path) + " 保存所有文件完成！");
 }
 
@@ -144,7 +131,7 @@ void CurveTools::SaveToLuaFile(const std::string& path, const std::filesystem::p
   std::string text = curves::kLuaCountHeader;
   for (size_t i = 0; i < paths.size(); ++i) ReadCurveFileAndSaveToLua(paths[i], text, i + 1 == paths.size());
   text += curves::kLuaCountFooter;
-  WriteWhole(path, text);
+  curves::WriteFileWhole(path, text);
   Report(FileOf(path) + " 保存lua完成！");
 }
 
@@ -169,6 +156,6 @@ void CurveTools::SaveFixedCurveInfo(int32_t id, const std::string& path) {
   const engine::Keyframe placeholder(0.1f, 0.1f, 0.1f, 0.1f);
   file.first.keys = {placeholder, placeholder};
   file.first.points = *points;
-  WriteWhole(path, file.Encode());
+  curves::WriteFileWhole(path, file.Encode());
   Report(FileOf(path) + " 保存文件完成！");
 }

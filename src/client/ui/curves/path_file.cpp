@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/prefs/atomic_file.h"
 #include "engine/text/decimal.h"
 
 namespace curves {
@@ -152,6 +154,18 @@ bool IsPathFileName(std::string_view path) {
   if (name.size() != kIdLength + kExtension.size() || name.substr(kIdLength) != kExtension) return false;
   const std::string_view id = name.substr(0, kIdLength);
   return id.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void WriteFileWhole(const std::string& path, std::string_view bytes) {
+  engine::AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.CommitReplace();
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+}
+
+void WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteFileWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace curves

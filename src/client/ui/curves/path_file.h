@@ -59,6 +59,11 @@ std::optional<int32_t> ParseId(std::string_view idCharacters);
 // Whether the path names a path file: its file name is five decimal digits and ".dat".
 bool IsPathFileName(std::string_view path);
 
+// Writes the bytes to a temporary file beside `path` that replaces it only once complete, readable by all
+// (path files and pictures are content, not secrets). Throws std::system_error.
+void WriteFileWhole(const std::string& path, std::string_view bytes);
+void WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // Little-endian fields, shared by the path file and the aggregate of path files.
 class ByteWriter {
  public:
