@@ -62,6 +62,17 @@ probe.check(places > 5, "the fish swam through " .. places .. " places")
 probe.equal(hits, places * 4, "hits")
 probe.equal(misses, places * 3, "misses")
 probe.equal(CS.LogicHelper.BulletHitFish(0, 0, 0, -1, 1, 1, 0, 500), 0, "no fish, no hit")
+-- Whatever road a call takes, it answers and fails as the registered function does.
+local hit = CS.LogicHelper.BulletHitFish
+probe.equal(hit(points[1].x, points[1].y, "0", 7, 10, 10, 0, 500), 1, "a numeric text for a number")
+probe.raises(function() hit(0, 0, 0, 7) end, "invalid arguments to method: CS.LogicHelper.BulletHitFish",
+             "too few arguments")
+probe.raises(function() hit(0, 0, 0, 7, 1, 1, 0, 500, 9) end,
+             "invalid arguments to method: CS.LogicHelper.BulletHitFish", "too many arguments")
+probe.raises(function() hit(0, 0, 0, 1e6, 1, 1, 0, 500) end, "Index was outside the bounds of the array.",
+             "an id outside the registry")
+probe.raises(function() hit(0, 0, 0, "seven", 1, 1, 0, 500) end,
+             "bad argument #4 to 'BulletHitFish' (number expected, got string)", "a text for the id")
 
 -- The model's rotation nodes.
 local model = GlivTools.AddChild(go)

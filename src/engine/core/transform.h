@@ -29,6 +29,12 @@ class Transform final : public Component {
   void set_rotation(Quaternion world);
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  // Both world values in one call.
+  void GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const {
+    const WorldPose& pose = Pose();
+    worldPosition = pose.position;
+    worldRotation = pose.rotation;
+  }
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -59,7 +65,16 @@ class Transform final : public Component {
 
  private:
   void MarkSubtree();
+  // The world position and rotation, kept until any transform changes (the change epoch moves on): hot
+  // paths read them far more often than the scene moves.
+  struct WorldPose {
+    uint64_t epoch = 0;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  const WorldPose& Pose() const;
 
+  mutable WorldPose pose_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

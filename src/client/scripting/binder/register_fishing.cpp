@@ -2,6 +2,11 @@
 
 #include "client/scripting/binder/register_fishing.h"
 
+#include <lua.hpp>
+
+#include <stdexcept>
+#include <string>
+
 #include "client/core/scheduler/cached_wenk_behaviour.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/components/lua_physics_behaviour.h"
@@ -36,6 +41,49 @@ void RegisterScriptComponents(luabind::Registrar& r) {
       .EndClass();
 }
 
+namespace {
+
+// BulletHitFish runs for every bullet against every fish. A registered C function stops the JIT at each
+// call; called through the FFI, the call is compiled into the script's loop. The entry takes the FFI road
+// only for eight numbers and an answer; anything else (another argument count or kind, an id outside the
+// registry) goes to the registered function, with its checks and its errors. Without the JIT an FFI call
+// costs more than a C function's, so the entry is made only when the JIT is on.
+constexpr const char* kFastHitEntry = R"lua(
+  local helper, unchecked = ...
+  if not (jit and jit.status()) then return end
+  local ok, ffi = pcall(require, "ffi")
+  if not ok then return end
+  local checked = rawget(helper, "BulletHitFish")
+  local fast = ffi.cast("int32_t (*)(float, float, float, int32_t, float, float, float, float)", unchecked)
+  local type, select = type, select
+  rawset(helper, "BulletHitFish", function(...)
+    if select("#", ...) == 8 then
+      local x, y, z, id, length, width, area, ratio = ...
+      if type(x) == "number" and type(y) == "number" and type(z) == "number" and type(id) == "number" and
+         type(length) == "number" and type(width) == "number" and type(area) == "number" and
+         type(ratio) == "number" then
+        local hit = fast(x, y, z, id, length, width, area, ratio)
+        if hit >= 0 then return hit end
+      end
+    end
+    return checked(...)
+  end)
+)lua";
+
+void InstallFastHitEntry(luabind::Registrar& r) {
+  lua_State* L = r.L();
+  const int top = lua_gettop(L);
+  if (luaL_loadstring(L, kFastHitEntry) != 0) throw std::logic_error(lua_tostring(L, -1));
+  r.PushMember("LogicHelper");
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(&CS::LogicHelper::BulletHitFishUnchecked));
+  const int status = lua_pcall(L, 2, 0, 0);
+  const std::string error = status != 0 ? lua_tostring(L, -1) : "";
+  lua_settop(L, top);
+  if (status != 0) throw std::runtime_error("the fast BulletHitFish entry: " + error);
+}
+
+}  // namespace
+
 void RegisterLogicHelper(luabind::Registrar& r) {
   using CS::LogicHelper;
   r.BeginStaticClass("LogicHelper")
@@ -43,6 +91,7 @@ void RegisterLogicHelper(luabind::Registrar& r) {
       .Function<&LogicHelper::BulletHitFish>("BulletHitFish")
       .Function<&LogicHelper::ProcessFishRotXYZ>("ProcessFishRotXYZ")
       .EndClass();
+  InstallFastHitEntry(r);
 }
 
 void RegisterFish(luabind::Registrar& r) {

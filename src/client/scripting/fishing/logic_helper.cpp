@@ -5,7 +5,6 @@
 #include "client/core/scheduler/invoker.h"
 #include "client/resources/pool/game_object_pool.h"
 #include "client/scripting/object_ids/object_id_manager.h"
-#include "client/ui/scene/scene_helper_func.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
@@ -13,6 +12,7 @@ namespace CS {
 
 namespace {
 
+using engine::Vector2;
 using engine::Vector3;
 
 void LeaveSeat(uint32_t chairID, const std::weak_ptr<engine::SceneObject>& net) {
@@ -63,7 +63,9 @@ void LogicHelper::LoadNetEfxLogic1(int32_t goID, int32_t parentID, uint32_t chai
 
 int32_t LogicHelper::BulletHitFish(float bulletPosX, float bulletPosY, float bulletPosZ, int32_t transID, float length,
                                    float width, float area, float ratio) {
-  const auto fish = ObjectIDManager::Isntance().GetObject<engine::Transform>(transID);
+  (void)bulletPosZ;  // the test is made in the screen plane
+  // Looked at, not held: nothing in the test can destroy the fish.
+  const engine::Transform* fish = ObjectIDManager::Isntance().Peek<engine::Transform>(transID);
   if (!engine::Alive(fish)) return 0;
   const float scale = ratio / 500;
   float w = scale * width;
@@ -72,15 +74,27 @@ int32_t LogicHelper::BulletHitFish(float bulletPosX, float bulletPosY, float bul
     w += area;
     l += area;
   }
-  const engine::Quaternion rotation = fish->rotation();
-  const Vector3 up = rotation * Vector3(0, 1, 0);
-  const Vector3 right = rotation * Vector3(1, 0, 0);
-  const Vector3 q1 = fish->position() + up * (w / 2) - right * (l / 2);
-  const Vector3 q2 = q1 + right * l;
-  const Vector3 q3 = q2 - up * w;
-  const Vector3 q4 = q3 - right * l;
-  const Vector3 bullet(bulletPosX, bulletPosY, bulletPosZ);
-  return TemplatePlugins::Utility::SceneHelperFunc::IsContain(q1, q2, q3, q4, bullet) ? 1 : 0;
+  Vector3 position;
+  engine::Quaternion q;
+  fish->GetPositionAndRotation(position, q);
+  // The world right and up axes in the screen plane: the rotation applied to x and to y.
+  const Vector2 right(1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z));
+  const Vector2 up(2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+  // Corners in order round the rectangle: L runs along the right axis, W along the up axis.
+  const Vector2 q1 = Vector2(position.x, position.y) + up * (w / 2) - right * (l / 2);
+  const Vector2 q2 = q1 + right * l;
+  const Vector2 q3 = q2 - up * w;
+  const Vector2 q4 = q3 - right * l;
+  return engine::QuadContains(q1, q2, q3, q4, {bulletPosX, bulletPosY}) ? 1 : 0;
+}
+
+int32_t LogicHelper::BulletHitFishUnchecked(float bulletPosX, float bulletPosY, float bulletPosZ, int32_t transID,
+                                            float length, float width, float area, float ratio) noexcept {
+  try {
+    return BulletHitFish(bulletPosX, bulletPosY, bulletPosZ, transID, length, width, area, ratio);
+  } catch (...) {
+    return -1;
+  }
 }
 
 void LogicHelper::ProcessFishRotXYZ(int32_t transformID, bool& rotX, bool& rotY, bool& rotZ, bool& mdr) {

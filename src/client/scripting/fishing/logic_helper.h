@@ -33,6 +33,11 @@ class LogicHelper {
   static int32_t BulletHitFish(float bulletPosX, float bulletPosY, float bulletPosZ, int32_t transID, float length,
                                float width, float area, float ratio);
 
+  // BulletHitFish for the scripts' fast entry, which calls it through the FFI: the same answer, or -1 where
+  // BulletHitFish raises (an id outside the registry), so the entry can hand the call to the checked one.
+  static int32_t BulletHitFishUnchecked(float bulletPosX, float bulletPosY, float bulletPosZ, int32_t transID,
+                                        float length, float width, float area, float ratio) noexcept;
+
   // Whether the object has the descendants "fish/rot_x", "fish/rot_y", "fish/rot_z" and "fish/mdir"; all
   // false for a missing object.
   static void ProcessFishRotXYZ(int32_t transformID, bool& rotX, bool& rotY, bool& rotZ, bool& mdr);
