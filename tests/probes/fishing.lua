@@ -74,6 +74,11 @@ probe.raises(function() hit(0, 0, 0, 1e6, 1, 1, 0, 500) end, "Index was outside 
 probe.raises(function() hit(0, 0, 0, "seven", 1, 1, 0, 500) end,
              "bad argument #4 to 'BulletHitFish' (number expected, got string)", "a text for the id")
 
+-- The script-driven components are made by their type names, as templates and scripts name them.
+for _, name in ipairs({"LuaWenkBehaviour", "LuaPhysicsBehaviour", "LuaSerializeField"}) do
+  probe.check(GlivTools.AddChild(host):AddComponent(name) ~= nil, name .. " by its name")
+end
+
 -- The model's rotation nodes.
 local model = GlivTools.AddChild(go)
 model.name = "fish"
