@@ -21,6 +21,7 @@
 #include "client/resources/tables/csv_reader.h"
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
+#include "client/scripting/fishing/logic_helper.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/object_ids/object_id_manager.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
@@ -98,6 +99,7 @@ void ResetProcessState() {
   hx::UpdateHooks::ResetStatics();
   DownloadSettings::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).
+  CS::LogicHelper::ResetStatics();
   ObjectIDManager::ResetStatics();
   UpdateManager::ResetStatics();
   UpdateTimeState::ResetStatics();

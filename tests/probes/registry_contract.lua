@@ -8,12 +8,11 @@ local contract = {}
 
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
-  "UISimpleScrollView", "TweenValue", "LuaWenkBehaviour", "LuaSerializeField", "CS.LogicHelper",
-  "CS.SpriteRendererAnima", "OstavEngine.AnimationCurve", "OstavEngine.Keyframe", "CS.Fish",
+  "UISimpleScrollView", "TweenValue",
+  "CS.SpriteRendererAnima", "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
   "CS.GlivTrackSceneObj", "CS.BGCamera", "CS.FlyObject", "CS.SyncRendererQueue", "CS.FrameLerpAlpha",
   "CS.FrameLerpPosition", "CS.FrameLerpScale", "CS.FrameLerpTweener", "CS.BackGroundColorChange",
   "CS.GlivFollowSceneObj", "CS.IconMoveHandler", "CS.MoveEffect", "CS.CameraGrabTexture",
-  "CS.LuaPhysicsBehaviour",
 }
 
 -- The binding layer's own types, registered before the registry binds anything (not counted).
@@ -156,7 +155,7 @@ module("", {
         "NumberToString", "GetEnvironmentTickCount", "GetCountDownTimeFormatStr", "GetUnixTime",
         "GetDateTimeByUnixTime", "GetDateStrByUnixTime", "SendNotification", "GetProductName", "GetType",
         "StringToEnum", "ConvertType", "CreateInstance", "InvokeStaticMethod_DefaultFlags",
-        "InvokeStaticMethod", "InvokeMethod_DefaultFlags", "InvokeMethod",
+        "InvokeStaticMethod", "InvokeMethod_DefaultFlags", "InvokeMethod", "SetObjectID", "SetLuaWenkBehaviour",
       },
     },
     HxGameEntry = {shape = "class", base = "OstavEngine.WenkBehaviour",
@@ -272,6 +271,17 @@ module("", {
       functions = {"Reposition", "__eq", "__tostring"},
       readWrite = {"Columns", "CellWidth", "CellHeight", "HideInactive"},
     },
+    LuaWenkBehaviour = {shape = "class", base = "CachedWenkBehaviour",
+      functions = {"DoAwakeFunction", "__eq", "__tostring"},
+      writeOnly = {
+        "LuaFile", "StartFunctionName", "AwakeFunctionName", "OnDestroyFunctionName", "OnEnableFunctionName",
+        "OnDisableFunctionName",
+      },
+    },
+    LuaSerializeField = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      readWrite = {"SerializeFiled_Double", "SerializeFiled_String", "SerializeFiled_Object"},
+    },
   },
 })
 
@@ -308,6 +318,20 @@ module("CS", {
     DynamicImage = {shape = "static",
       functions = {"GetImage", "GetImageThenSet", "WrapPath", "Clean"},
       readOnly = {"CacheDir"},
+    },
+    LogicHelper = {shape = "static",
+      functions = {"LoadNetEfxLogic1", "BulletHitFish", "ProcessFishRotXYZ"},
+    },
+    Fish = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      readWrite = {"pathID", "length", "width", "scaleRatio", "radius", "pathIndex", "up", "right", "position"},
+    },
+    LuaPhysicsBehaviour = {shape = "class", base = "CachedWenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      writeOnly = {
+        "OnTriggerEnterFunctionName", "OnTriggerExitFunctionName", "OnTriggerStayFunctionName",
+        "OnCollisionEnterFunctionName", "OnCollisionExitFunctionName", "OnCollisionStayFunctionName",
+      },
     },
     DeviceInterface = {shape = "class",
       functions = {

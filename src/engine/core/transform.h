@@ -32,6 +32,12 @@ class Transform final : public Component {
   void set_rotation(Quaternion world);
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  // Both world values in one call.
+  void GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const {
+    const WorldPose& pose = Pose();
+    worldPosition = pose.position;
+    worldRotation = pose.rotation;
+  }
 
   // Moves by `translation`, given along the transform's own axes (Self) or in world space.
   void Translate(Vector3 translation, Space relativeTo = Space::Self);
@@ -67,7 +73,16 @@ class Transform final : public Component {
 
  private:
   void MarkSubtree();
+  // The world position and rotation, kept until any transform changes (the change epoch moves on): hot
+  // paths read them far more often than the scene moves.
+  struct WorldPose {
+    uint64_t epoch = 0;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  const WorldPose& Pose() const;
 
+  mutable WorldPose pose_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -1,5 +1,6 @@
 #include "client/scripting/binder/lua_binder.h"
 
+#include "client/scripting/binder/register_fishing.h"
 #include "client/scripting/binder/register_game.h"
 #include "luabind/lua_state.h"
 #include "luabind/registrar.h"
@@ -53,7 +54,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterFullScreenSprite(r);
   binder::RegisterDynamicDownload(r);
   binder::RegisterFloatMessageManager(r);
-  // (LuaWenkBehaviour, LuaSerializeField)
+  binder::RegisterScriptComponents(r);
   binder::RegisterChannelBridge(r);
   binder::RegisterSpriteToolkitClasses(r);
   binder::RegisterCustomTable(r);
@@ -79,7 +80,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   Within(r, "CS", [](luabind::Registrar& m) {
     binder::RegisterDownloadInGame(m);
     binder::RegisterDynamicImage(m);
-    // (LogicHelper)
+    binder::RegisterLogicHelper(m);
     Within(m, "DownloadInGame", binder::RegisterDownloadInGameFactories);
   });
 

@@ -10,6 +10,7 @@
 #include "client/platform/webview/web_view_ui.h"
 #include "client/resources/manager/local_res_type.h"
 #include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/binder/register_fishing.h"
 #include "client/core/scheduler/component_utilities.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
@@ -205,7 +206,7 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<widgets::MouseOrTouch>("GlivCamera.MouseOrTouch", LuaOpen<kGlivCameraPath, kMouseOrTouch, RegisterMouseOrTouch>);
   r.Preload<engine::TextureFormat>("OstavEngine.TextureFormat", LuaOpen<kOstavEnginePath, kTextureFormat, RegisterTextureFormat>);
   r.Preload<Varlin::Utils::Sdk::Ostav::SDKUtilCenter>("Varlin.Utils.Sdk.Ostav.SDKUtilCenter", LuaOpen<kVarlinUtilsSdkOstavPath, kSDKUtilCenter, RegisterSDKUtilCenter>);
-  // 67: CS.Fish
+  AddFishPreload(r);
   // 68: CS.GlivTrackSceneObj
   // 69: CS.BGCamera
   // 70: CS.FlyObject
@@ -223,7 +224,7 @@ void AddPreloads(luabind::Registrar& r) {
   // 82: CS.MoveEffect
   r.Preload<widgets::Label::Overflow>("GlivLabel.Overflow", LuaOpen<kGlivLabelPath, kOverflow, RegisterOverflow>);
   // 84: CS.CameraGrabTexture
-  // 85: CS.LuaPhysicsBehaviour
+  AddLuaPhysicsBehaviourPreload(r);
 }
 
 }  // namespace binder

@@ -94,7 +94,11 @@ void RegisterLocalResType(luabind::Registrar& r) {
 }
 
 void RegisterLuaUtilityFunction(luabind::Registrar& r) {
-  r.BeginStaticClass("LuaUtilityFunction").Function<&LuaUtilityFunction::LoadResource>("LoadResource").EndClass();
+  r.BeginStaticClass("LuaUtilityFunction")
+      .Function<&LuaUtilityFunction::LoadResource>("LoadResource")
+      .Function<&LuaUtilityFunction::SetObjectID>("SetObjectID")
+      .Function<&LuaUtilityFunction::SetLuaWenkBehaviour>("SetLuaWenkBehaviour")
+      .EndClass();
 }
 
 }  // namespace binder

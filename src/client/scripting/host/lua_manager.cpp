@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "client/scripting/components/lua_function_cache.h"
 #include "client/scripting/host/lua_script_exception.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
@@ -45,6 +46,7 @@ bool LuaManager::HasInstance() { return engine::Alive(m_instance); }
 void LuaManager::ResetStatics() {
   if (m_instance && m_instance->luaState) m_instance->luaState->Dispose();
   m_instance.reset();
+  LuaFunctionCache::ClearAll();
   inited = false;
   bindScripts = nullptr;
   onCleared = nullptr;
@@ -218,6 +220,8 @@ void LuaManager::Clear() {
   inited = false;
   initStart = false;
   LuaClientNetWork::luaRecvMessageFunction = {};
+  // The script components' shared function caches hold handles of the state just disposed of.
+  LuaFunctionCache::ClearAll();
   if (onCleared) onCleared();
 }
 

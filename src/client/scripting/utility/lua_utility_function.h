@@ -22,6 +22,7 @@ class LuaByteDataBuffer;
 struct lua_State;
 namespace engine {
 class AudioClip;
+class Object;
 class SceneObject;
 class Transform;
 }  // namespace engine
@@ -172,6 +173,17 @@ class LuaUtilityFunction {
   // (obj, methodName, ...) and (obj, methodName, flags, ...) -> the result of the method of obj's own type.
   static int InvokeMethod_DefaultFlags(lua_State* L);
   static int InvokeMethod(lua_State* L);
+
+  // ---- Object ids and script-driven components (lua_utility_object_ids.cpp) ----
+
+  // Registers the object under the id in the object-id registry: 1, or 0 with nothing stored for a missing
+  // object. A negative id is an error for the script.
+  static int32_t SetObjectID(const std::shared_ptr<engine::Object>& obj, int32_t id);
+  // Sets the file and the start, destroy, enable and disable function names of the script-driven component
+  // registered under bhID (the awake function name stays); no such component is an error for the script.
+  static void SetLuaWenkBehaviour(int32_t bhID, const std::string& scriptPath, const std::string& onStart,
+                                  const std::string& onDestroy, const std::string& onEnable,
+                                  const std::string& onDisable);
 
  private:
   static engine::Task LoadRes(std::string res, std::string ext, int32_t actionID, bool bNoDelay, bool bInitialize,
