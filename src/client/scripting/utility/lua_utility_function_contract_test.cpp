@@ -53,8 +53,8 @@ const std::vector<Helper>& Library() {
       {"SetTransformRight", {4}, false, kLater}, {"GetTransformUp", {4}, false, kLater},
       {"SetTransformUp", {4}, false, kLater}, {"GetTransformForward", {4}, false, kLater},
       {"SetTransformForward", {4}, false, kLater}, {"ScreenToWorldPoint", {7}, false, kLater},
-      {"SetObjectID", {2}, false, kLater}, {"DestroyChildrenExcept", {2}, false, kLater},
-      {"SetLuaWenkBehaviour", {6}, false, kLater}, {"GetChildByIndex", {3}, false, kLater},
+      {"SetObjectID", {2}}, {"DestroyChildrenExcept", {2}, false, kLater},
+      {"SetLuaWenkBehaviour", {6}}, {"GetChildByIndex", {3}, false, kLater},
       {"GetChildCount", {1}, false, kLater}, {"InitTable", {2}, false, kLater},
       // UI widgets, event listeners and the current touch.
       {"AddEventLister_OnSubmit", {2}, false, kLater}, {"AddEventLister_OnClick", {2}, false, kLater},
@@ -167,7 +167,7 @@ TEST_F(HelperLibraryContractTest, EveryNameTakesItsArgumentCountsAndAnyOtherCoun
     for (int count : wrong) EXPECT_EQ(ErrorOf(Call(h.name, count)), countError) << h.name << " with " << count;
   }
   // The later families count as pending until they are registered, and then as any other.
-  EXPECT_TRUE(pending.empty() || pending.size() == 109u) << pending.size() << " pending, first " << pending.front();
+  EXPECT_TRUE(pending.empty() || pending.size() == 107u) << pending.size() << " pending, first " << pending.front();
   if (!pending.empty()) std::cout << "[ pending  ] " << pending.size() << " names of the later families\n";
 }
 
