@@ -78,5 +78,7 @@ struct Rect {
 // Float to integer without undefined behaviour: NaN gives 0, out-of-range values clamp.
 int32_t SaturatingToInt32(double value);
 int64_t SaturatingToInt64(double value);
+// a + b, clamped to the int64 range instead of overflowing (totals of sizes from outside).
+int64_t SaturatingAdd(int64_t a, int64_t b);
 
 }  // namespace engine
