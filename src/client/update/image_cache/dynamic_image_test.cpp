@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "client/core/scheduler/commons_task_hosts.h"
@@ -14,6 +16,7 @@
 #include "engine/assets/texture.h"
 #include "engine/core/world.h"
 #include "engine/tasks/task.h"
+#include "engine/threads/thread_pool.h"
 #include "widgets/sprites/texture_widget.h"
 
 namespace {
@@ -81,6 +84,64 @@ TEST_F(DynamicImageTest, AFetchedImageIsCachedAsPngUnderTheDigestOfItsUrl) {
   EXPECT_NE(DynamicImage::WrapPath(other), DynamicImage::WrapPath(url));
   EXPECT_EQ(Get(other, false)->width(), 3);
   EXPECT_EQ(Get(url, false)->width(), 6);
+}
+
+// Holds every worker of a pool until opened (at the latest when it goes away).
+class PoolGate {
+ public:
+  explicit PoolGate(engine::ThreadPool& pool) {
+    for (size_t i = 0; i < pool.threadCount(); ++i) {
+      pool.QueueUserWorkItem([this] {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+      });
+    }
+  }
+  ~PoolGate() { Open(); }
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+TEST_F(DynamicImageTest, DecodingAndReencodingWaitOnTheThreadPoolWhileFramesGoOn) {
+  const std::string url = Serve("Big.png", Png(64, 32));
+  auto result = std::make_shared<CoroutineParam>();
+  std::shared_ptr<engine::Coroutine> running;
+  {
+    PoolGate gate(world().threadPool());  // the image work queues behind the held workers
+    running = CommonsTaskHosts::StartCoroutine(DynamicImage::GetImage(url, result, false));
+    for (int frame = 0; frame < 50; ++frame) {
+      world().Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(running->isDone());
+    EXPECT_FALSE(result->param);
+    EXPECT_FALSE(fs::exists(DynamicImage::WrapPath(url)));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!running->isDone() && std::chrono::steady_clock::now() < deadline) world().Step();
+  ASSERT_TRUE(running->isDone());
+  auto texture = std::dynamic_pointer_cast<engine::Texture2D>(result->param);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 64);
+  EXPECT_EQ(hx::testing::ReadText(DynamicImage::WrapPath(url)).substr(1, 3), "PNG");
+}
+
+TEST_F(DynamicImageTest, AnImageOverThePixelBudgetIsRefusedFromItsHeader) {
+  // 4097 x 4096 pixels of one colour: a few kilobytes that would decode into 64 MB.
+  const std::string url = Serve("bomb.png", Png(4097, 4096));
+  EXPECT_LT(fs::file_size(source_ / "bomb.png"), 200'000u);
+  EXPECT_FALSE(Get(url, false));
+  EXPECT_FALSE(fs::exists(DynamicImage::WrapPath(url)));
 }
 
 TEST_F(DynamicImageTest, RefusedOrMissingImagesRunTheHandlers) {
