@@ -339,15 +339,21 @@ TEST_F(ControllerRunTest, AMissingOrRefusedListEndsInCallBackLoginAfterBoundedAt
 TEST_F(ControllerRunTest, ListNamesThatLeaveTheDataFolderFailTheCheck) {
   for (const char* bad : {"../outside.txt", "/etc/passwd", "a//b.txt"}) {
     ExpectRefusedList(std::string(bad) + "=" + hx::testing::Md5Hex("x") + "=1\n");
-    EXPECT_FALSE(fs::exists(Data().parent_path() / "outside.txt"));
+    EXPECT_FALSE(fs::exists(world().root() / "outside.txt"));
   }
+  // A planted link to a place outside where nothing is yet: the listed name leads out through it.
+  fs::create_symlink(world().root() / "created.txt", Data() / "linked.txt");
+  ExpectRefusedList("linked.txt=" + hx::testing::Md5Hex("x") + "=1\n");
+  EXPECT_FALSE(fs::exists(world().root() / "created.txt"));
 }
 
 TEST_F(ControllerRunTest, AnEmptyOrUnreadableServerListFailsTheCheck) {
   const std::string good = "a.txt=" + hx::testing::Md5Hex("a") + "=1\n";
   // Only empty lines are dropped: a lone carriage return is a line that cannot be read.
   for (const std::string& list : {std::string(), std::string("\n\n"), good + "\r\n", good + "b.txt=" + hx::testing::Md5Hex("b") + "\n",
-                                  good + "c.txt=" + hx::testing::Md5Hex("c") + "=many\n"}) {
+                                  good + "c.txt=" + hx::testing::Md5Hex("c") + "=many\n",
+                                  good + "d.txt=" + hx::testing::Md5Hex("d") + "=-1\n",
+                                  good + "e.txt=" + hx::testing::Md5Hex("e") + "=9223372036854775807\n"}) {
     ExpectRefusedList(list);
   }
   EXPECT_FALSE(fs::exists(Data() / "a.txt"));

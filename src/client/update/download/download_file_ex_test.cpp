@@ -186,7 +186,7 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
 TEST_F(DownloadWorkerTest, APlantedLinkInPlaceOfThePartialFileIsNeverWrittenThrough) {
   const fs::path target = Data() / "Install.zip";
   const fs::path partial = target.string() + ".temp";
-  const fs::path outside = Data().parent_path() / "outside";
+  const fs::path outside = world().root() / "outside";
   fs::create_directories(outside);
   hx::testing::WriteText(outside / "victim", "outside content");
   // A link to a file outside, and one to a place outside where no file is yet.
