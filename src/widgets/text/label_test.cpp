@@ -88,6 +88,12 @@ TEST_F(LabelTest, WrapsAtBlanksAndAnywhereInCjk) {
   const float word = TextMeasurer(style).CalculatePrintedSize("word").x;
   style.maxWidth = word * 2.5f;
   EXPECT_EQ(TextMeasurer(style).Layout("word word word").text, "word word\nword");
+  // The word moved down at a break and the glyph that caused it may not fit together: the glyph goes
+  // on, the line keeps to its width.
+  style.maxWidth = TextMeasurer(style).CalculatePrintedSize("i cdef").x + 0.1f;
+  const TextLayout moved = TextMeasurer(style).Layout("i cdefW");
+  EXPECT_EQ(moved.text, "i\ncdef\nW");
+  for (const TextLine& line : moved.lines) EXPECT_LE(line.width, style.maxWidth);
   style.maxWidth = 20 * 3 + 1;
   EXPECT_EQ(TextMeasurer(style).Layout("一二三四五六七").text, "一二三\n四五六\n七");
   style.maxLines = 2;

@@ -139,6 +139,11 @@ TextLayout TextMeasurer::Layout(const std::string& text) const {
       line = std::move(next);
       penX = line.glyphs.empty() ? 0 : line.glyphs.back().x + line.glyphs.back().advance;
       keep = resume = -1;
+      // The word moved down and this glyph may not fit together either: the word keeps the line alone.
+      if (!line.glyphs.empty() && penX + style_.spacingX + advance > style_.maxWidth) {
+        finish(line);
+        penX = 0;
+      }
     }
     const float x = line.glyphs.empty() ? 0 : penX + style_.spacingX;
     const int index = static_cast<int>(line.glyphs.size());
