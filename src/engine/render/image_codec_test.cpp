@@ -8,10 +8,10 @@
 #include <string>
 
 #include <jpeglib.h>
-#include <zlib.h>
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/texture.h"
+#include "engine/render/png_test_util.h"
 
 namespace engine {
 namespace {
@@ -91,32 +91,9 @@ TEST(ImageCodecTest, JpegDecodesAndBadBytesAreReported) {
   EXPECT_THROW(EncodePng(PixelImage()), std::runtime_error);
 }
 
-// A PNG chunk with its CRC.
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto be32 = [&png](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
-  };
-  be32(static_cast<uint32_t>(data.size()));
-  const size_t typeAt = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  be32(static_cast<uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
-}
-
-// A PNG whose header claims width x height, with a few bytes of image data: what a decompression bomb
-// looks like up to the point where its pixels would be decoded.
-std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  for (uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-  }
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-  AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-  AppendChunk(png, "IEND", {});
-  return png;
-}
+// A PNG whose header claims width x height over no image data: what a decompression bomb looks like up
+// to the point where its pixels would be decoded.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) { return testing::BlankPng(width, height, 8, 6, false); }
 
 // The JPEG with its frame header claiming width x height.
 std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height) {

@@ -15,6 +15,7 @@
 #include "client/testing/client_test_env.h"
 #include "engine/assets/texture.h"
 #include "engine/core/world.h"
+#include "engine/render/png_test_util.h"
 #include "engine/tasks/task.h"
 #include "engine/threads/thread_pool.h"
 #include "widgets/sprites/texture_widget.h"
@@ -137,11 +138,15 @@ TEST_F(DynamicImageTest, DecodingAndReencodingWaitOnTheThreadPoolWhileFramesGoOn
 }
 
 TEST_F(DynamicImageTest, AnImageOverThePixelBudgetIsRefusedFromItsHeader) {
-  // 4097 x 4096 pixels of one colour: a few kilobytes that would decode into 64 MB.
-  const std::string url = Serve("bomb.png", Png(4097, 4096));
-  EXPECT_LT(fs::file_size(source_ / "bomb.png"), 200'000u);
+  // 8 KB that would decode into 256 MB and be encoded again: refused before its pixels are touched.
+  const std::vector<uint8_t> bomb = engine::testing::BlankPng(16384, 4096, 1, 0, true);
+  EXPECT_LT(bomb.size(), 10'000u);
+  const std::string url = Serve("bomb.png", bomb);
   EXPECT_FALSE(Get(url, false));
   EXPECT_FALSE(fs::exists(DynamicImage::WrapPath(url)));
+  const std::string small = Serve("small.png", engine::testing::BlankPng(300, 200, 1, 0, true));
+  ASSERT_TRUE(Get(small, false));
+  EXPECT_EQ(Get(small, false)->width(), 300);
 }
 
 TEST_F(DynamicImageTest, RefusedOrMissingImagesRunTheHandlers) {
