@@ -33,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!joined) continue;
     // Where the path really leads (the sandbox holds no dangling link, so the library resolves it whole).
     const std::string real = fs::weakly_canonical(*joined.path).string();
-    if (!joined.path->string().starts_with(root.string() + "/") || !real.starts_with(root.string() + "/")) {
-      __builtin_trap();
-    }
+    const bool inside = real == root.string() || real.starts_with(root.string() + "/");  // "up/data" is the folder itself
+    if (!joined.path->string().starts_with(root.string() + "/") || !inside) __builtin_trap();
   }
   if (bytes > size + 1) __builtin_trap();
   return 0;
