@@ -94,7 +94,7 @@ struct StopFlag {
 };
 
 engine::HttpGetRequest BaseRequest(const DownloadAttempt::Request& r, const std::atomic<bool>* cancel) {
-  const DownloadSettings& settings = DownloadSettings::Current();
+  const DownloadSettings settings = DownloadSettings::Current();
   engine::HttpGetRequest get;
   get.url = r.url;
   get.connectTimeout = settings.connectTimeout;
