@@ -87,30 +87,33 @@ TEST_F(DynamicImageTest, AFetchedImageIsCachedAsPngUnderTheDigestOfItsUrl) {
   EXPECT_EQ(Get(url, false)->width(), 6);
 }
 
-// Holds every worker of a pool until opened (at the latest when it goes away).
+// Holds every worker of a pool until opened (at the latest when it goes away, which waits until each has
+// let go of the gate).
 class PoolGate {
  public:
-  explicit PoolGate(engine::ThreadPool& pool) {
-    for (size_t i = 0; i < pool.threadCount(); ++i) {
+  explicit PoolGate(engine::ThreadPool& pool) : held_(pool.threadCount()) {
+    for (size_t i = 0; i < held_; ++i) {
       pool.QueueUserWorkItem([this] {
         std::unique_lock lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
+        changed_.wait(lock, [this] { return open_; });
+        ++left_;
+        changed_.notify_all();
       });
     }
   }
-  ~PoolGate() { Open(); }
-  void Open() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    opened_.notify_all();
+  ~PoolGate() {
+    std::unique_lock lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return left_ == held_; });
   }
 
  private:
+  const size_t held_;
   std::mutex mutex_;
-  std::condition_variable opened_;
+  std::condition_variable changed_;
   bool open_ = false;
+  size_t left_ = 0;
 };
 
 TEST_F(DynamicImageTest, DecodingAndReencodingWaitOnTheThreadPoolWhileFramesGoOn) {
