@@ -18,10 +18,10 @@
 #include "engine/app/system_info.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_json.h"
 #include "engine/text/decimal.h"
 #include "engine/threads/thread_pool.h"
 #include "engine/web/web_request.h"
-#include "engine/text/bounded_json.h"
 
 using TemplatePlugins::Log::LogManager;
 

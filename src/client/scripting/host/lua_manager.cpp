@@ -16,11 +16,11 @@
 #include "client/core/versions/commons.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_json.h"
 #include "engine/threads/thread_pool.h"
 #include "luabind/modules/native_libraries.h"
 #include "luabind/stack.h"
 #include "luabind/script_routines.h"
-#include "engine/text/bounded_json.h"
 
 using TemplatePlugins::Log::LogManager;
 

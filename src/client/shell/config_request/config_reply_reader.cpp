@@ -27,8 +27,8 @@
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
-#include "engine/text/decimal.h"
 #include "engine/text/bounded_json.h"
+#include "engine/text/decimal.h"
 
 using nlohmann::json;
 using TemplatePlugins::Log::LogManager;
