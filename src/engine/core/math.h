@@ -85,5 +85,7 @@ constexpr bool QuadContains(Vector2 q1, Vector2 q2, Vector2 q3, Vector2 q4, Vect
 // Float to integer without undefined behaviour: NaN gives 0, out-of-range values clamp.
 int32_t SaturatingToInt32(double value);
 int64_t SaturatingToInt64(double value);
+// a + b, clamped to the int64 range instead of overflowing (totals of sizes from outside).
+int64_t SaturatingAdd(int64_t a, int64_t b);
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMaxPrecision = 100;
 constexpr int kMaxIndex = 1'000'000;
+// All the padding of one text together: alignment is the one part of a format whose output is not paid
+// for by the format's own length, and a text from a table could ask for a megabyte ten thousand times.
+constexpr size_t kMaxPadding = 1'000'000;
 // Digits of the largest double (309) plus the longest fraction we ever produce.
 constexpr int kDigitCapacity = 512;
 
@@ -597,6 +600,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view format) const {
 void FormatTo(std::string& out, std::string_view fmt, std::span<const FormatArg> args) {
   const size_t n = fmt.size();
   size_t i = 0;
+  size_t padded = 0;
   while (i < n) {
     // Copy the run of plain text up to the next brace in one go.
     size_t next = fmt.find_first_of("{}", i);
@@ -673,6 +677,8 @@ void FormatTo(std::string& out, std::string_view fmt, std::span<const FormatArg>
       const size_t len = CodePoints(std::string_view(out).substr(before));
       if (len < static_cast<size_t>(width)) {
         const size_t pad = static_cast<size_t>(width) - len;
+        padded += pad;
+        if (padded > kMaxPadding) badItem("alignment too large for the text");
         if (leftAlign) {
           out.append(pad, ' ');
         } else {

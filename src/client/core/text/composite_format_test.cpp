@@ -84,6 +84,11 @@ TEST(CompositeFormat, FailuresThrowFormatErrorWithAReason) {
   }
   EXPECT_THAT([] { Format("{2}", std::vector<FormatArg>{1}); },
               ::testing::ThrowsMessage<FormatError>(::testing::HasSubstr("argument list")));
+  // A text from a table asking for a megabyte of padding ten thousand times: refused, not 10 GB.
+  std::string padded;
+  for (int i = 0; i < 10000; ++i) padded += "{0,999999}";
+  EXPECT_THAT([&] { Format(padded, one); }, ::testing::ThrowsMessage<FormatError>(::testing::HasSubstr("alignment")));
+  EXPECT_EQ(Format("{0,999999}", one).size(), 999999u);
 }
 
 struct Counted {

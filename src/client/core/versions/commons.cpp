@@ -34,7 +34,9 @@ void Commons::LoadVersion(const std::string& buildVersion) {
   } else {
     std::string file = VersionFilePath();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) _version = CommonVariableFiles::GetStringByFile(file, false);
+    if (std::filesystem::exists(file, ec)) {
+      _version = CommonVariableFiles::GetStringByFileAtMost(file, false, kMaxVersionFileBytes);
+    }
     if (_version.empty() || !CommonVariableVersions::CheckVersion(buildVersion, _version)) _version = buildVersion;
   }
   if (BaseConfig::debugOutPut) engine::EngineLog::Log("Load Version" + _version);

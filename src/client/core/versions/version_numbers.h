@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// A file holding one version text (or version number) holds a few bytes; a larger one is damaged.
+inline constexpr uint64_t kMaxVersionFileBytes = 1024;
+
 class CommonVariableVersions {
  public:
   // Sets all four to 0, then parses; false for an empty text, fewer than three "."-separated parts, or

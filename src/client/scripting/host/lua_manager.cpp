@@ -17,6 +17,7 @@
 #include "client/core/versions/commons.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_json.h"
 #include "engine/threads/thread_pool.h"
 #include "luabind/modules/native_libraries.h"
 #include "luabind/stack.h"
@@ -181,6 +182,11 @@ void LuaManager::OpenZbsDebugger(const std::string& ip) {
 void LuaManager::OpenCJson(luabind::LuaState& state) {
   state.OpenLibrary(luaopen_cjson, "cjson");
   state.OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+  // Texts the scripts decode come from outside (web pages, servers): nested no deeper than the JSON the
+  // system itself reads.
+  const std::string depth = std::to_string(engine::kMaxJsonDepth);
+  state.DoString("require('cjson').decode_max_depth(" + depth + ") require('cjson.safe').decode_max_depth(" + depth + ")",
+                 "cjson limits");
 }
 
 void LuaManager::PreRequire() {

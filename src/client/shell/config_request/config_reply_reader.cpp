@@ -27,6 +27,7 @@
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/bounded_json.h"
 #include "engine/text/decimal.h"
 
 using nlohmann::json;
@@ -242,7 +243,7 @@ void ConfigReplyReader::Read(const std::optional<std::string>& body, const Confi
     target.recvData = false;
     DebugInfoStr::httpRequestTxT =
         TemplatePlugins::Utility::DESHelper::DecodeString(*body, CommonVariable::DESStringKey());
-    const json reply = json::parse(*DebugInfoStr::httpRequestTxT);
+    const json reply = engine::ParseJson(*DebugInfoStr::httpRequestTxT);
     if (!reply.is_object()) throw ReplyError("the configuration reply is not a JSON object");
     auto data = reply.find("data");
     if (data == reply.end() || !data->is_object() || data->empty()) return;

@@ -142,6 +142,8 @@ TEST_F(ConfigReplyReaderTest, BodiesWithoutAUsableDataObjectMakeNoRecord) {
   const std::vector<std::optional<std::string>> bodies = {
       std::nullopt, "", "<html>503 Service Unavailable</html>", EncipheredReply("not json"),
       EncipheredReply("[1,2]"), EncipheredReply(R"({"code":1})"), EncipheredReply(R"({"data":"x"})"),
+      // A hundred thousand levels inside a usable reply: refused while parsing, the process stays up.
+      EncipheredReply(R"({"data":{"status":1,"deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"),
       EncipheredReply(R"({"data":{}})")};
   for (const auto& body : bodies) {
     Read(body);

@@ -132,9 +132,22 @@ class ControllerRunTest : public hx::testing::HotUpdateTest {
     if (it == served_.end()) return {404, ""};
     return {200, it->second};
   }
+  // The server's threads read what is served under the fixture's lock; every change takes it too.
   void Serve(const std::string& path, const std::string& content) {
     std::lock_guard lock(mutex_);
     served_[path] = content;
+  }
+  void Unserve(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    served_.erase(path);
+  }
+  void UnserveAll() {
+    std::lock_guard lock(mutex_);
+    served_.clear();
+  }
+  void FailFirst(const std::string& path, int times) {
+    std::lock_guard lock(mutex_);
+    failFirst_[path] = times;
   }
   // The server's platform folder with these files and their list.
   void ServeTree(const std::map<std::string, std::string>& files, const std::map<std::string, std::string>& versions = {}) {
@@ -152,16 +165,23 @@ class ControllerRunTest : public hx::testing::HotUpdateTest {
   // lists the only requests.
   void ExpectRefusedList(const std::string& listText) {
     SCOPED_TRACE("list '" + listText + "'");
-    served_.clear();
+    UnserveAll();
     Serve("/res/StandaloneWindows/filelist.config", listText);
     Serve("/res/StandaloneWindows/pfilelist.config", "");
+    // The list check runs on its own thread and records its steps there.
     std::vector<int32_t> steps;
-    hx::UpdateHooks::TriggerStep = [&steps](int32_t step) { steps.push_back(step); };
+    hx::UpdateHooks::TriggerStep = [this, &steps](int32_t step) {
+      std::lock_guard lock(mutex_);
+      steps.push_back(step);
+    };
     receiver_->calls = 0;
     const size_t before = server_->Requests().size();
     ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
     EXPECT_EQ(receiver_->calls, 1);
-    EXPECT_NE(std::find(steps.begin(), steps.end(), 800), steps.end());
+    {
+      std::lock_guard lock(mutex_);
+      EXPECT_NE(std::find(steps.begin(), steps.end(), 800), steps.end());
+    }
     EXPECT_EQ(server_->Requests().size() - before, 2u);
     EXPECT_EQ(Commons::version(), "1.02.3.4");
     DynamicDownload::DestroyDynamic();
@@ -224,7 +244,7 @@ TEST_F(ControllerRunTest, ChangedCodeOrShaderListAsksForARestartInsteadOfCallBac
     hx::UpdateHooks::ResetStatics();
     QuietHooks();
     Commons::set_version("1.02.3.4");
-    served_.clear();
+    UnserveAll();
     ServeTree({{path, "new"}});
     CustPlayerPrefs::set_isFirstLaunch(true);
     ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9"))) << path;
@@ -259,7 +279,7 @@ TEST_F(ControllerRunTest, WithoutAHookTheRestartPromptIsTheNativeDialog) {
 TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeepsFailingFailsTheUpdate) {
   ServeTree({{"a.txt", "alpha"}, {"b.txt", "beta"}});
   Serve("/main/StandaloneWindows/a.txt", "alpha");
-  failFirst_["/res/StandaloneWindows/a.txt"] = 1;
+  FailFirst("/res/StandaloneWindows/a.txt", 1);
   auto info = FaultReply("1.02.3.9");
   info->sMainSiteResUrl = std::string("https://") + hx::testing::kFaultHost + "/main/";
   ASSERT_TRUE(RunUpdate(info));
@@ -272,9 +292,9 @@ TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeeps
   world().Step();
   receiver_->calls = 0;
   Commons::set_version("1.02.3.4");
-  served_.clear();
+  UnserveAll();
   ServeTree({{"a.txt", "alpha 2"}, {"b.txt", "beta 2"}});
-  served_.erase("/res/StandaloneWindows/b.txt");
+  Unserve("/res/StandaloneWindows/b.txt");
   const size_t before = server_->Requests().size();
   const size_t bBefore = server_->CountOf("/res/StandaloneWindows/b.txt");
   ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
@@ -319,15 +339,21 @@ TEST_F(ControllerRunTest, AMissingOrRefusedListEndsInCallBackLoginAfterBoundedAt
 TEST_F(ControllerRunTest, ListNamesThatLeaveTheDataFolderFailTheCheck) {
   for (const char* bad : {"../outside.txt", "/etc/passwd", "a//b.txt"}) {
     ExpectRefusedList(std::string(bad) + "=" + hx::testing::Md5Hex("x") + "=1\n");
-    EXPECT_FALSE(fs::exists(Data().parent_path() / "outside.txt"));
+    EXPECT_FALSE(fs::exists(world().root() / "outside.txt"));
   }
+  // A planted link to a place outside where nothing is yet: the listed name leads out through it.
+  fs::create_symlink(world().root() / "created.txt", Data() / "linked.txt");
+  ExpectRefusedList("linked.txt=" + hx::testing::Md5Hex("x") + "=1\n");
+  EXPECT_FALSE(fs::exists(world().root() / "created.txt"));
 }
 
 TEST_F(ControllerRunTest, AnEmptyOrUnreadableServerListFailsTheCheck) {
   const std::string good = "a.txt=" + hx::testing::Md5Hex("a") + "=1\n";
   // Only empty lines are dropped: a lone carriage return is a line that cannot be read.
   for (const std::string& list : {std::string(), std::string("\n\n"), good + "\r\n", good + "b.txt=" + hx::testing::Md5Hex("b") + "\n",
-                                  good + "c.txt=" + hx::testing::Md5Hex("c") + "=many\n"}) {
+                                  good + "c.txt=" + hx::testing::Md5Hex("c") + "=many\n",
+                                  good + "d.txt=" + hx::testing::Md5Hex("d") + "=-1\n",
+                                  good + "e.txt=" + hx::testing::Md5Hex("e") + "=9223372036854775807\n"}) {
     ExpectRefusedList(list);
   }
   EXPECT_FALSE(fs::exists(Data() / "a.txt"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "client/testing/hot_update_env.h"
@@ -179,6 +181,33 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
   const size_t before = server_->Requests().size();
   EXPECT_EQ(Resume("/ok", target), DownloadState::Success);
   EXPECT_EQ(server_->Requests().size(), before);
+}
+
+TEST_F(DownloadWorkerTest, APlantedLinkInPlaceOfThePartialFileIsNeverWrittenThrough) {
+  const fs::path target = Data() / "Install.zip";
+  const fs::path partial = target.string() + ".temp";
+  const fs::path outside = world().root() / "outside";
+  fs::create_directories(outside);
+  hx::testing::WriteText(outside / "victim", "outside content");
+  // A link to a file outside, and one to a place outside where no file is yet.
+  for (const fs::path& pointee : {outside / "victim", outside / "created"}) {
+    SCOPED_TRACE(pointee.string());
+    fs::remove(target);
+    fs::remove(partial);
+    fs::create_symlink(pointee, partial);
+    EXPECT_EQ(Resume("/ok", target), DownloadState::Success);
+    EXPECT_EQ(server_->Requests().back(), "/ok") << "the outside file is no part to resume";
+    EXPECT_EQ(hx::testing::ReadText(target), kBody);
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(hx::testing::ReadText(outside / "victim"), "outside content");
+    EXPECT_FALSE(fs::exists(outside / "created"));
+  }
+  // A pipe in its place fails the attempt instead of waiting for a reader.
+  fs::remove(target);
+  fs::remove(partial);
+  ASSERT_EQ(::mkfifo(partial.c_str(), 0600), 0);
+  EXPECT_EQ(Resume("/ok", target), DownloadState::Failed);
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(DownloadWorkerTest, RetriesGoToTheMainSiteFromTheSecondAttemptAndBusyWorkersRefuse) {

@@ -21,6 +21,7 @@
 #include "client/update/download/download_settings.h"
 #include "client/update/filelist/file_list_text.h"
 #include "client/update/support/update_hooks.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -148,7 +149,7 @@ void DynamicDownload::OnDownloadPFileListFinshed(const std::shared_ptr<DownloadF
 
 void DynamicDownload::LoadLocalFileMd5() {
   _state.store(STATE::UPDATE_FILE_MD5, std::memory_order_release);
-  strFiles_ = hx::SplitLines(CommonVariable::GetStringByFile(DataRoot() + kListFile, false));
+  strFiles_ = hx::ReadListLines(DataRoot() + kListFile);
   localFileMD5.Clear();
   auto self = SharedAs<DynamicDownload>();
   scanThread_ = ThreadManager::GetInstance().StartThread([self](std::stop_token) { self->UpdateFileMD5Data(); });
@@ -170,7 +171,7 @@ void DynamicDownload::UpdateFileMD5Data() {
     const std::string pList = root + kPListFile;
     std::error_code ec;
     if (std::filesystem::exists(pList, ec)) {
-      for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(pList, false))) {
+      for (const std::string& line : hx::ReadListLines(pList)) {
         if (!ReadLine(line, file, md5, length, versionCode)) continue;
         auto path = hx::DataPathOf(root, file);
         if (!path || std::filesystem::exists(*path, ec) || dui->withoutFiles->count(file) != 0) continue;
@@ -295,7 +296,7 @@ void DynamicDownload::CaclDownloadOstavFile() {
     if (!mainSite.empty()) task.m_sMainSiteUrl = mainSite + platform + "/" + encoded;
     task.m_sFilePath = *hx::DataPathOf(root, path);
     task.m_Callback = onFile;
-    total += task.m_nLength;
+    total = engine::SaturatingAdd(total, task.m_nLength);
     plan->push_back(std::move(task));
   }
   tasks = std::move(plan);

@@ -12,6 +12,7 @@
 #include "client/update/filelist/file_list_text.h"
 #include "client/update/support/update_hooks.h"
 #include "client/update/support/update_texts.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -95,10 +96,10 @@ void DownloadInGame::Initial(const std::string& feildName, const std::shared_ptr
   std::string file, md5;
   int64_t length = 0;
   std::vector<std::string> missing;
-  for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(pList, false))) {
+  for (const std::string& line : hx::ReadListLines(pList)) {
     if (ReadLine(line, file, md5, length) && InFolder(file, feildName) && Missing(file)) missing.push_back(file);
   }
-  for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(list, false))) {
+  for (const std::string& line : hx::ReadListLines(list)) {
     if (!ReadLine(line, file, md5, length) || !InFolder(file, feildName)) continue;
     if (std::find(missing.begin(), missing.end(), file) == missing.end() || fileMD5.Contains(file)) continue;
     fileMD5.Set(file, std::make_shared<DynamicFileInfo>(md5, length, ""));
@@ -106,7 +107,7 @@ void DownloadInGame::Initial(const std::string& feildName, const std::shared_ptr
   if (pb) progressBar = pb;
   if (label) text_speed = label;
   for (const auto& [path, info] : fileMD5.entries()) {
-    lengthTotal += info->length();
+    lengthTotal = engine::SaturatingAdd(lengthTotal, info->length());
     downFileList.push_back(path);
   }
   runUpdate_ = true;
