@@ -127,6 +127,7 @@ struct World::CopiedComponent {
   const Component* source;
   std::shared_ptr<Component> copy;
   SceneObject* owner;  // the copied object it will join
+  const ComponentType* type;
 };
 
 // Copies the tree's shape (objects with their transforms, and unattached component copies) and records
@@ -140,16 +141,17 @@ std::shared_ptr<SceneObject> World::CopyShape(const SceneObject& original, Objec
   remap.Add(&original, copy);
   remap.Add(original.transform().get(), copy->transform());
   copy->transform()->CopyFrom(*original.transform(), remap);
+  const TypeRegistry& registry = TypeRegistry::Instance();
   for (const auto& component : original.components()) {
     if (component == original.transform() || component->destroyed()) continue;
-    const ComponentType* type = TypeRegistry::Instance().Find(component->TypeName());
-    if (type == nullptr || !type->create) {
+    const ComponentType* type = registry.TypeOf(*component);
+    auto componentCopy = type == nullptr ? nullptr : type->Create();
+    if (!componentCopy) {
       EngineLog::Error(std::string("Instantiate: component type '") + component->TypeName() + "' is not registered");
       continue;
     }
-    auto componentCopy = type->create();
     remap.Add(component.get(), componentCopy);
-    components.push_back(CopiedComponent{component.get(), std::move(componentCopy), copy.get()});
+    components.push_back(CopiedComponent{component.get(), std::move(componentCopy), copy.get(), type});
   }
   for (const auto& child : original.children()) {
     if (child->destroyed()) continue;
@@ -173,7 +175,7 @@ std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, con
   auto copy = CopyShape(original, remap, components);
   copy->set_name(original.name() + "(Clone)");
   // Field values first, with references into the tree remapped, so Awake already sees them.
-  for (auto& entry : components) entry.copy->CopyFrom(*entry.source, remap);
+  for (auto& entry : components) entry.type->Copy(*entry.copy, *entry.source, remap);
 
   const bool underParent = parent && parent->inScene();
   if (underParent) {
