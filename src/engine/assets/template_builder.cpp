@@ -1,5 +1,6 @@
 #include "engine/assets/template_builder.h"
 
+#include <exception>
 #include <vector>
 
 #include "engine/assets/asset_error.h"
@@ -121,7 +122,7 @@ void LoadFields(const PendingFields& entry, TemplateReferenceReader& reader) {
       field.load(*entry.component, *value, reader);
     } catch (const nlohmann::json::exception& e) {
       throw AssetError(where(field.name) + "bad value: " + e.what());
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError and what a setter refuses
       throw AssetError(where(field.name) + e.what());
     }
   }

@@ -150,6 +150,10 @@ std::shared_ptr<SceneObject> World::CopyShape(const SceneObject& original, Objec
       EngineLog::Error(std::string("Instantiate: component type '") + component->TypeName() + "' is not registered");
       continue;
     }
+    // Not attached yet, so this only sets the flag: a disabled component wakes disabled.
+    if (auto behaviour = std::dynamic_pointer_cast<const Behaviour>(component); behaviour && !behaviour->enabled()) {
+      std::static_pointer_cast<Behaviour>(componentCopy)->set_enabled(false);
+    }
     remap.Add(component.get(), componentCopy);
     components.push_back(CopiedComponent{component.get(), std::move(componentCopy), copy.get(), type});
   }

@@ -28,6 +28,7 @@
 #include "client/update/optional/download_in_game.h"
 #include "engine/core/type_registry.h"
 #include "widgets/controls/button.h"
+#include "widgets/core/toolkit.h"
 #include "widgets/controls/progress_bar.h"
 #include "widgets/scroll/scroll_view.h"
 #include "widgets/sprites/texture_widget.h"
@@ -48,6 +49,7 @@ void RegisterComponentTypes() {
   using engine::ReferenceField;
   using engine::ReferenceListField;
   using engine::ValueField;
+  widgets::RegisterComponentTypes();
   // The shell: entry, start-up screens, console and the foundation's components.
   Register<HxGameEntry>("HxGameEntry",
                         {ValueField("gameserverIp", &HxGameEntry::gameserverIp),
