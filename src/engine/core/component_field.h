@@ -11,10 +11,10 @@
 //   {"path": "Panel/Bg", "component": "GlivLabel"}   that object's component of that registered type
 //   {"bundle": "loadresources/gui/x", "asset": "Y"}  the asset Y of the loaded bundle named by its path
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,26 +27,45 @@ class Component;
 class SceneObject;
 
 // Maps the objects of a copied tree (scene objects, transforms, components) to their copies; a reference
-// to anything outside the tree stays as it is. Built once per copy, before any field is copied.
+// to anything outside the tree stays as it is. Built once per copy, before any field is copied, so copying
+// a reference is one probe of an open-addressed table. Every copy added has its original's type.
 class ObjectRemap {
  public:
-  void Reserve(size_t count) { map_.reserve(count); }
-  void Add(const Object* original, std::shared_ptr<Object> copy) { map_[original] = std::move(copy); }
+  // Room for `count` entries without growing.
+  void Reserve(size_t count);
+  void Add(const Object* original, std::shared_ptr<Object> copy);
   std::shared_ptr<Object> Map(const std::shared_ptr<Object>& reference) const {
     if (!reference) return nullptr;
-    auto it = map_.find(reference.get());
-    return it == map_.end() ? reference : it->second;
+    const Slot* slot = Find(reference.get());
+    return slot == nullptr ? reference : slot->copy;
   }
   template <typename T>
   std::shared_ptr<T> Map(const std::shared_ptr<T>& reference) const {
     if (!reference) return nullptr;
-    auto it = map_.find(static_cast<const Object*>(reference.get()));
-    // A copy has its original's type, so the cast only fails for a type the registry copies as its base.
-    return it == map_.end() ? reference : std::dynamic_pointer_cast<T>(it->second);
+    const Slot* slot = Find(static_cast<const Object*>(reference.get()));
+    // The copy is of the original's type, so it is a T as well.
+    return slot == nullptr ? reference : std::static_pointer_cast<T>(slot->copy);
   }
 
  private:
-  std::unordered_map<const Object*, std::shared_ptr<Object>> map_;
+  struct Slot {
+    const Object* original = nullptr;
+    std::shared_ptr<Object> copy;
+  };
+  size_t IndexOf(const Object* key) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
+  }
+  const Slot* Find(const Object* key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = IndexOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].original == key) return &slots_[i];
+      if (slots_[i].original == nullptr) return nullptr;
+    }
+  }
+  void Grow(size_t capacity);
+
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  size_t count_ = 0;
 };
 
 // What a reference field holds.

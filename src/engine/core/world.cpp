@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <typeinfo>
 
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -146,7 +147,8 @@ std::shared_ptr<SceneObject> World::CopyShape(const SceneObject& original, Objec
     if (component == original.transform() || component->destroyed()) continue;
     const ComponentType* type = registry.TypeOf(*component);
     auto componentCopy = type == nullptr ? nullptr : type->Create();
-    if (!componentCopy) {
+    if (!componentCopy || typeid(*componentCopy) != typeid(*component)) {
+      // Copying a type as a registered base of it would lose what the type adds.
       EngineLog::Error(std::string("Instantiate: component type '") + component->TypeName() + "' is not registered");
       continue;
     }
@@ -174,8 +176,19 @@ void World::MarkInScene(SceneObject& node, bool parentActive) {
 
 std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, const std::shared_ptr<SceneObject>& parent,
                                                 bool worldPositionStays) {
+  // Every object, transform and component of the tree gets an entry: sized once, never rehashed.
+  size_t entries = 0;
+  std::vector<const SceneObject*> pending{&original};
+  while (!pending.empty()) {
+    const SceneObject* node = pending.back();
+    pending.pop_back();
+    entries += 1 + node->components().size();
+    for (const auto& child : node->children()) pending.push_back(child.get());
+  }
   ObjectRemap remap;
+  remap.Reserve(entries);
   std::vector<CopiedComponent> components;
+  components.reserve(entries);
   auto copy = CopyShape(original, remap, components);
   copy->set_name(original.name() + "(Clone)");
   // Field values first, with references into the tree remapped, so Awake already sees them.
