@@ -117,31 +117,7 @@ nlohmann::json WriteReference(TemplateReferenceWriter& writer, const std::shared
   return writer.Write(std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<R>>(reference)));
 }
 
-// --- Values.
-
-template <typename T, typename Access>
-FieldInfo ValueFieldAt(std::string name, Access access) {
-  using V = field_detail::Accessed<T, Access>;
-  using field_detail::As;
-  FieldInfo field;
-  field.name = std::move(name);
-  field.kind = FieldKind::Value;
-  field.save = [access](const Component& c, TemplateReferenceWriter&) {
-    return FieldCodec<V>::ToJson(access(As<T>(c)));
-  };
-  field.load = [access](Component& c, const nlohmann::json& json, TemplateReferenceReader&) {
-    access(As<T>(c)) = FieldCodec<V>::FromJson(json);
-  };
-  field.copy = [access](Component& to, const Component& from, const ObjectRemap&) {
-    access(As<T>(to)) = access(As<T>(from));
-  };
-  return field;
-}
-
-template <typename T, typename V>
-FieldInfo ValueField(std::string name, V T::*member) {
-  return ValueFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
-}
+// --- Values. The member forms are the property forms over an accessor.
 
 template <typename T, typename Get, typename Set>
 FieldInfo PropertyField(std::string name, Get get, Set set) {
@@ -162,32 +138,29 @@ FieldInfo PropertyField(std::string name, Get get, Set set) {
   return field;
 }
 
-// --- References.
+namespace field_detail {
+// The getter and setter of what `access(T&)` names.
+template <typename T, typename Access>
+auto Getter(Access access) {
+  return [access](const T& c) -> decltype(auto) { return access(c); };
+}
+template <typename T, typename Access>
+auto Setter(Access access) {
+  return [access](T& c, Accessed<T, Access> value) { access(c) = std::move(value); };
+}
+}  // namespace field_detail
 
 template <typename T, typename Access>
-FieldInfo ReferenceFieldAt(std::string name, Access access) {
-  using R = typename field_detail::Pointee<field_detail::Accessed<T, Access>>::Type;
-  using field_detail::As;
-  FieldInfo field;
-  field.name = std::move(name);
-  field.kind = FieldKind::Reference;
-  field.target = TargetOf<R>();
-  field.save = [access](const Component& c, TemplateReferenceWriter& writer) {
-    return WriteReference(writer, access(As<T>(c)));
-  };
-  field.load = [access](Component& c, const nlohmann::json& json, TemplateReferenceReader& reader) {
-    access(As<T>(c)) = ReadReference<R>(reader, json);
-  };
-  field.copy = [access](Component& to, const Component& from, const ObjectRemap& remap) {
-    access(As<T>(to)) = remap.Map(access(As<T>(from)));
-  };
-  return field;
+FieldInfo ValueFieldAt(std::string name, Access access) {
+  return PropertyField<T>(std::move(name), field_detail::Getter<T>(access), field_detail::Setter<T>(access));
 }
 
-template <typename T, typename R>
-FieldInfo ReferenceField(std::string name, std::shared_ptr<R> T::*member) {
-  return ReferenceFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
+template <typename T, typename V>
+FieldInfo ValueField(std::string name, V T::*member) {
+  return ValueFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
 }
+
+// --- References.
 
 template <typename T, typename Get, typename Set>
 FieldInfo ReferenceProperty(std::string name, Get get, Set set) {
@@ -204,9 +177,19 @@ FieldInfo ReferenceProperty(std::string name, Get get, Set set) {
     std::invoke(set, As<T>(c), ReadReference<R>(reader, json));
   };
   field.copy = [get, set](Component& to, const Component& from, const ObjectRemap& remap) {
-    std::invoke(set, As<T>(to), remap.Map(std::shared_ptr<R>(std::invoke(get, As<T>(from)))));
+    std::invoke(set, As<T>(to), remap.Map(std::invoke(get, As<T>(from))));
   };
   return field;
+}
+
+template <typename T, typename Access>
+FieldInfo ReferenceFieldAt(std::string name, Access access) {
+  return ReferenceProperty<T>(std::move(name), field_detail::Getter<T>(access), field_detail::Setter<T>(access));
+}
+
+template <typename T, typename R>
+FieldInfo ReferenceField(std::string name, std::shared_ptr<R> T::*member) {
+  return ReferenceFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
 }
 
 namespace field_detail {
@@ -235,31 +218,6 @@ std::vector<std::shared_ptr<R>> MapList(const ObjectRemap& remap, const std::vec
 
 }  // namespace field_detail
 
-template <typename T, typename Access>
-FieldInfo ReferenceListFieldAt(std::string name, Access access) {
-  using R = typename field_detail::ListPointee<field_detail::Accessed<T, Access>>::Type;
-  using field_detail::As;
-  FieldInfo field;
-  field.name = std::move(name);
-  field.kind = FieldKind::ReferenceList;
-  field.target = TargetOf<R>();
-  field.save = [access](const Component& c, TemplateReferenceWriter& writer) {
-    return field_detail::WriteList(writer, access(As<T>(c)));
-  };
-  field.load = [access](Component& c, const nlohmann::json& json, TemplateReferenceReader& reader) {
-    access(As<T>(c)) = field_detail::ReadList<R>(reader, json);
-  };
-  field.copy = [access](Component& to, const Component& from, const ObjectRemap& remap) {
-    access(As<T>(to)) = field_detail::MapList(remap, access(As<T>(from)));
-  };
-  return field;
-}
-
-template <typename T, typename R>
-FieldInfo ReferenceListField(std::string name, std::vector<std::shared_ptr<R>> T::*member) {
-  return ReferenceListFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
-}
-
 template <typename T, typename Get, typename Set>
 FieldInfo ReferenceListProperty(std::string name, Get get, Set set) {
   using R = typename field_detail::ListPointee<field_detail::Got<T, Get>>::Type;
@@ -278,6 +236,16 @@ FieldInfo ReferenceListProperty(std::string name, Get get, Set set) {
     std::invoke(set, As<T>(to), field_detail::MapList(remap, std::invoke(get, As<T>(from))));
   };
   return field;
+}
+
+template <typename T, typename Access>
+FieldInfo ReferenceListFieldAt(std::string name, Access access) {
+  return ReferenceListProperty<T>(std::move(name), field_detail::Getter<T>(access), field_detail::Setter<T>(access));
+}
+
+template <typename T, typename R>
+FieldInfo ReferenceListField(std::string name, std::vector<std::shared_ptr<R>> T::*member) {
+  return ReferenceListFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
 }
 
 // Asset references: the same fields, for a pointer type that cannot point into a template.
