@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "client/scripting/binder/lua_binder.h"
-#include "client/scripting/editor_data/lua_data_behaviour.h"
-#include "client/scripting/editor_data/serialized_data_for_lua.h"
 #include "client/testing/client_test_env.h"
 #include "engine/assets/template_builder.h"
 #include "engine/assets/template_writer.h"
@@ -240,13 +238,11 @@ TEST_F(ComponentTypesTest, EveryComponentTypeKeepsItsFieldsThroughATemplateAndIt
   EXPECT_GT(names.size(), 80u);
   Targets targets{{}, bundle->LoadAllAssets()};
   for (const auto& name : names) targets.components.emplace_back(name, registry.Find(name)->Create());
-  // Fields the walk cannot give a second value, with the reason.
-  const std::set<std::string> kUnchanged = {};
   for (const auto& name : names) {
     SCOPED_TRACE(name);
     RoundTrip trip(*registry.Find(name), targets);
     const json given = trip.Template();
-    for (const auto& field : trip.unchanged()) EXPECT_TRUE(kUnchanged.contains(name + "." + field)) << field;
+    for (const auto& field : trip.unchanged()) ADD_FAILURE() << field << ": no second value or fitting target";
     std::shared_ptr<engine::SceneObject> built;
     try {
       built = engine::BuildTemplate(world(), engine::ParseTemplateNode(given));
