@@ -70,7 +70,7 @@ class DemoTemplatesTest : public hx::testing::ShellTest {
     GameConst::uiRootUICamera = cameraObject->AddComponent<widgets::EventCamera>();
   }
   void TearDown() override {
-    for (auto& bundle : bundles_) bundle->Unload(true);
+    for (auto& [bundle, prefab] : loaded_) BundleResource::Unload(bundle, prefab);
     ShellTest::TearDown();
   }
 
@@ -78,8 +78,9 @@ class DemoTemplatesTest : public hx::testing::ShellTest {
   std::shared_ptr<SceneObject> Template(const std::string& bundle) {
     auto loaded = engine::AssetBundle::LoadFromFile(kPackage / ("loadresources/gui/uiprefabs/" + bundle + ".ast"));
     if (!loaded) return nullptr;
-    bundles_.push_back(loaded);
-    return std::dynamic_pointer_cast<SceneObject>(BundleResource::Extract(world(), *loaded));
+    auto prefab = BundleResource::Extract(world(), *loaded);
+    loaded_.emplace_back(loaded, prefab);
+    return std::dynamic_pointer_cast<SceneObject>(prefab);
   }
   // Two copies under the UI root, at x = kLeft and x = kRight.
   std::pair<std::shared_ptr<SceneObject>, std::shared_ptr<SceneObject>> TwoCopies(const std::string& bundle) {
@@ -124,7 +125,7 @@ class DemoTemplatesTest : public hx::testing::ShellTest {
   }
 
   std::shared_ptr<SceneObject> uiRoot_;
-  std::vector<std::shared_ptr<engine::AssetBundle>> bundles_;
+  std::vector<std::pair<std::shared_ptr<engine::AssetBundle>, std::shared_ptr<engine::Object>>> loaded_;
 };
 
 TEST_F(DemoTemplatesTest, TheScrollTextPopupOfEachCopyShowsItsTextsOnItsLayerAndClosesByItsOwnButton) {

@@ -61,6 +61,8 @@ TEST(EditorDataTypeFieldsTest, RecordsLoadTheirValuesAndEachCopyReferencesItself
                                                  {"fields", json::parse(bad)}}}}};
     EXPECT_THROW(engine::BuildTemplate(world, engine::ParseTemplateNode(node)), engine::AssetError) << bad;
   }
+  // It references its own root: like the resource manager on unloading, destroying it lets go of the loop.
+  world.DestroyImmediate(screen);
 }
 
 }  // namespace
