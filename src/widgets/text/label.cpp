@@ -48,7 +48,8 @@ void Label::set_fontSize(int32_t value) {
   TextChanged();
 }
 
-void Label::set_font(std::shared_ptr<FontFace> face) {
+void Label::set_font(std::shared_ptr<FontFace> face, std::shared_ptr<engine::Font> asset) {
+  fontAsset_ = std::move(asset);
   if (font_ == face) return;
   font_ = std::move(face);
   TextChanged();
@@ -60,7 +61,8 @@ void Label::set_trueTypeFont(const std::shared_ptr<engine::Font>& font) {
     set_font(nullptr);
     return;
   }
-  set_font(FontFace::FromMemory(font->data(), font->name()));
+  if (font == fontAsset_ && font_) return;
+  set_font(FontFace::FromMemory(font->data(), font->name()), font);
 }
 
 std::shared_ptr<FontFace> Label::activeFace() const {

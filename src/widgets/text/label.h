@@ -35,11 +35,12 @@ class Label : public Widget {
   void set_text(std::string value);
   int32_t fontSize() const { return fontSize_; }
   void set_fontSize(int32_t value);
-  // The face; null means the default face.
+  // The face; null means the default face. `asset` is the font asset the face was made from, if any.
   const std::shared_ptr<FontFace>& font() const { return font_; }
-  void set_font(std::shared_ptr<FontFace> face);
-  // A font asset (its bytes are a TrueType or OpenType font).
+  void set_font(std::shared_ptr<FontFace> face, std::shared_ptr<engine::Font> asset = nullptr);
+  // A font asset (its bytes are a TrueType or OpenType font), and the one the face was made from.
   void set_trueTypeFont(const std::shared_ptr<engine::Font>& font);
+  const std::shared_ptr<engine::Font>& trueTypeFont() const { return fontAsset_; }
   // The face in use: the label's, else the default one; null (and reported once) when no font can be read.
   std::shared_ptr<FontFace> activeFace() const;
 
@@ -101,6 +102,7 @@ class Label : public Widget {
   std::string text_;
   int32_t fontSize_ = kDefaultFontSize;
   std::shared_ptr<FontFace> font_;
+  std::shared_ptr<engine::Font> fontAsset_;
   bool applyGradient_ = false;
   engine::Color gradientTop_ = engine::Color::white();
   engine::Color gradientBottom_{0.7f, 0.7f, 0.7f, 1};

@@ -1,0 +1,26 @@
+// The layout family's entries in the type registry: grids and tables.
+
+#include "engine/core/type_registry.h"
+#include "widgets/core/type_fields.h"
+#include "widgets/layout/grid.h"
+#include "widgets/layout/table.h"
+
+namespace widgets {
+
+using engine::TypeRegistry;
+using engine::ValueField;
+
+void RegisterLayoutTypeFields() {
+  auto& registry = TypeRegistry::Instance();
+  registry.Register(TypeRegistry::Describe<Grid>(
+      "GlivGrid", {ValueField("arrangement", &Grid::arrangement), ValueField("sorting", &Grid::sorting),
+                   ValueField("pivot", &Grid::pivot), ValueField("maxPerLine", &Grid::maxPerLine),
+                   ValueField("cellWidth", &Grid::cellWidth), ValueField("cellHeight", &Grid::cellHeight),
+                   ValueField("hideInactive", &Grid::hideInactive)}));
+  registry.Register(TypeRegistry::Describe<Table>(
+      "GlivTable", {ValueField("columns", &Table::columns), ValueField("direction", &Table::direction),
+                    ValueField("sorting", &Table::sorting), ValueField("padding", &Table::padding),
+                    ValueField("hideInactive", &Table::hideInactive)}));
+}
+
+}  // namespace widgets
