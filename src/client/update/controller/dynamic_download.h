@@ -17,6 +17,7 @@
 
 #include "client/core/files/common_variable_files.h"
 #include "client/core/scheduler/thread_manager.h"
+#include "client/core/versions/version_numbers.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "client/update/download/download_file_ex.h"
 #include "client/update/download/download_pool.h"
@@ -171,7 +172,7 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // The copier gate: true when it opened this frame.
   bool TakeCopierSignal();
   bool ReadVersions();
-  bool ReplyUrlsAreSecure();
+  bool ResourceUrlsAreSecure();
   void PackagePromptA();
   void PackagePromptB();
   void PackagePrompt(bool promptA);
@@ -183,8 +184,11 @@ class DynamicDownload final : public engine::WenkBehaviour {
   void DestroyWorkers();
   std::string DataRoot() const;
   std::string ListUrl(const std::string& name) const;
-  int32_t AppCode() const { return new1 * 1000 + new2 * 10 + new3; }
+  // The reply's app code, range checked by ReadVersions.
+  int32_t AppCode() const { return static_cast<int32_t>(newCodes_.app); }
 
+  VersionCodes oldCodes_;
+  VersionCodes newCodes_;
   std::atomic<STATE> _state{STATE::NONE};
   std::string statedes_;
   std::string progressFormat_;  // local text 70003, read on the main thread before any thread needs it

@@ -76,17 +76,67 @@ TEST_F(VersionRuleTest, TheRuleDecidesBetweenNothingResourcesAndThePackage) {
   }
 }
 
-TEST_F(VersionRuleTest, APlainHttpAddressInTheReplyIsAFailedCheck) {
-  for (const char* field : {"resurl", "sMainSiteResUrl", "appurl", "sMainSiteApkUrl"}) {
-    auto info = Reply("1.02.3.9", "https://update.hx.test/res/");
+TEST_F(VersionRuleTest, OnlyWhatTheResourceRoadDownloadsMustBeHttps) {
+  const struct {
+    const char* field;
+    const char* url;
+    int32_t tras;
+    STATE after;
+  } cases[] = {
+      {"resurl", "http://update.hx.test/res/", 0, STATE::DOWNLOAD_FAIL},
+      {"sMainSiteResUrl", "http://update.hx.test/main/", 0, STATE::DOWNLOAD_FAIL},
+      // Pages and store links the device opens, and the package's own addresses, never stop the resource road.
+      {"appurl", "itms-apps://itunes.apple.com/app/id1", 0, STATE::DOWNLOAD_FILELIST},
+      {"appurl", "market://details?id=com.example.fish", 0, STATE::DOWNLOAD_FILELIST},
+      {"appurl", "http://www.example.test/download.html", 0, STATE::DOWNLOAD_FILELIST},
+      {"sMainSiteApkUrl", "http://mirror.example.test/fish.apk", 0, STATE::DOWNLOAD_FILELIST},
+      // ... nor the mandatory upgrade prompt.
+      {"appurl", "market://details?id=com.example.fish", 1, STATE::VERSION_CHECK},
+      {"resurl", "http://update.hx.test/res/", 1, STATE::VERSION_CHECK},
+  };
+  app().set_platform(engine::RuntimePlatform::Android);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.url + " tras " + std::to_string(c.tras));
+    hx::UpdateHooks::ResetStatics();
+    QuietHooks();
+    auto info = Reply(c.tras == 0 ? "1.02.3.9" : "1.02.3.4", "https://update.hx.test/res/");
+    info->TrasStatus = c.tras;
     std::map<std::string, std::optional<std::string>*> fields = {
         {"resurl", &info->resurl}, {"sMainSiteResUrl", &info->sMainSiteResUrl}, {"appurl", &info->appurl},
         {"sMainSiteApkUrl", &info->sMainSiteApkUrl}};
-    *fields[field] = "http://update.hx.test/x/";
+    *fields[c.field] = c.url;
     DynamicDownload::dui = info;
     auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
     controller->updateVersionCheck();
-    EXPECT_EQ(controller->state(), STATE::DOWNLOAD_FAIL) << field;
+    EXPECT_EQ(controller->state(), c.after);
+    EXPECT_EQ(hx::UpdateHooks::PendingPrompts().size(), c.tras == 0 ? 0u : 1u);
+    world().DestroyImmediate(controller->gameObject());
+  }
+}
+
+TEST_F(VersionRuleTest, VersionPartsOutOfRangeCountAsAVersionThatDoesNotParse) {
+  const struct {
+    const char* client;
+    const char* reply;
+    bool needUpdate;
+  } cases[] = {
+      {"1.02.3.4", "2147483.6.4.0", true},  // app code 2147483064 still fits
+      {"1.02.3.4", "2147484.0.0", false},   // 2147484000 does not fit the 32 bits it is stored in
+      {"1.02.3.4", "1.214748364.8", false},
+      {"1.02.3.4", "1.02.3.2147483647", true},  // the resource code is 64-bit
+      {"1.02.3.4", "1.-2.3", false},
+      {"2147484.0.0", "1.02.3.9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.client) + " -> " + c.reply);
+    Commons::set_version(c.client);
+    DynamicDownload::dui = Reply(c.reply, "https://update.hx.test/res/");
+    auto controller = world().CreateObject("updateVersion")->AddComponent<DynamicDownload>();
+    EXPECT_EQ(controller->CheckNeedUpdate(), c.needUpdate);
+    if (!c.needUpdate) {
+      controller->updateVersionCheck();
+      EXPECT_EQ(controller->state(), STATE::VERSION_FAILED);
+    }
     world().DestroyImmediate(controller->gameObject());
   }
 }
