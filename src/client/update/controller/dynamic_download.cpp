@@ -13,6 +13,7 @@
 #include "client/platform/device/device_interface.h"
 #include "client/resources/copier/copy_res_componet.h"
 #include "client/resources/tables/local_text_table.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/support/update_hooks.h"
 #include "client/update/support/update_texts.h"
 #include "client/update/support/update_urls.h"
@@ -249,14 +250,23 @@ void DynamicDownload::downLoadAppInfo(float /*speed*/, float current, float leng
 }
 
 void DynamicDownload::SaveUpdateInfo() {
-  if (mUpdateResCount > 0 || localListChanged_) SaveFileList();
-  if (!mBResourceUpdateOk) {
+  // One version's set or none: the files of an update that gave up are dropped and the old ones stay,
+  // with their list and their version.
+  const bool complete = staged_.size() == plannedFiles_;
+  if (mBResourceUpdateOk && !complete) {
+    LogManager::GetInstance().error("update: {0} of {1} files verified", static_cast<int64_t>(staged_.size()),
+                                    static_cast<int64_t>(plannedFiles_));
+  }
+  const bool applied =
+      mBResourceUpdateOk && complete && ApplyStaged(hx::FormatV("{0}.{1:D2}.{2}.{3}", new1, new2, new3, new4));
+  if (!applied) {
+    DiscardStaged();
+    if (localListChanged_) SaveFileList();
     _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
     hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesFailed);
     LogManager::GetInstance().error("热更新失败");
     return;
   }
-  Commons::SaveVersion(hx::FormatV("{0}.{1:D2}.{2}.{3}", new1, new2, new3, new4));
   hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesSuccessed);
   if (needRestartGame) {
     hx::UpdateHooks::ShowMessage1(hx::UpdateText(500001, "更新完毕，需要重新启动游戏"),
@@ -350,6 +360,8 @@ void DynamicDownload::QueueOnPool(void (DynamicDownload::*step)()) {
 // --- Engine calls.
 
 void DynamicDownload::Start() {
+  // The entry finishes a cut-short pass first thing at start; a controller started another way does it here.
+  StagedUpdate::CompletePending(DataRoot());
   // Read here, on the main thread: the states entered on other threads reuse it.
   progressFormat_ = hx::UpdateText(70003);
   _state.store(STATE::WAIT_LOGIN, std::memory_order_release);

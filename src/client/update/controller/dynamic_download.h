@@ -181,6 +181,11 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // List downloads: a failure is tried again (the worker waits first) until the attempts run out.
   bool RetryList(const std::shared_ptr<DownloadFileEx>& downloader);
   void QueueOnPool(void (DynamicDownload::*step)());
+  // The verified files of this run, which wait staged until the whole set is in place.
+  std::vector<std::string> StagedPaths() const;
+  // Puts the staged files, the new local list and `version` in place as one set; false when that failed.
+  bool ApplyStaged(const std::string& version);
+  void DiscardStaged();
   void DestroyWorkers();
   std::string DataRoot() const;
   std::string ListUrl(const std::string& name) const;
@@ -199,6 +204,8 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // The local list differs from the file on disk and is written at the end of the road.
   bool localListChanged_ = false;
   std::unordered_set<std::string> downSet_;
+  OrderedFileMap staged_;
+  size_t plannedFiles_ = 0;  // files of the download plan; the set is put in place only when all were verified
   std::shared_ptr<DownloadFileEx> pFileListDownload_;
   std::shared_ptr<ManagedThread> scanThread_;
   std::shared_ptr<ManagedThread> checkThread_;

@@ -306,7 +306,7 @@ TEST_F(ControllerRunTest, WithoutAHookTheRestartPromptIsTheNativeDialog) {
   EXPECT_EQ(receiver_->calls, 0);
 }
 
-TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeepsFailingFailsTheUpdate) {
+TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeepsFailingLeavesTheOldSetWhole) {
   ServeTree({{"a.txt", "alpha"}, {"b.txt", "beta"}});
   Serve("/main/StandaloneWindows/a.txt", "alpha");
   failFirst_["/res/StandaloneWindows/a.txt"] = 1;
@@ -329,10 +329,14 @@ TEST_F(ControllerRunTest, TheMainSiteServesFromTheSecondAttemptAndAFileThatKeeps
   const size_t bBefore = server_->CountOf("/res/StandaloneWindows/b.txt");
   ASSERT_TRUE(RunUpdate(FaultReply("1.02.3.9")));
   EXPECT_EQ(receiver_->calls, 1);
+  // One version's set or none: the verified a.txt is dropped with the update, the old pair and its list stay.
   EXPECT_EQ(hx::testing::ReadText(Data() / "b.txt"), "beta");
-  EXPECT_EQ(hx::testing::ReadText(Data() / "a.txt"), "alpha 2");
+  EXPECT_EQ(hx::testing::ReadText(Data() / "a.txt"), "alpha");
+  EXPECT_FALSE(fs::exists(Data() / "a.txt.down"));
   EXPECT_EQ(Commons::version(), "1.02.3.4");
-  EXPECT_NE(hx::testing::ReadText(Data() / "filelist.config").find("a.txt=" + hx::testing::Md5Hex("alpha 2")), std::string::npos);
+  const std::string list = hx::testing::ReadText(Data() / "filelist.config");
+  EXPECT_NE(list.find("a.txt=" + hx::testing::Md5Hex("alpha") + "="), std::string::npos) << list;
+  EXPECT_EQ(list.find(hx::testing::Md5Hex("alpha 2")), std::string::npos) << list;
   EXPECT_EQ(server_->CountOf("/res/StandaloneWindows/b.txt") - bBefore,
             static_cast<size_t>(DownloadSettings::Current().maxAttempts));
   EXPECT_LE(server_->Requests().size() - before, 3u + DownloadSettings::Current().maxAttempts);

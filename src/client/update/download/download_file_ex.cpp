@@ -83,6 +83,7 @@ void DownloadFileEx::Reset() {
   m_sUrl.clear();
   m_dCallBack = nullptr;
   m_bSurportBreak = false;
+  m_bStage = false;
   m_sFilePath.clear();
 }
 
@@ -107,6 +108,7 @@ void DownloadFileEx::RunAttempt(std::stop_token stop) {
   request.url = GetUrl();
   request.filePath = m_sFilePath;
   request.wantMd5 = m_sWantMd5;
+  request.stageOnly = m_bStage;
   request.stop = stop;
   request.length = &m_nLength;
   request.current = &m_nCurrent;

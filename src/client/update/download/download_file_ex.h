@@ -69,6 +69,8 @@ class DownloadFileEx final : public UpdateComponent, public std::enable_shared_f
   bool m_bSurportBreak = false;
   DownloadCallback m_dCallBack;
   DownloadCallback m_Param;  // the pool keeps the task's own call-back here
+  // Plain file downloads: a verified file stays as m_sFilePath + ".down" instead of replacing its target.
+  bool m_bStage = false;
 
  private:
   void StartAttempt();
