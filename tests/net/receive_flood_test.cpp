@@ -18,6 +18,20 @@ namespace {
 
 using Net::testing::FloodServer;
 
+// Under the address sanitizer freed memory waits in its quarantine, so the process's size says little of
+// what the client holds; there the queue's own count is the measure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeIsTheMeasure = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeIsTheMeasure = false;
+#else
+constexpr bool kResidentSizeIsTheMeasure = true;
+#endif
+#else
+constexpr bool kResidentSizeIsTheMeasure = true;
+#endif
+
 // The process's resident memory, from the kernel's own count.
 size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -67,7 +81,7 @@ TEST_F(ReceiveFloodTest, ASlowMainThreadKeepsTheClientSmallAndGetsEveryFrameInOr
     peakGrowth = std::max(peakGrowth, resident > baseline ? resident - baseline : 0);
   };
   const auto end = std::chrono::steady_clock::now() + kRun;
-  while (std::chrono::steady_clock::now() < end && peakGrowth < kMemoryBound) take(true);
+  while (std::chrono::steady_clock::now() < end && (peakGrowth < kMemoryBound || !kResidentSizeIsTheMeasure)) take(true);
   server.Stop();
   // What the server wrote before it stopped is on its way: taken at full speed to the last frame.
   const auto drainLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -75,7 +89,9 @@ TEST_F(ReceiveFloodTest, ASlowMainThreadKeepsTheClientSmallAndGetsEveryFrameInOr
     take(false);
   }
 
-  EXPECT_LT(peakGrowth, kMemoryBound) << "resident memory grew by " << (peakGrowth >> 20) << " MiB";
+  if (kResidentSizeIsTheMeasure) {
+    EXPECT_LT(peakGrowth, kMemoryBound) << "resident memory grew by " << (peakGrowth >> 20) << " MiB";
+  }
   EXPECT_LE(peakHeld, heldBound);
   EXPECT_EQ(outOfOrder, 0u);
   EXPECT_EQ(received, server.sent()) << "every frame the server wrote";
