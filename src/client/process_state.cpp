@@ -28,6 +28,7 @@
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/scripting/sink/ostav_callback.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/download/download_settings.h"
 #include "client/update/support/update_hooks.h"
@@ -98,6 +99,7 @@ void ResetProcessState() {
   CopyResComponet::ResetStatics();
   hx::UpdateHooks::ResetStatics();
   DownloadSettings::ResetStatics();
+  StagedUpdate::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).
   CS::LogicHelper::ResetStatics();
   ObjectIDManager::ResetStatics();

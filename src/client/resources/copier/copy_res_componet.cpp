@@ -76,9 +76,9 @@ engine::Task CopyResComponet::CompareOldVersion(Self self) {
     if (stored.empty()) {
       due = true;
     } else if (CommonVariable::GetVersion(build, b1, b2, b3, b4) && CommonVariable::GetVersion(stored, s1, s2, s3, s4)) {
-      // (a × 1000 + b × 10 + c) × 10000 + d, the key the build pipeline compares by.
-      const int64_t buildNumber = (int64_t{b1} * 1000 + b2 * 10 + b3) * 10000 + b4;
-      const int64_t storedNumber = (int64_t{s1} * 1000 + s2 * 10 + s3) * 10000 + s4;
+      // (a × 1000 + b × 10 + c) × 10000 + d, the key the build pipeline compares by, in 64 bits.
+      const int64_t buildNumber = CommonVariable::ComparisonKey(b1, b2, b3) * 10000 + b4;
+      const int64_t storedNumber = CommonVariable::ComparisonKey(s1, s2, s3) * 10000 + s4;
       due = storedNumber < buildNumber;
     }
   }

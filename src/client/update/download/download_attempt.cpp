@@ -195,7 +195,7 @@ DownloadAttempt::Result DownloadAttempt::Plain(const Request& r) {
       problem = "MD5 " + result.md5 + " differs from the expected " + r.wantMd5;
     }
   }
-  if (!problem) {
+  if (!problem && !r.stageOnly) {
     // rename replaces the target in one step: a reader (or a crash) sees the old file or the new one.
     std::error_code ec;
     fs::rename(down, r.filePath, ec);

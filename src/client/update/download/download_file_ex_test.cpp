@@ -260,4 +260,27 @@ TEST_F(DownloadWorkerTest, APoolHandsTasksToTheFirstIdleWorkersAndCompletesAfter
   pool->Destroy();
 }
 
+// A call-back that starts the next download, which ends before the call-back returns (here it waits for
+// that): the next tick still delivers the second result instead of taking the worker back to Idle.
+TEST_F(DownloadWorkerTest, AResultOfADownloadStartedInTheCallBackIsNeverLost) {
+  auto worker = DownloadFileEx::Create();
+  std::vector<DownloadState> delivered;
+  DownloadCallback callback = [&](const std::shared_ptr<DownloadFileEx>& d) {
+    delivered.push_back(d->CurrentState());
+    if (delivered.size() > 1) return;
+    ASSERT_TRUE(d->DownloadMemory(Url("/missing"), callback, ""));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (d->CurrentState() == DownloadState::Downloading && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(d->CurrentState(), DownloadState::Downloading);
+  };
+  ASSERT_TRUE(worker->DownloadMemory(Url("/ok"), callback, ""));
+  ASSERT_TRUE(RunUntil([&] { return delivered.size() == 2; }));
+  EXPECT_EQ(delivered, (std::vector<DownloadState>{DownloadState::Success, DownloadState::Failed}));
+  world().RunFrames(3);
+  EXPECT_EQ(worker->CurrentState(), DownloadState::Idle);
+  worker->Destroy();
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ void DownloadPool::Download(const std::vector<DownloadTask>& tasks) {
 void DownloadPool::Give(const std::shared_ptr<DownloadFileEx>& worker, DownloadTask task) {
   worker->m_Param = std::move(task.m_Callback);
   worker->m_sWantMd5 = task.m_sWantMd5;
+  worker->m_bStage = task.m_bStage;
   std::weak_ptr<DownloadPool> pool = weak_from_this();
   worker->DownloadFile(task.m_sUrl, task.m_sFilePath, false,
                        [pool](const std::shared_ptr<DownloadFileEx>& downloader) {

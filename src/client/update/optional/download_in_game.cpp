@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "client/core/common_variable.h"
 #include "client/core/paths/directories.h"
@@ -34,9 +35,16 @@ bool ReadLine(const std::string& line, std::string& file, std::string& md5, int6
   }
 }
 
-// A folder's files are those under "feildName/": "Game1" never takes "Game10/...".
-bool InFolder(const std::string& path, const std::string& folder) {
-  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+// A folder's files are those with the folder as whole path segments anywhere in their path: "Game1" (or
+// "Game1/") takes "LoadResources/Game1/a.bin", never "Game10/a.bin" or "MyGame1/a.bin".
+bool InFolder(const std::string& path, std::string_view folder) {
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  if (folder.empty()) return false;
+  for (size_t at = path.find(folder); at != std::string::npos; at = path.find(folder, at + 1)) {
+    const size_t end = at + folder.size();
+    if ((at == 0 || path[at - 1] == '/') && end < path.size() && path[end] == '/') return true;
+  }
+  return false;
 }
 
 bool Missing(const std::string& path) {
