@@ -54,10 +54,10 @@ void RegisterResourceManager(luabind::Registrar& r) {
       .Function<&RM::InitShader>("InitShader")
       .Function<&RM::LoadFirstShader>("LoadFirstShader")
       .Function<&LoadResourceBrige>("LoadResourceBrige")
-      .Function<&RM::RequestLabelChar>("RequestLabelChar")
+      .Function<&RM::RequestLabelChar, luabind::NilAt<1>>("RequestLabelChar")
       .Function<&RM::GetIOSPathBlurPath>("GetIOSPathBlurPath")
       .Function<&RM::IsSplitRes>("IsSplitRes")
-      .Variable<&RM::font_huakang>("font_huakang")
+      .NullableVariable<&RM::font_huakang>("font_huakang")
       .Variable<&RM::MorvelResourcesNotIncluded>("MorvelResourcesNotIncluded")
       .Variable<&RM::MAXLOAD>("MAXLOAD")
       .EndClass();
@@ -66,7 +66,7 @@ void RegisterResourceManager(luabind::Registrar& r) {
 void RegisterCoroutineParam(luabind::Registrar& r) {
   r.BeginClass<CoroutineParam>("CoroutineParam")
       .Constructor<CoroutineParam>()
-      .Variable<&CoroutineParam::param>("param")
+      .NullableVariable<&CoroutineParam::param>("param")
       .Variable<&CoroutineParam::handle>("handle")
       .Variable<&CoroutineParam::handleWithParam>("handleWithParam")
       .Variable<&CoroutineParam::actionID>("actionID")

@@ -52,14 +52,14 @@ std::shared_ptr<engine::AsyncOperation> GetImageThenSet(const std::optional<std:
 void RegisterUiConstants(luabind::Registrar& r) {
   r.BeginStaticClass("GameConst")
       .Function<&GameConst::InitGameConst>("InitGameConst")
-      .Variable<&GameConst::mainCamera>("mainCamera")
-      .Variable<&GameConst::uiRootCamera>("uiRootCamera")
-      .Variable<&GameConst::uiRootPopCamera>("uiRootPopCamera")
-      .Variable<&GameConst::uiRootUICamera>("uiRootUICamera")
-      .Variable<&GameConst::uiRootPopUICamera>("uiRootPopUICamera")
-      .Variable<&GameConst::uiRoot>("uiRoot")
-      .Variable<&GameConst::uiRootTransform>("uiRootTransform")
-      .Variable<&FloatRoot, &SetFloatRoot>("FloatMessageRootUI")
+      .NullableVariable<&GameConst::mainCamera>("mainCamera")
+      .NullableVariable<&GameConst::uiRootCamera>("uiRootCamera")
+      .NullableVariable<&GameConst::uiRootPopCamera>("uiRootPopCamera")
+      .NullableVariable<&GameConst::uiRootUICamera>("uiRootUICamera")
+      .NullableVariable<&GameConst::uiRootPopUICamera>("uiRootPopUICamera")
+      .NullableVariable<&GameConst::uiRoot>("uiRoot")
+      .NullableVariable<&GameConst::uiRootTransform>("uiRootTransform")
+      .NullableVariable<&FloatRoot, &SetFloatRoot>("FloatMessageRootUI")
       .EndClass();
 
   r.BeginClass<FullScreenSprite, engine::WenkBehaviour>("FullScreenSprite").EndClass();
@@ -96,7 +96,7 @@ void RegisterCustomTable(luabind::Registrar& r) {
 void RegisterDynamicImage(luabind::Registrar& r) {
   r.BeginStaticClass("DynamicImage")
       .Function<&GetImage>("GetImage")
-      .Function<&GetImageThenSet>("GetImageThenSet")
+      .Function<&GetImageThenSet, luabind::NilAt<3, 4>>("GetImageThenSet")
       .Function<&DynamicImage::WrapPath>("WrapPath")
       .Function<&DynamicImage::Clean>("Clean")
       .ReadOnly<&CacheDir>("CacheDir")

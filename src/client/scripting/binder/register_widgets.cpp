@@ -146,7 +146,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&EventCamera::mouseClickThreshold>("mouseClickThreshold")
       .Variable<&EventCamera::touchDragThreshold>("touchDragThreshold")
       .Variable<&EventCamera::touchClickThreshold>("touchClickThreshold")
-      .Variable<&CurrentCamera, &EventCamera::set_currentCamera>("currentCamera")
+      .NullableVariable<&CurrentCamera, &EventCamera::set_currentCamera>("currentCamera")
       .ReadOnly<&CurrentTouchPos>("currentTouchPosition")
       .ReadOnly<&CurrentTouchId>("currentTouchID")
       .ReadOnly<&EventCamera::hoveredObject>("hoveredObject")
@@ -190,10 +190,10 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&FontAdvance>("CalculateWidth")
       .EndClass();
   r.BeginClass<TextureWidget, BasicSprite>("GlivTexture")
-      .Variable<&TextureGet, &TextureSet>("mainTexture")
+      .NullableVariable<&TextureGet, &TextureSet>("mainTexture")
       .EndClass();
   r.BeginClass<Sprite, BasicSprite>("GlivSprite")
-      .Variable<&Sprite::atlas, &Sprite::set_atlas>("atlas")
+      .NullableVariable<&Sprite::atlas, &Sprite::set_atlas>("atlas")
       .Variable<&Sprite::spriteName, &Sprite::set_spriteName>("spriteName")
       .ReadOnly<&SpriteValid>("isValid")
       .EndClass();
@@ -224,7 +224,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .EndClass();
   r.BeginClass<InputField, engine::WenkBehaviour>("GlivInput")
       .Variable<&InputField::value, &InputField::set_value>("value")
-      .Variable<&InputField::label>("label")
+      .NullableVariable<&InputField::label>("label")
       .Variable<&InputField::defaultText>("defaultText")
       .Variable<&InputField::characterLimit>("characterLimit")
       .ReadOnly<&InputField::isSelected>("isSelected")
@@ -236,8 +236,8 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&ScrollView::disableDragIfFits>("disableDragIfFits")
       .Variable<&ScrollView::momentumAmount>("momentumAmount")
       .Variable<&ScrollView::scrollWheelFactor>("scrollWheelFactor")
-      .Variable<&ScrollView::horizontalScrollBar>("horizontalScrollBar")
-      .Variable<&ScrollView::verticalScrollBar>("verticalScrollBar")
+      .NullableVariable<&ScrollView::horizontalScrollBar>("horizontalScrollBar")
+      .NullableVariable<&ScrollView::verticalScrollBar>("verticalScrollBar")
       .Variable<&ScrollView::onDragStarted>("onDragStarted")
       .Variable<&ScrollView::onDragFinished>("onDragFinished")
       .Variable<&ScrollView::onStoppedMoving>("onStoppedMoving")
@@ -284,20 +284,20 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&ButtonAddOnClick>("AddOnClick")
       .EndClass();
   r.BeginClass<TextList, engine::WenkBehaviour>("GlivTextList")
-      .Variable<&TextList::textLabel>("textLabel")
+      .NullableVariable<&TextList::textLabel>("textLabel")
       .Variable<&TextList::paragraphHistory>("paragraphHistory")
       .Function<&TextList::Add>("Add")
       .Function<&TextList::Clear>("Clear")
       .EndClass();
   r.BeginClass<PlayTween, engine::WenkBehaviour>("GlivPlayTween")
-      .Variable<&PlayTween::tweenTarget>("tweenTarget")
+      .NullableVariable<&PlayTween::tweenTarget>("tweenTarget")
       .Variable<&PlayTween::tweenGroup>("tweenGroup")
       .Variable<&PlayTween::resetOnPlay>("resetOnPlay")
       .Variable<&PlayTween::includeChildren>("includeChildren")
       .Function<&PlayTween::Play>("Play")
       .EndClass();
   r.BeginClass<DragScrollView, engine::WenkBehaviour>("GlivDragScrollView")
-      .Variable<&DragScrollView::scrollView>("scrollView")
+      .NullableVariable<&DragScrollView::scrollView>("scrollView")
       .EndClass();
   r.BeginClass<SpriteAnimation, engine::WenkBehaviour>("GlivSpriteAnimation")
       .Variable<&SpriteAnimation::framesPerSecond>("framesPerSecond")
@@ -355,7 +355,7 @@ void RegisterWidgets(luabind::Registrar& r) {
   r.BeginClass<Toggle, engine::WenkBehaviour>("GlivToggle")
       .Variable<&Toggle::value, &Toggle::set_value>("value")
       .Variable<&Toggle::group>("group")
-      .Variable<&Toggle::activeSprite>("activeSprite")
+      .NullableVariable<&Toggle::activeSprite>("activeSprite")
       .Variable<&Toggle::startsActive>("startsActive")
       .Variable<&Toggle::optionCanBeNone>("optionCanBeNone")
       .Variable<&Toggle::validator>("validator")
@@ -369,11 +369,11 @@ void RegisterWidgets(luabind::Registrar& r) {
       .EndClass();
   r.BeginStaticClass("GlivTools")
       .Function<&ToolsAddChild>("AddChild")
-      .Function<&ToolsAddChildOf>("AddChild")
-      .Function<&ToolsNextDepth>("CalculateNextDepth")
-      .Function<&WidgetTools::SetActive>("SetActive")
-      .Function<&WidgetTools::MarkAsChanged>("MarkParentAsChanged")
-      .Function<&WidgetTools::GetRoot>("GetRoot")
+      .Function<&ToolsAddChildOf, luabind::NilAt<2>>("AddChild")
+      .Function<&ToolsNextDepth, luabind::NilAt<1>>("CalculateNextDepth")
+      .Function<&WidgetTools::SetActive, luabind::NilAt<1>>("SetActive")
+      .Function<&WidgetTools::MarkAsChanged, luabind::NilAt<1>>("MarkParentAsChanged")
+      .Function<&WidgetTools::GetRoot, luabind::NilAt<1>>("GetRoot")
       .EndClass();
 
   r.BeginClass<sprites2d::SpriteAnimator, engine::WenkBehaviour>("ZeltSpriteAnimator")
@@ -434,9 +434,9 @@ void RegisterWidgets(luabind::Registrar& r) {
   r.BeginClass<ProgressBar, engine::WenkBehaviour>("GlivProgressBar")
       .Variable<&ProgressBar::value, &ProgressBar::set_value>("value")
       .Variable<&ProgressBar::alpha, &ProgressBar::set_alpha>("alpha")
-      .Variable<&ProgressBar::foregroundWidget>("foregroundWidget")
-      .Variable<&ProgressBar::backgroundWidget>("backgroundWidget")
-      .Variable<&ProgressBar::thumb>("thumb")
+      .NullableVariable<&ProgressBar::foregroundWidget>("foregroundWidget")
+      .NullableVariable<&ProgressBar::backgroundWidget>("backgroundWidget")
+      .NullableVariable<&ProgressBar::thumb>("thumb")
       .Variable<&ProgressBar::numberOfSteps>("numberOfSteps")
       .Variable<&ProgressBar::onDragFinished>("onDragFinished")
       .ReadOnly<&BarCurrent>("current")
@@ -444,7 +444,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&ProgressBar::ForceUpdate>("ForceUpdate")
       .EndClass();
   r.BeginClass<ButtonColor, engine::WenkBehaviour>("GlivButtonColor")
-      .Variable<&ButtonColor::tweenTarget>("tweenTarget")
+      .NullableVariable<&ButtonColor::tweenTarget>("tweenTarget")
       .Variable<&ButtonColor::hover>("hover")
       .Variable<&ButtonColor::pressed>("pressed")
       .Variable<&ButtonColor::disabledColor>("disabledColor")
@@ -477,7 +477,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&sprites2d::BaseSprite::color, &sprites2d::BaseSprite::set_color>("color")
       .Variable<&sprites2d::BaseSprite::scale, &sprites2d::BaseSprite::set_scale>("scale")
       .Variable<&sprites2d::BaseSprite::spriteId, &sprites2d::BaseSprite::set_spriteId>("spriteId")
-      .Variable<&sprites2d::BaseSprite::collection, &sprites2d::BaseSprite::set_collection>("collection")
+      .NullableVariable<&sprites2d::BaseSprite::collection, &sprites2d::BaseSprite::set_collection>("collection")
       .ReadOnly<&sprites2d::BaseSprite::spriteName>("spriteName")
       .Function<&ZeltSetSprite>("SetSprite")
       .EndClass();
@@ -578,7 +578,7 @@ void RegisterCamera(luabind::Registrar& r) {
       .Variable<&Camera::cullingMask>("cullingMask")
       .Variable<&Camera::clearFlags>("clearFlags")
       .Variable<&Camera::backgroundColor>("backgroundColor")
-      .Variable<&CameraTarget, &CameraSetTarget>("targetTexture")
+      .NullableVariable<&CameraTarget, &CameraSetTarget>("targetTexture")
       .ReadOnly<&Camera::main>("main")
       .ReadOnly<&CameraPixelWidth>("pixelWidth")
       .ReadOnly<&CameraPixelHeight>("pixelHeight")
@@ -623,7 +623,7 @@ void RegisterMaterial(luabind::Registrar& r) {
 }
 void RegisterRenderer(luabind::Registrar& r) {
   r.BeginClass<engine::Renderer, engine::Behaviour>("Renderer")
-      .Variable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
+      .NullableVariable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
       .Variable<&engine::Renderer::sortingOrder>("sortingOrder")
       .ReadOnly<&engine::Renderer::material>("material")
       .EndClass();
@@ -649,7 +649,7 @@ void RegisterBoxCollider(luabind::Registrar& r) {
 }
 void RegisterAnimation(luabind::Registrar& r) {
   r.BeginClass<engine::Animation, engine::WenkBehaviour>("Animation")
-      .Variable<&engine::Animation::clip>("clip")
+      .NullableVariable<&engine::Animation::clip>("clip")
       .Variable<&engine::Animation::playAutomatically>("playAutomatically")
       .ReadOnly<&engine::Animation::isPlaying>("isPlaying")
       .Function<&AnimationPlayName>("Play")
@@ -682,7 +682,7 @@ void RegisterAnimationState(luabind::Registrar& r) {
 }
 void RegisterAnimator(luabind::Registrar& r) {
   r.BeginClass<engine::Animator, engine::WenkBehaviour>("Animator")
-      .Variable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
+      .NullableVariable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
           "runtimeAnimatorController")
       .Variable<&engine::Animator::speed>("speed")
       .Function<&AnimatorPlayHash>("Play")
