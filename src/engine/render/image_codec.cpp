@@ -11,11 +11,6 @@
 namespace engine {
 namespace {
 
-bool SizeAcceptable(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         width * height <= kMaxImagePixels;
-}
-
 DecodedImage Fail(std::string why) { return DecodedImage{std::nullopt, std::move(why)}; }
 
 DecodedImage DecodePng(std::span<const uint8_t> bytes) {
@@ -25,7 +20,7 @@ DecodedImage DecodePng(std::span<const uint8_t> bytes) {
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
     return Fail(std::string("PNG: ") + png.message);
   }
-  if (!SizeAcceptable(png.width, png.height)) {
+  if (!ImageSizeAcceptable(png.width, png.height)) {
     png_image_free(&png);
     return Fail("PNG: image size out of range");
   }
@@ -66,7 +61,7 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, PixelImage* out, JpegError* 
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
-  if (!SizeAcceptable(info.image_width, info.image_height)) {
+  if (!ImageSizeAcceptable(info.image_width, info.image_height)) {
     std::snprintf(error->message, sizeof error->message, "image size out of range");
     jpeg_destroy_decompress(&info);
     return false;

@@ -11,10 +11,6 @@
 
 namespace engine {
 
-// Images beyond these bounds are refused before any pixel memory is taken.
-inline constexpr int32_t kMaxImageSide = 16384;
-inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
-
 struct DecodedImage {
   std::optional<PixelImage> image;
   std::string error;  // why there is no image

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 
 #include <jpeglib.h>
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/texture.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 namespace {
@@ -85,6 +88,16 @@ TEST(ImageCodecTest, JpegDecodesAndBadBytesAreReported) {
   auto broken = std::make_shared<Texture2D>("broken", *info, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1});
   EXPECT_THROW(broken->pixels(), AssetError);
   EXPECT_THROW(EncodePng(PixelImage()), std::runtime_error);
+}
+
+// A size that a script or a file names is checked before any pixel memory is taken.
+TEST(ImageCodecTest, ImagesBeyondTheSizeBoundsAreRefusedBeforeTheirPixels) {
+  EXPECT_THROW(Texture2D(kMaxImageSide + 1, 1), std::length_error);
+  EXPECT_THROW(Texture2D(std::numeric_limits<int32_t>::max(), 1), std::length_error);
+  EXPECT_THROW(Texture2D(kMaxImageSide, kMaxImageSide), std::length_error);  // beyond the pixel count
+  EXPECT_THROW(RenderTexture(1, std::numeric_limits<int32_t>::max()), std::length_error);
+  EXPECT_EQ(Texture2D(kMaxImageSide, 1).width(), kMaxImageSide);
+  EXPECT_EQ(PixelImage(-5, 3).width(), 0);
 }
 
 }  // namespace

@@ -57,7 +57,11 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc,
   static std::string Switch10Thd(int64_t value);
   static std::string GetLotteryTxt(int64_t num);
   static bool UseTelephoneCharge();
+  // Pads x2Num with leading "0" to allLen UTF-16 units.
   static std::string X2NumberAddBit(const std::string& x2Num, int32_t allLen);
+  // A text made to a length the caller names (padding, random sequences) is refused with
+  // std::length_error beyond this: such a length is a script's mistake, and it would ask for gigabytes.
+  static constexpr int32_t kMaxMadeTextLength = 1 << 20;
   static std::string GetColorByPercent(uint32_t percent);
   // Absent for a rank other than 1 to 3 or a text that is no number.
   static std::optional<std::string> GetRankFlowerSprite(const std::string& strRank);
