@@ -46,11 +46,11 @@ ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
 std::shared_ptr<engine::Routine> GetAssetBundleTask(const std::string& file,
                                                     std::shared_ptr<CoroutineAssetBundleRequest> param) {
   if (!param) throw std::invalid_argument("GetAssetBundle: no request record");
-  return std::make_shared<engine::Routine>(H::GetAssetBundle(file, std::move(param)));
+  return engine::Routine::Of(H::GetAssetBundle(file, std::move(param)));
 }
 std::shared_ptr<engine::Routine> GetFileTask(const std::string& file, std::shared_ptr<CoroutineParamBytes> param) {
   if (!param) throw std::invalid_argument("GetFile: no byte record");
-  return std::make_shared<engine::Routine>(H::GetFile(file, std::move(param)));
+  return engine::Routine::Of(H::GetFile(file, std::move(param)));
 }
 
 using TimeWindow = void (*)(const std::string&, const std::string&, hx::TickDateTime, bool, hx::TickDateTime&,

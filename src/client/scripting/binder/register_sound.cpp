@@ -1,15 +1,15 @@
 // What the scripts reach of the sound manager, the sound requests and the engine's audio clip and source.
-// The requests cross as operations already running on the common task host (StartedTask).
+// The requests cross as routines: nothing loads or plays until the script runs one (Commons.StartCoroutine).
 
 #include <memory>
 #include <string>
 
 #include "client/scripting/binder/lua_binder.h"
-#include "client/scripting/binder/started_task.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "engine/assets/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/tasks/routine.h"
 #include "luabind/registrar.h"
 
 namespace binder {
@@ -19,31 +19,31 @@ namespace {
 using TemplatePlugins::AudioMgr::AudioManager;
 using TemplatePlugins::AudioMgr::AudioPlay;
 using Clip = std::shared_ptr<engine::AudioClip>;
-using Operation = std::shared_ptr<engine::AsyncOperation>;
+using Routine = std::shared_ptr<engine::Routine>;
 using Object = std::shared_ptr<engine::SceneObject>;
 using PlacedSound = void (*)(const Clip&, const std::shared_ptr<engine::Transform>&, float);
 
-Operation PlayAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudio(name)); }
-Operation PlayAudioWithCallback(AudioPlay* p, const std::string& name, AudioPlay::recordCallback cb) {
-  return StartedTask::Start(p->PlayAudio(name, std::move(cb)));
+Routine PlayAudio(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudio(name)); }
+Routine PlayAudioWithCallback(AudioPlay* p, const std::string& name, AudioPlay::recordCallback cb) {
+  return engine::Routine::Of(p->PlayAudio(name, std::move(cb)));
 }
-Operation PlayAudioAt(AudioPlay* p, const std::string& name, std::shared_ptr<engine::Transform> at) {
-  return StartedTask::Start(p->PlayAudio(name, std::move(at)));
+Routine PlayAudioAt(AudioPlay* p, const std::string& name, std::shared_ptr<engine::Transform> at) {
+  return engine::Routine::Of(p->PlayAudio(name, std::move(at)));
 }
-Operation PlayAudios(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudios(name)); }
-Operation PlayAudioLoop(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop(name)); }
-Operation PlayAudioLoop2(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop2(name)); }
-Operation PlayAudioLoop3(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop3(name)); }
-Operation PlayFqzsAudioLoop2(AudioPlay* p, const std::string& name) {
-  return StartedTask::Start(p->PlayFqzsAudioLoop2(name));
+Routine PlayAudios(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudios(name)); }
+Routine PlayAudioLoop(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop(name)); }
+Routine PlayAudioLoop2(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop2(name)); }
+Routine PlayAudioLoop3(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop3(name)); }
+Routine PlayFqzsAudioLoop2(AudioPlay* p, const std::string& name) {
+  return engine::Routine::Of(p->PlayFqzsAudioLoop2(name));
 }
-Operation LoadAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->LoadAudio(name)); }
-Operation RePlayAudioLoop1(AudioPlay* p) { return StartedTask::Start(p->RePlayAudioLoop1()); }
-Operation PlayAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
-  return StartedTask::Start(p->PlayAudioInGameObject(name, isLoop, std::move(go), pitch));
+Routine LoadAudio(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->LoadAudio(name)); }
+Routine RePlayAudioLoop1(AudioPlay* p) { return engine::Routine::Of(p->RePlayAudioLoop1()); }
+Routine PlayAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return engine::Routine::Of(p->PlayAudioInGameObject(name, isLoop, std::move(go), pitch));
 }
-Operation PlayQJVAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
-  return StartedTask::Start(p->PlayQJVAudioInGameObject(name, isLoop, std::move(go), pitch));
+Routine PlayQJVAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return engine::Routine::Of(p->PlayQJVAudioInGameObject(name, isLoop, std::move(go), pitch));
 }
 
 }  // namespace
