@@ -41,7 +41,17 @@ local kMaxArity = 10
 local kMiB = string.rep("s", 1024 * 1024)
 
 local counts = {functions = 0, signatures = 0, setters = 0, calls = 0}
+-- What the sweep could not reach in full, by the reason: a kind of argument it has no sample of (the calls
+-- still try every position up to that argument) or too many arguments.
 local partial = {}
+local function partly(reason, path)
+  local entry = partial[reason]
+  if not entry then
+    entry = {}
+    partial[reason] = entry
+  end
+  entry[#entry + 1] = path
+end
 
 local function isC(f) return type(f) == "function" and debug.getinfo(f, "S").what == "C" end
 local function pack(...) return {n = select("#", ...), ...} end
@@ -170,6 +180,32 @@ local function collectSamples()
     if isC(new) then
       local ok, made = pcall(new)
       if ok and S.classof(made) then addMaker(S.classof(made), new) end
+    end
+    for _, name in ipairs({"GetInstance", "getInstance", "Instance"}) do
+      local instance = rawget(class.table, name)
+      if isC(instance) then
+        local ok, made = pcall(instance)
+        if ok then remember(made) end
+      end
+    end
+  end
+  -- What the samples lead to (a component's object, a camera's target, ...), one step on.
+  local found = {}
+  for path, list in pairs(makers) do found[#found + 1] = {path = path, make = list[1]} end
+  table.sort(found, function(a, b) return a.path < b.path end)
+  for _, sample in ipairs(found) do
+    local ok, value = pcall(sample.make)
+    local class = classes[sample.path]
+    if ok and class then
+      for _, name in ipairs(class.record.getters) do
+        local read, got = pcall(function() return value[name] end)
+        local path = read and S.classof(got)
+        if path then
+          addMaker(path, function() return sample.make()[name] end)  -- made again in the scene of its use
+        elseif read then
+          remember(got)
+        end
+      end
     end
   end
   step(1)
@@ -312,11 +348,11 @@ local hostile = {
 local function sweepSignature(f, path, entryFn)
   local n, fill, complete, missing = discover(f, path)
   if not n then
-    partial[#partial + 1] = path .. ": takes more than " .. kMaxArity .. " arguments"
+    partly("more than " .. kMaxArity .. " arguments", path)
     return
   end
   counts.signatures = counts.signatures + 1
-  if not complete then partial[#partial + 1] = path .. ": no sample for " .. tostring(missing) end
+  if not complete then partly("no sample of " .. tostring(missing), path) end
   for position = 1, n do
     for _, h in ipairs(hostile) do
       local args = build(fill, n)
@@ -413,7 +449,7 @@ local function sweepSetters()
           if sample ~= nil then
             sweepSetter(sample, name, full)
           else
-            partial[#partial + 1] = full .. ": no sample of " .. path
+            partly("no sample of " .. path, full)
           end
         end
       end
@@ -435,7 +471,13 @@ sweepFunctions()
 sweepSetters()
 S.case("the end of the sweep")
 step(2)
-table.sort(partial)
-for _, line in ipairs(partial) do io.write("sweep: partly reached: ", line, "\n") end
+local reasons = {}
+for reason in pairs(partial) do reasons[#reasons + 1] = reason end
+table.sort(reasons)
+for _, reason in ipairs(reasons) do
+  local paths = partial[reason]
+  table.sort(paths)
+  io.write(string.format("sweep: partly reached (%s): %d, e.g. %s\n", reason, #paths, paths[1]))
+end
 io.write(string.format("sweep: %d functions (%d signatures) and %d setters called, %d calls; no crash, no hang\n",
                        counts.functions, counts.signatures, counts.setters, counts.calls))
