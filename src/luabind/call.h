@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <type_traits>
@@ -61,6 +62,12 @@ inline constexpr bool kObjectParameter<std::shared_ptr<T>> = std::is_class_v<T>;
 template <typename T>
 inline constexpr bool kObjectParameter<T*> = std::is_class_v<T>;
 
+// Call-back parameters: nil is a call-back that does nothing, except in the choice among a name's signatures.
+template <typename T>
+inline constexpr bool kDelegateParameter = false;
+template <typename Sig>
+inline constexpr bool kDelegateParameter<std::function<Sig>> = true;
+
 constexpr bool NilAllowedAt(uint32_t mask, size_t index) { return ((mask >> (index + 1)) & 1u) != 0; }
 
 template <typename A>
@@ -80,6 +87,9 @@ struct Arg {
       return Stack<Store>::Check(L, idx, argNo);
     }
   }
+  // Whether the value fits this signature, in the choice among a name's signatures: nil picks no signature
+  // that takes a call-back there (the shape is the entry's to refuse), nor one that takes an object, unless
+  // the registration lets nil through.
   template <bool kNil = false>
   static bool Is(lua_State* L, int idx, bool strict) {
     if constexpr (kOut) {
@@ -87,6 +97,9 @@ struct Arg {
     } else {
       if constexpr (kNil && kObject) {
         if (lua_isnoneornil(L, idx)) return true;
+      }
+      if constexpr (kDelegateParameter<Store>) {
+        if (lua_isnoneornil(L, idx)) return false;
       }
       return Stack<Store>::Is(L, idx, strict);
     }

@@ -98,6 +98,11 @@ struct Tools {
     child->parent = parent;
   }
   static inline std::shared_ptr<Widget> current = std::make_shared<Widget>("current");
+  static std::string RunWith(int32_t, std::function<void()> fn) {
+    fn();
+    return "call-back";
+  }
+  static std::string RunOn(int32_t, std::shared_ptr<Widget> w) { return w->name(); }
   static inline IntEvent event;
 };
 
@@ -166,6 +171,8 @@ class RegistrarTest : public ::testing::Test {
         .Function<&Tools::MakeOpaque>("MakeOpaque")
         .Function<&Tools::OpaqueTag, luabind::NilAt<1>>("OpaqueTag")
         .Function<&Tools::Attach, luabind::NilAt<2>>("Attach")
+        .Function<&Tools::RunWith>("Run")
+        .Function<&Tools::RunOn>("Run")
         .Variable<&Tools::counter>("counter")
         .Variable<&Tools::current>("current")
         .ReadOnly<&Tools::label>("label")
@@ -379,6 +386,8 @@ TEST_F(RegistrarTest, NilOrAnotherTypeWhereAnObjectIsRequiredIsTheEntrysInvalidA
       {"b.parent = {}", "invalid arguments to method: CS.Button.parent"},
       {"CS.Tools.current = nil", "invalid arguments to method: CS.Tools.current"},
       {"w.owner = o", "invalid arguments to method: CS.Widget.owner"},
+      // Among signatures nil picks none that takes an object or a call-back there.
+      {"CS.Tools.Run(1, nil)", "invalid arguments to method: CS.Tools.Run"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
   EXPECT_EQ(Tools::current->name(), "current");
@@ -396,6 +405,7 @@ TEST_F(RegistrarTest, NilOrAnotherTypeWhereAnObjectIsRequiredIsTheEntrysInvalidA
   state.DoString("w.parent = b CS.Tools.Attach(b, w) CS.Tools.Attach(w, nil) w.owner = b w.owner = nil");
   EXPECT_EQ(Eval("tostring(w.parent) .. ',' .. tostring(w.owner) .. ',' .. b.parent:Describe('')"), "nil,nil,w");
   EXPECT_EQ(Eval("CS.Tools.OpaqueTag(nil)"), "none");
+  EXPECT_EQ(Eval("CS.Tools.Run(1, function() end) .. ',' .. CS.Tools.Run(1, w)"), "call-back,w");
 }
 
 TEST_F(RegistrarTest, ALazyTypeFirstPushedInsideACoroutineBindsToo) {

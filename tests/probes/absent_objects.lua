@@ -23,6 +23,11 @@ for _, case in ipairs(refused) do
   probe.raises(case[1], invalid("TemplatePlugins.Utility.OstavEngineHelperFunc." .. case[2]), case[2])
 end
 
+-- A sound request with nil for its transform or call-back fits none of its forms.
+local AudioPlay = require("TemplatePlugins.AudioMgr.AudioPlay")
+probe.raises(function() AudioPlay.shareAudioPlay:PlayAudio("Sound/Beep", nil) end,
+             invalid("TemplatePlugins.AudioMgr.AudioPlay.PlayAudio"), "PlayAudio(name, nil)")
+
 -- The lists the native side fills stay lists.
 for _, name in ipairs({"loadingFiles", "objectIDDelList"}) do
   probe.raises(function() DataForLua[name] = nil end, invalid("DataForLua." .. name), name .. " = nil")
