@@ -41,16 +41,22 @@ local kMaxArity = 10
 local kMiB = string.rep("s", 1024 * 1024)
 
 local counts = {functions = 0, signatures = 0, setters = 0, calls = 0}
+-- The list under key in t, made on first use.
+local function listIn(t, key)
+  local list = t[key]
+  if not list then
+    list = {}
+    t[key] = list
+  end
+  return list
+end
+
 -- What the sweep could not reach in full, by the reason: a kind of argument it has no sample of (the calls
 -- still try every position up to that argument) or too many arguments.
 local partial = {}
 local function partly(reason, path)
-  local entry = partial[reason]
-  if not entry then
-    entry = {}
-    partial[reason] = entry
-  end
-  entry[#entry + 1] = path
+  local list = listIn(partial, reason)
+  list[#list + 1] = path
 end
 
 local function isC(f) return type(f) == "function" and debug.getinfo(f, "S").what == "C" end
@@ -133,11 +139,7 @@ local makers = {}   -- class path -> list of makers
 local lists, maps = {}, {}
 
 local function addMaker(path, make)
-  local list = makers[path]
-  if not list then
-    list = {}
-    makers[path] = list
-  end
+  local list = listIn(makers, path)
   if #list < 4 then list[#list + 1] = make end
 end
 
