@@ -3,7 +3,6 @@
 #include "client/net/game_networks.h"
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
-#include "client/platform/device/photo_handle.h"
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/funnel/user_behaviour_record.h"
 #include "client/platform/funnel/user_lost_analysis.h"
@@ -131,7 +130,6 @@ void ResetProcessState() {
   UserBehaviourRecord::ResetStatics();
   ChannelBridge::ResetStatics();
   CS::DeviceInterface::ResetStatics();
-  PhotoHandle::ResetStatics();
   DeviceCallBackManager::ResetStatics();
   engine::java::Registry::ResetStatics();
   TemplatePlugins::Utility::OstavEngineHelperFunc::ResetStatics();

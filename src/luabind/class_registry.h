@@ -109,6 +109,11 @@ class ClassRegistry {
     return it == overloads_.end() ? nullptr : it->second.get();
   }
 
+  // For tools that walk the script tree: the record behind a pointer found in it (a class table's
+  // "__class", a function entry's second upvalue), or null when the pointer is no record of this registry.
+  const ClassInfo* FindClassRecord(const void* p) const;
+  const OverloadSet* FindOverloadSet(const void* p) const;
+
  private:
   std::vector<ClassInfo*> bySlot_;
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> byType_;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "luabind/object_access.h"
 #include "luabind/object_translator.h"
@@ -133,9 +135,10 @@ int InstanceNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (lua_islightuserdata(L, -1)) {
+      // (self, value), the variable's name above them for the setter's error text.
       CFn setter = ToCFn(lua_touserdata(L, -1));
       lua_settop(L, 3);
-      lua_remove(L, 2);
+      lua_insert(L, 2);
       return setter(L);
     }
     if (lua_isboolean(L, -1)) {
@@ -183,10 +186,11 @@ int StaticNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (lua_islightuserdata(L, -1)) {
+      // (value), the variable's name above it for the setter's error text.
       CFn setter = ToCFn(lua_touserdata(L, -1));
       lua_settop(L, 3);
       lua_remove(L, 1);
-      lua_remove(L, 1);
+      lua_insert(L, 1);
       return setter(L);
     }
     if (lua_isboolean(L, -1)) {
@@ -231,7 +235,34 @@ int DefaultEquals(lua_State* L) {
   return 1;
 }
 
+// The "invalid arguments" text of the registered entry running now, or none outside one: a function or
+// constructor (its name and overload set are its upvalues) or a property setter (run by a class's
+// __newindex, which keeps the variable's name above the setter's arguments).
+std::optional<std::string> EntryInvalidArgumentsText(lua_State* L) {
+  if (lua_type(L, lua_upvalueindex(1)) == LUA_TSTRING && lua_islightuserdata(L, lua_upvalueindex(2))) {
+    return static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)))->errorText;
+  }
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) == 0 || lua_getinfo(L, "f", &ar) == 0) return std::nullopt;
+  const CFn running = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  const int nameIndex = running == InstanceNewIndex ? 3 : running == StaticNewIndex ? 2 : 0;
+  if (nameIndex == 0 || lua_type(L, nameIndex) != LUA_TSTRING) return std::nullopt;
+  return "invalid arguments to method: " + UpvalueClass(L)->path + "." + lua_tostring(L, nameIndex);
+}
+
 }  // namespace
+
+void PushNativeError(lua_State* L, const std::exception& error) {
+  RecordNativeError(L, std::current_exception());
+  if (dynamic_cast<const InvalidObjectArgument*>(&error) != nullptr) {
+    if (auto text = EntryInvalidArgumentsText(L)) {
+      lua_pushlstring(L, text->data(), text->size());
+      return;
+    }
+  }
+  lua_pushstring(L, error.what());
+}
 
 void RaiseInvalidArguments(lua_State* L) {
   const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)));

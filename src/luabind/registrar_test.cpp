@@ -22,6 +22,8 @@ class Widget : public engine::Object {
   std::string Describe(const std::string& prefix) const { return prefix + name(); }
   int32_t depth = 3;
   std::string secret;
+  std::shared_ptr<Widget> parent;  // required: nil is refused
+  std::shared_ptr<Widget> owner;   // may be absent
 
  private:
   int32_t width_ = 10;
@@ -94,7 +96,21 @@ struct Tools {
   static LazyMode GetLazyMode() { return LazyMode::Fast; }
   static std::shared_ptr<Opaque> MakeOpaque(const std::string& tag) { return std::make_shared<Opaque>(Opaque{tag}); }
   static std::string OpaqueTag(std::shared_ptr<Opaque> o) { return o ? o->tag : "none"; }
+  static void Attach(const std::shared_ptr<Widget>& child, const std::shared_ptr<Widget>& parent) {
+    child->parent = parent;
+  }
+  static inline std::shared_ptr<Widget> current = std::make_shared<Widget>("current");
+  static std::string RunWith(int32_t, std::function<void()> fn) {
+    fn();
+    return "call-back";
+  }
+  static std::string RunOn(int32_t, std::shared_ptr<Widget> w) { return w->name(); }
   static inline IntEvent event;
+};
+
+struct Holder {
+  explicit Holder(std::shared_ptr<Widget> w) : widget(std::move(w)) {}
+  std::shared_ptr<Widget> widget;
 };
 
 struct EventOwner : engine::Object {
@@ -161,6 +177,8 @@ class RegistrarTest : public ::testing::Test {
         .WriteOnly<&Widget::set_Secret>("Secret")
         .Variable<&WidgetTitle, &SetWidgetTitle>("title")
         .ReadOnly<&WidgetArea>("area")
+        .Variable<&Widget::parent>("parent")
+        .NullableVariable<&Widget::owner>("owner")
         .Constant("MaxDepth", 99)
         .EndClass();
     r.BeginStaticClass("Tools")
@@ -179,12 +197,17 @@ class RegistrarTest : public ::testing::Test {
         .Function<&Tools::GetLazy>("GetLazy")
         .Function<&Tools::GetLazyMode>("GetLazyMode")
         .Function<&Tools::MakeOpaque>("MakeOpaque")
-        .Function<&Tools::OpaqueTag>("OpaqueTag")
+        .Function<&Tools::OpaqueTag, luabind::NilAt<1>>("OpaqueTag")
+        .Function<&Tools::Attach, luabind::NilAt<2>>("Attach")
+        .Function<&Tools::RunWith>("Run")
+        .Function<&Tools::RunOn>("Run")
         .Variable<&Tools::counter>("counter")
+        .Variable<&Tools::current>("current")
         .ReadOnly<&Tools::label>("label")
         .DelegateFactory<void(bool, std::string)>("finishCall")
         .EndClass();
     r.BeginEnum<Mode>("Mode").EnumValue("Off", Mode::Off).EnumValue("On", Mode::On).EnumValue("Auto", Mode::Auto).EndEnum();
+    r.BeginClass<Holder>("Holder").Constructor<Holder, std::shared_ptr<Widget>>().EndClass();
     r.BeginClass<EventOwner>("EventOwner").Event<&EventOwner::changed>("changed").EndClass();
     r.Preload<Lazy>("CS.Lazy", OpenLazy);
     r.Preload<LazyMode>("CS.LazyMode", OpenLazyMode);
@@ -399,8 +422,47 @@ TEST_F(RegistrarTest, ObjectsOfUnregisteredTypesTravelThroughTheScripts) {
   state.DoString("o = CS.Tools.MakeOpaque('inner') same = CS.Tools.OpaqueTag(o) gone = CS.Tools.OpaqueTag(nil)");
   EXPECT_EQ(Eval("same .. ',' .. gone .. ',' .. type(o)"), "inner,none,userdata");
   EXPECT_EQ(Eval("o.anything"), "nil");
-  EXPECT_EQ(ErrorOf("CS.Tools.OpaqueTag(CS.Widget.New('w'))"),
-            "bad argument #1 to 'OpaqueTag' (object expected, got userdata)");
+  EXPECT_EQ(ErrorOf("CS.Tools.OpaqueTag(CS.Widget.New('w'))"), "invalid arguments to method: CS.Tools.OpaqueTag");
+}
+
+TEST_F(RegistrarTest, NilOrAnotherTypeWhereAnObjectIsRequiredIsTheEntrysInvalidArguments) {
+  state.DoString("w = CS.Widget.New('w') b = CS.Button.New('b') o = CS.Tools.MakeOpaque('o')");
+  struct Case {
+    const char* chunk;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"CS.Tools.Attach(nil, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(5, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(o, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(w, 'p')", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.OnlyBytes(nil)", "invalid arguments to method: CS.Tools.OnlyBytes"},
+      {"CS.Tools.GetMD5(nil)", "invalid arguments to method: CS.Tools.GetMD5"},
+      {"CS.Holder.New(nil)", "invalid arguments to ctor method: CS.Holder.New"},
+      {"w.parent = nil", "invalid arguments to method: CS.Widget.parent"},
+      {"b.parent = {}", "invalid arguments to method: CS.Button.parent"},
+      {"CS.Tools.current = nil", "invalid arguments to method: CS.Tools.current"},
+      {"w.owner = o", "invalid arguments to method: CS.Widget.owner"},
+      // Among signatures nil picks none that takes an object or a call-back there.
+      {"CS.Tools.Run(1, nil)", "invalid arguments to method: CS.Tools.Run"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
+  EXPECT_EQ(Tools::current->name(), "current");
+  // The refused argument's number and class stay on the state's last native error.
+  ErrorOf("CS.Tools.Attach(w, o)");
+  const std::exception_ptr error = state.lastNativeError();
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const luabind::InvalidObjectArgument& e) {
+    EXPECT_EQ(e.argNo(), 2);
+    EXPECT_EQ(e.expected(), "CS.Widget");
+  }
+  // Where the registration lets nil through, it arrives as an absent object.
+  state.DoString("w.parent = b CS.Tools.Attach(b, w) CS.Tools.Attach(w, nil) w.owner = b w.owner = nil");
+  EXPECT_EQ(Eval("tostring(w.parent) .. ',' .. tostring(w.owner) .. ',' .. b.parent:Describe('')"), "nil,nil,w");
+  EXPECT_EQ(Eval("CS.Tools.OpaqueTag(nil)"), "none");
+  EXPECT_EQ(Eval("CS.Tools.Run(1, function() end) .. ',' .. CS.Tools.Run(1, w)"), "call-back,w");
 }
 
 TEST_F(RegistrarTest, ALazyTypeFirstPushedInsideACoroutineBindsToo) {

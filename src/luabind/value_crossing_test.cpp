@@ -125,7 +125,9 @@ TEST_F(ValueCrossingTest, ListRejectsBadIndexesAndValues) {
       {"Shop.Counts():Insert(4, 1)", "index 4 is out of range (Count 3)"},
       {"Shop.Counts():Add({})", "bad argument #1 to 'Add' (number expected, got table)"},
       {"Shop.Items():Add(Shop.Counts())", "bad argument #1 to 'Add' (Item expected, got userdata)"},
-      {"Shop.SameCounts({1, 2, 3})", "bad argument #1 to 'SameCounts' (list expected, got table)"},
+      {"Shop.Items():Add(nil)", "bad argument #1 to 'Add' (Item expected, got nil)"},
+      {"Shop.SameCounts({1, 2, 3})", "invalid arguments to method: Shop.SameCounts"},
+      {"Shop.SameCounts(nil)", "invalid arguments to method: Shop.SameCounts"},
       {"Shop.Counts().Add(Shop.Prices(), 1)", "calling 'Add' on bad self (list expected, got userdata)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;

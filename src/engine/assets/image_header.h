@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/render/pixel_image.h"
+
 namespace engine {
 
 enum class ImageFormat { Png, Jpeg };
@@ -17,13 +19,8 @@ struct ImageInfo {
   int32_t height;
 };
 
-// Images beyond these bounds are refused before any pixel memory is taken: a few kilobytes of compressed
-// nothing can otherwise claim gigabytes, and seconds of decoding.
-inline constexpr int32_t kMaxImageSide = 16384;
-inline constexpr int64_t kMaxImagePixels = int64_t{16} * 1024 * 1024;
-
 // Nothing when the bytes are not a PNG or JPEG whose header the decoder reads, or when its size is zero
-// or beyond the bounds above.
+// or beyond the image bounds (engine/render/pixel_image.h).
 std::optional<ImageInfo> ReadImageInfo(std::span<const uint8_t> bytes);
 
 }  // namespace engine

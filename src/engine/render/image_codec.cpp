@@ -21,11 +21,6 @@ std::optional<ImageFormat> Sniff(std::span<const uint8_t> bytes) {
   return std::nullopt;
 }
 
-bool SizeAcceptable(uint64_t width, uint64_t height) {
-  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         width * height <= static_cast<uint64_t>(kMaxImagePixels);
-}
-
 DecodedImage Fail(std::string why) { return DecodedImage{std::nullopt, std::move(why)}; }
 
 // libpng's simplified reader, freed however the read ends.
@@ -83,7 +78,7 @@ bool ReadJpeg(std::span<const uint8_t> bytes, JpegError* error, ImageInfo* info,
   jpeg_create_decompress(&jpeg);
   jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&jpeg, TRUE);
-  if (!SizeAcceptable(jpeg.image_width, jpeg.image_height)) {
+  if (!ImageSizeAcceptable(jpeg.image_width, jpeg.image_height)) {
     std::snprintf(error->message, sizeof error->message, "image size %ux%u out of range", jpeg.image_width,
                   jpeg.image_height);
     jpeg_destroy_decompress(&jpeg);
@@ -125,7 +120,7 @@ std::optional<ImageInfo> PngInfo(PngRead& read, std::span<const uint8_t> bytes, 
     return std::nullopt;
   }
   const png_image& png = read.image();
-  if (!SizeAcceptable(png.width, png.height)) {
+  if (!ImageSizeAcceptable(png.width, png.height)) {
     why = "PNG: image size " + std::to_string(png.width) + "x" + std::to_string(png.height) + " out of range";
     return std::nullopt;
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include <jpeglib.h>
@@ -12,6 +14,7 @@
 #include "engine/assets/asset_error.h"
 #include "engine/assets/texture.h"
 #include "engine/render/png_test_util.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 namespace {
@@ -165,6 +168,16 @@ TEST(ImageCodecTest, TheHeaderReaderAcceptsExactlyWhatTheDecoderStartsOn) {
     EXPECT_EQ(decoded.image->height(), c.height);
   }
   EXPECT_NE(DecodeImage(PngClaiming(8192, 4096)).error.find("8192x4096 out of range"), std::string::npos);
+}
+
+// A size that a script or a file names is checked before any pixel memory is taken.
+TEST(ImageCodecTest, ImagesBeyondTheSizeBoundsAreRefusedBeforeTheirPixels) {
+  EXPECT_THROW(Texture2D(kMaxImageSide + 1, 1), std::length_error);
+  EXPECT_THROW(Texture2D(std::numeric_limits<int32_t>::max(), 1), std::length_error);
+  EXPECT_THROW(Texture2D(kMaxImageSide, kMaxImageSide), std::length_error);  // beyond the pixel count
+  EXPECT_THROW(RenderTexture(1, std::numeric_limits<int32_t>::max()), std::length_error);
+  EXPECT_EQ(Texture2D(kMaxImageSide, 1).width(), kMaxImageSide);
+  EXPECT_EQ(PixelImage(-5, 3).width(), 0);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
   s.trackingSalt = r.NonEmptyText("trackingSalt");
   s.buildMachineFolder = r.NonEmptyText("buildMachineFolder");
   if (s.buildMachineFolder.back() != '/') r.Fail("buildMachineFolder", "must end in \"/\"");
+  s.avatarPickerClass = r.NonEmptyText("avatarPickerClass");
 
   Reader scrambler = r.Object("scrambler");
   s.scrambler.multiplier = static_cast<int32_t>(

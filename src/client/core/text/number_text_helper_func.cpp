@@ -1,5 +1,7 @@
 #include "client/core/text/number_text_helper_func.h"
 
+#include <stdexcept>
+
 #include "client/core/config/base_config.h"
 #include "client/core/text/composite_format.h"
 #include "client/core/text/utf16_text.h"
@@ -29,6 +31,7 @@ std::string NumberTextHelperFunc::X2NumberAddBit(const std::string& x2Num, int32
   // Lengths count UTF-16 units, as the scripts' texts do.
   const int64_t length = static_cast<int64_t>(hx::Utf16Text::FromUtf8(x2Num).size());
   if (length >= allLen) return x2Num;
+  if (allLen > kMaxMadeTextLength) throw std::length_error("X2NumberAddBit: a length of " + std::to_string(allLen));
   sb_x2_add.assign(static_cast<size_t>(allLen - length), '0');
   sb_x2_add += x2Num;
   std::string result = std::move(sb_x2_add);

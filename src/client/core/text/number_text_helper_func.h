@@ -23,6 +23,9 @@ class NumberTextHelperFunc {
 
   // "0" characters in front of x2Num until it is allLen UTF-16 units long; a longer text stays as it is.
   static std::string X2NumberAddBit(const std::string& x2Num, int32_t allLen);
+  // A text made to a length the caller names (padding, random sequences) is refused with
+  // std::length_error beyond this: such a length is a script's mistake, and it would ask for gigabytes.
+  static constexpr int32_t kMaxMadeTextLength = 1 << 20;
   // The number's binary digits without leading zeros ("0" for 0); a negative number gives the 64 digits of
   // its two's complement.
   static std::string BinaryDigits(int64_t number);

@@ -86,7 +86,7 @@ void Commons::ResetStatics() {
   CommonsTaskHosts::ResetStatics();
   _version.clear();
   skinID = 0;
-  localIpAddr.clear();
+  localIpAddr = std::string();
   nVersion = 0;
   _msg_version = 65535;
   Revision.reset();

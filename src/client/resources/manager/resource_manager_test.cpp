@@ -25,6 +25,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/text/font_face.h"
 #include "widgets/text/glyph_atlas.h"
 #include "widgets/text/label.h"
@@ -617,6 +618,9 @@ TEST_F(ResourceManagerTest, TheFirstShaderIsRegisteredBeforeItsCallBack) {
   auto entry = Entry(ResourceManager::kFirstShaderPath);
   EXPECT_TRUE(entry->bInitialnize && entry->bInitialnizeGame);
   EXPECT_EQ(ShaderManager::FindShader("Other"), nullptr);
+  // The widget toolkit's materials find it under the same name.
+  EXPECT_EQ(widgets::ShaderLookup::FindShader(widgets::kDefaultShaderName),
+            ShaderManager::FindShader("Unlit/Transparent Colored"));
 }
 
 TEST_F(ResourceManagerTest, TheShaderListLoadsOnceAndABrokenCopyIsFetchedAgainABoundedNumberOfTimes) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "client/net/game_networks.h"
-#include "client/scripting/binder/started_task.h"
 #include "client/platform/device/device_interface.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/resources/fetch/coroutine_param_bytes.h"
@@ -418,9 +417,8 @@ TEST_F(LuaBinderTest, TimeValuesStreamsAndRoutines) {
     again = select(2, pcall(Commons.StartCoroutine, purchase))
   )");
   EXPECT_EQ(Eval("again"), "the routine has been started already");
-  // A task the scripts received already running (an operation) is waited for by the handle.
-  luabind::Stack<std::shared_ptr<engine::AsyncOperation>>::Push(
-      state_->L(), binder::StartedTask::Start([]() -> engine::Task { co_await engine::NextFrame{}; }()));
+  // An operation already under way (a web request, a bundle load) is waited for by the handle.
+  luabind::Stack<std::shared_ptr<engine::AsyncOperation>>::Push(state_->L(), std::make_shared<engine::AsyncOperation>());
   lua_setglobal(state_->L(), "running");
   EXPECT_EQ(Eval("Commons.StartCoroutine(running) ~= nil"), "true");
   // The file request completes on the engine's I/O thread: frames run until it has (bounded in time).

@@ -103,7 +103,7 @@ void RegisterCamera(luabind::Registrar& r) {
       .Variable<&Camera::cullingMask>("cullingMask")
       .Variable<&Camera::clearFlags>("clearFlags")
       .Variable<&Camera::backgroundColor>("backgroundColor")
-      .Variable<&CameraTarget, &CameraSetTarget>("targetTexture")
+      .NullableVariable<&CameraTarget, &CameraSetTarget>("targetTexture")
       .ReadOnly<&Camera::main>("main")
       .ReadOnly<&CameraPixelWidth>("pixelWidth")
       .ReadOnly<&CameraPixelHeight>("pixelHeight")
@@ -147,7 +147,7 @@ void RegisterMaterial(luabind::Registrar& r) {
 }
 void RegisterRenderer(luabind::Registrar& r) {
   r.BeginClass<engine::Renderer, engine::Behaviour>("Renderer")
-      .Variable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
+      .NullableVariable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
       .Variable<&engine::Renderer::sortingOrder>("sortingOrder")
       .ReadOnly<&engine::Renderer::material>("material")
       .EndClass();
@@ -173,7 +173,7 @@ void RegisterBoxCollider(luabind::Registrar& r) {
 }
 void RegisterAnimation(luabind::Registrar& r) {
   r.BeginClass<engine::Animation, engine::WenkBehaviour>("Animation")
-      .Variable<&engine::Animation::clip>("clip")
+      .NullableVariable<&engine::Animation::clip>("clip")
       .Variable<&engine::Animation::playAutomatically>("playAutomatically")
       .ReadOnly<&engine::Animation::isPlaying>("isPlaying")
       .Function<&AnimationPlayName>("Play")
@@ -213,7 +213,7 @@ void RegisterAnimationState(luabind::Registrar& r) {
 }
 void RegisterAnimator(luabind::Registrar& r) {
   r.BeginClass<engine::Animator, engine::WenkBehaviour>("Animator")
-      .Variable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
+      .NullableVariable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
           "runtimeAnimatorController")
       .Variable<&engine::Animator::speed>("speed")
       .Function<&AnimatorPlayHash>("Play")

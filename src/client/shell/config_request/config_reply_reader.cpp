@@ -172,7 +172,7 @@ void ReadData(const json& data, const ConfigReplyTarget& target) {
     target.loginServersTemp = SplitAtComma(*servers);
     target.loginServerIndexTemp = RandomIndex(target.loginServersTemp->size());
   }
-  Commons::localIpAddr = r.Text("ip").value_or(std::string());
+  Commons::localIpAddr = r.Text("ip");
   if (auto gameID = r.Text("gameID")) record->gameID = gameID;
   if (auto isTest = r.Text("isTestAds")) record->isTest = *isTest == "1";
   if (auto coolDown = r.FloatText("AdsOstav")) record->coolDown_Ostav = *coolDown;

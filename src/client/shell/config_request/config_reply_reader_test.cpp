@@ -136,6 +136,7 @@ TEST_F(ConfigReplyReaderTest, AKeyMissingOrOfTheWrongTypeLeavesAnIncompleteRecor
   EXPECT_EQ(tempVersion, std::nullopt);
   EXPECT_EQ(dui->appurl, std::nullopt);
   EXPECT_EQ(DataForLua::LimitShowID, 0u);
+  EXPECT_EQ(Commons::localIpAddr, std::nullopt) << "a reply without \"ip\" leaves no text";
 }
 
 TEST_F(ConfigReplyReaderTest, BodiesWithoutAUsableDataObjectMakeNoRecord) {

@@ -1,5 +1,7 @@
 // Times and durations. "Now" always comes from the current world's clock.
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "client/shell/helpers/ostav_engine_helper_func.h"
@@ -20,9 +22,8 @@ int64_t UnixTicksNow() {
              .count();
 }
 
-TickDateTime LocalFromUnixSeconds(int64_t seconds) {
-  return TickDateTime::FromUtc(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
-}
+// Beyond the calendar the platform raises; so do we rather than wrap.
+TickDateTime LocalFromUnixSeconds(int64_t seconds) { return TickDateTime::FromUnixSeconds(seconds); }
 
 // "HH:mm" exactly: two digits, a colon, two digits.
 TickDateTime TodayAt(const std::string& text) {
@@ -122,9 +123,7 @@ void OstavEngineHelperFunc::ConvetTimeStr(const std::string& startTimeStr, const
 TickDateTime OstavEngineHelperFunc::GetUnixDateTime(int64_t time) { return LocalFromUnixSeconds(time); }
 
 TickDateTime OstavEngineHelperFunc::ConvertTimeStamp(uint64_t seconds) {
-  // Beyond the calendar the platform raises; so do we rather than wrap.
-  if (seconds > 253402300799ull) throw std::out_of_range("The added or subtracted value results in an un-representable DateTime.");
-  return LocalFromUnixSeconds(static_cast<int64_t>(seconds));
+  return LocalFromUnixSeconds(static_cast<int64_t>(std::min<uint64_t>(seconds, std::numeric_limits<int64_t>::max())));
 }
 
 int64_t OstavEngineHelperFunc::GetTimeStamp(TickDateTime time) {
@@ -157,6 +156,7 @@ std::string OstavEngineHelperFunc::GetCurrentTime() {
 
 std::string OstavEngineHelperFunc::GetRandomSequence(int32_t len) {
   if (len <= 0) return {};
+  if (len > kMaxMadeTextLength) throw std::length_error("GetRandomSequence: a length of " + std::to_string(len));
   static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   SeededRandom random(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(GetTimeTicks()))));
   std::string text;
