@@ -32,6 +32,22 @@ std::string ReadWhole(const std::string& file) {
 }
 
 // A world of its own with "CurveEditor" and the tool's component.
+// A curve description holds values only: any reference in it is refused.
+class NoReferences final : public engine::TemplateReferenceReader, public engine::TemplateReferenceWriter {
+ public:
+  std::shared_ptr<engine::Object> Read(const nlohmann::json&, const engine::ReferenceTarget&) override { return Refuse(); }
+  std::shared_ptr<engine::Object> Asset(const std::string&, const std::string&) override { return Refuse(); }
+  nlohmann::json Write(const std::shared_ptr<engine::Object>&) override {
+    Refuse();
+    return nullptr;
+  }
+
+ private:
+  static std::shared_ptr<engine::Object> Refuse() {
+    throw std::runtime_error("a curve description holds no references");
+  }
+};
+
 class Editor {
  public:
   Editor() : world_(std::make_unique<engine::World>()) {
@@ -51,9 +67,12 @@ class Editor {
     const auto* type = engine::TypeRegistry::Instance().Find(tools_->TypeName());
     for (const auto& [name, value] : json.items()) {
       const auto* field = type->Field(name);
-      if (!field || !field->set) throw std::runtime_error(file + ": no field \"" + name + "\" in a curve description");
+      if (!field || field->isReference()) {
+        throw std::runtime_error(file + ": no field \"" + name + "\" in a curve description");
+      }
       try {
-        field->set(*tools_, value);
+        NoReferences none;
+        field->load(*tools_, value, none);
       } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(file + ": bad value for \"" + name + "\": " + e.what());
       }
@@ -64,7 +83,8 @@ class Editor {
     nlohmann::json out = nlohmann::json::object();
     const auto* type = engine::TypeRegistry::Instance().Find(tools_->TypeName());
     for (const char* name : {"m_Curve1", "m_Reverse1", "m_SelectSecond", "m_Curve2", "m_Reverse2"}) {
-      out[name] = type->Field(name)->get(*tools_);
+      NoReferences none;
+      out[name] = type->Field(name)->save(*tools_, none);
     }
     return out.dump(2) + "\n";
   }

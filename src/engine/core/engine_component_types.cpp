@@ -8,7 +8,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/core/type_registry.h"
 
@@ -58,6 +60,34 @@ void RegisterEngineComponentTypes(TypeRegistry& registry) {
       "Animation",
       {ValueField("playAutomatically", &Animation::playAutomatically), ValueField("wrapMode", &Animation::wrapMode)}));
   registry.Register(TypeRegistry::Describe<Animator>("Animator", {ValueField("speed", &Animator::speed)}));
+  registry.Register(TypeRegistry::Describe<Light>(
+      "Light", {ValueField("type", &Light::type), ValueField("color", &Light::color),
+                ValueField("intensity", &Light::intensity), ValueField("range", &Light::range),
+                ValueField("spotAngle", &Light::spotAngle), ValueField("cullingMask", &Light::cullingMask)}));
+  registry.Register(TypeRegistry::Describe<Rigidbody>(
+      "Rigidbody", {ValueField("mass", &Rigidbody::mass), ValueField("drag", &Rigidbody::drag),
+                    ValueField("angularDrag", &Rigidbody::angularDrag), ValueField("useGravity", &Rigidbody::useGravity),
+                    ValueField("isKinematic", &Rigidbody::isKinematic)}));
+  auto skinned = RendererFields<SkinnedMeshRenderer>();
+  skinned.push_back(ReferenceField("rootBone", &SkinnedMeshRenderer::rootBone));
+  skinned.push_back(ValueField("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen));
+  registry.Register(TypeRegistry::Describe<SkinnedMeshRenderer>("SkinnedMeshRenderer", std::move(skinned)));
+  auto line = RendererFields<LineRenderer>();
+  line.push_back(ValueField("startWidth", &LineRenderer::startWidth));
+  line.push_back(ValueField("endWidth", &LineRenderer::endWidth));
+  line.push_back(ValueField("startColor", &LineRenderer::startColor));
+  line.push_back(ValueField("endColor", &LineRenderer::endColor));
+  line.push_back(ValueField("useWorldSpace", &LineRenderer::useWorldSpace));
+  line.push_back(ValueField("loop", &LineRenderer::loop));
+  registry.Register(TypeRegistry::Describe<LineRenderer>("LineRenderer", std::move(line)));
+  auto trail = RendererFields<TrailRenderer>();
+  trail.push_back(ValueField("time", &TrailRenderer::time));
+  trail.push_back(ValueField("startWidth", &TrailRenderer::startWidth));
+  trail.push_back(ValueField("endWidth", &TrailRenderer::endWidth));
+  trail.push_back(ValueField("minVertexDistance", &TrailRenderer::minVertexDistance));
+  trail.push_back(ValueField("emitting", &TrailRenderer::emitting));
+  trail.push_back(ValueField("autodestruct", &TrailRenderer::autodestruct));
+  registry.Register(TypeRegistry::Describe<TrailRenderer>("TrailRenderer", std::move(trail)));
 }
 
 }  // namespace engine

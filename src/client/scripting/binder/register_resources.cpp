@@ -96,7 +96,7 @@ void RegisterLocalResType(luabind::Registrar& r) {
 void RegisterLuaUtilityFunction(luabind::Registrar& r) {
   r.BeginStaticClass("LuaUtilityFunction")
       .Function<&LuaUtilityFunction::LoadResource>("LoadResource")
-      .Function<&LuaUtilityFunction::SetObjectID>("SetObjectID")
+      .Function<&LuaUtilityFunction::SetObjectID, luabind::NilAt<1>>("SetObjectID")
       .Function<&LuaUtilityFunction::SetLuaWenkBehaviour>("SetLuaWenkBehaviour")
       .EndClass();
 }

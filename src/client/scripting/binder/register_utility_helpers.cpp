@@ -41,7 +41,7 @@ void RegisterLuaUtilityHelpers(luabind::Registrar& r) {
       .Function<&U::PlayAudioLoop2>("PlayAudioLoop2")
       .Function<&U::PlayAudioLoop3>("PlayAudioLoop3")
       .Function<&U::PlayFqzsAudioLoop2>("PlayFqzsAudioLoop2")
-      .Function<&U::PlayLoopAudio>("PlayLoopAudio")
+      .Function<&U::PlayLoopAudio, luabind::NilAt<1>>("PlayLoopAudio")
       .Function<&U::StopPlayLoopAudio>("StopPlayLoopAudio")
       .Function<&U::RePlayAudioLoop1>("RePlayAudioLoop1")
       .Function<&U::StopCurrentAudioLoop>("StopCurrentAudioLoop")
@@ -54,7 +54,7 @@ void RegisterLuaUtilityHelpers(luabind::Registrar& r) {
       // Text and bytes.
       .Function<&U::StringToUTF8Bytes>("StringToUTF8Bytes")
       .Function<&U::UTF8BytesToString>("UTF8BytesToString")
-      .Function<&U::BytesToString>("BytesToString")
+      .Function<&U::BytesToString, luabind::NilAt<1>>("BytesToString")
       .Function<&U::StringToASCIIBytes>("StringToASCIIBytes")
       .Function<&U::ASCIIBytesToString>("ASCIIBytesToString")
       .Function<&U::EscapeURL>("EscapeURL")

@@ -16,7 +16,4 @@ class LuaSerializeField final : public engine::WenkBehaviour {
   std::shared_ptr<std::vector<std::string>> SerializeFiled_String = std::make_shared<std::vector<std::string>>();
   std::shared_ptr<std::vector<std::shared_ptr<engine::Object>>> SerializeFiled_Object =
       std::make_shared<std::vector<std::shared_ptr<engine::Object>>>();
-
-  // A copy owns lists of its own; objects inside the copied tree become their copies.
-  void CopyFrom(const engine::Component& source, const engine::ObjectRemap& remap) override;
 };

@@ -67,7 +67,8 @@ TEST_F(FileHelpersTest, WritersReplaceWholeFilesInsideTheDataFolderAndRefuseEver
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_FALSE(fs::exists(relative));
 
-  EXPECT_NE(ErrorOf("LuaUtilityFunction.WriteAllBytes(nil, Data .. '/none.bin')").find("no bytes"), std::string::npos);
+  EXPECT_EQ(ErrorOf("LuaUtilityFunction.WriteAllBytes(nil, Data .. '/none.bin')"),
+            "invalid arguments to method: LuaUtilityFunction.WriteAllBytes");
   fs::create_directories(Data() / "taken");
   EXPECT_NE(ErrorOf("LuaUtilityFunction.WriteAllText('x', Data .. '/taken')"), "") << "a folder in the way";
 }

@@ -41,9 +41,9 @@ TEST_F(TextAndNumberHelpersTest, BytesAndTextConvertInUtf8AndAscii) {
   });
   CheckErrors({
       {"U.StringToUTF8Bytes(nil)", "bad argument #1"},
-      {"U.UTF8BytesToString(nil)", "no bytes"},
+      {"U.UTF8BytesToString(nil)", "invalid arguments to method: LuaUtilityFunction.UTF8BytesToString"},
       {"U.StringToASCIIBytes(nil)", "bad argument #1"},
-      {"U.ASCIIBytesToString(nil)", "no bytes"},
+      {"U.ASCIIBytesToString(nil)", "invalid arguments to method: LuaUtilityFunction.ASCIIBytesToString"},
   });
 }
 

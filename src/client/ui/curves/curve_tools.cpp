@@ -7,6 +7,7 @@
 #include "client/ui/curves/path_file.h"
 #include "client/ui/curves/path_sampling.h"
 #include "engine/app/application.h"
+#include "engine/core/component_fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -16,14 +17,15 @@ namespace {
 
 using curves::PathFile;
 
+// A curve as its keys in templates (the path files' own JSON form).
 engine::FieldInfo CurveField(std::string name, engine::AnimationCurve CurveTools::*member) {
-  return engine::FieldInfo{
+  return engine::RecordField<CurveTools>(
       std::move(name),
-      [member](const engine::Component& c) { return curves::CurveToJson(static_cast<const CurveTools&>(c).*member); },
-      [member](engine::Component& c, const nlohmann::json& j) {
-        static_cast<CurveTools&>(c).*member = curves::CurveFromJson(j);
+      [member](const CurveTools& c, engine::TemplateReferenceWriter&) { return curves::CurveToJson(c.*member); },
+      [member](CurveTools& c, const nlohmann::json& j, engine::TemplateReferenceReader&) {
+        c.*member = curves::CurveFromJson(j);
       },
-      nullptr, nullptr};
+      [member](CurveTools& to, const CurveTools& from, const engine::ObjectRemap&) { to.*member = from.*member; });
 }
 
 const bool kRegistered = [] {
