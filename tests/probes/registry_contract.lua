@@ -156,6 +156,11 @@ module("", {
         "GetDateTimeByUnixTime", "GetDateStrByUnixTime", "SendNotification", "GetProductName", "GetType",
         "StringToEnum", "ConvertType", "CreateInstance", "InvokeStaticMethod_DefaultFlags",
         "InvokeStaticMethod", "InvokeMethod_DefaultFlags", "InvokeMethod", "SetObjectID", "SetLuaWenkBehaviour",
+        -- Tweens, effects, rolling numbers, animations and sprite colours.
+        "SetTweenAlpha", "SetTweenPosition", "SetTweenScale", "SetTweenRotation", "ReplayUITweener",
+        "UITweenerAddOnFinished", "TweenPositionBegin", "TweenAlphaBegin", "TweenScaleBegin", "TweenRotationBegin",
+        "SpringPanel_Begin", "ForeachAnimationState", "AnimatorPlayFirstAnimation", "GetZeltColor", "SetZeltColor",
+        "GetSpriteRendererColor", "SetSpriteRendererColor",
       },
     },
     HxGameEntry = {shape = "class", base = "OstavEngine.WenkBehaviour",

@@ -43,6 +43,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
   binder::RegisterLuaUtilityHelpers(r);
+  binder::RegisterLuaUtilityMotionHelpers(r);
   binder::RegisterEventDelegate(r);
   binder::RegisterHxGameEntry(r);
   binder::RegisterLuaByteDataBuffer(r);

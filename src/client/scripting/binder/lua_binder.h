@@ -31,6 +31,7 @@ void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
 void RegisterLuaUtilityHelpers(luabind::Registrar& r);  // the files, pool, sound, text, numbers, time families
+void RegisterLuaUtilityMotionHelpers(luabind::Registrar& r);  // tweens, effects, rolling numbers, animations
 void RegisterEventDelegate(luabind::Registrar& r);
 void RegisterHxGameEntry(luabind::Registrar& r);
 void RegisterLuaByteDataBuffer(luabind::Registrar& r);

@@ -26,6 +26,12 @@ class Object;
 class SceneObject;
 class Transform;
 }  // namespace engine
+namespace widgets {
+class TweenAlpha;
+class TweenPosition;
+class TweenRotation;
+class TweenScale;
+}  // namespace widgets
 
 class LuaUtilityFunction {
  public:
@@ -41,6 +47,51 @@ class LuaUtilityFunction {
   // 0, calls the call-back global with (actionID, object). A failed load calls nothing.
   static void LoadResource(const std::string& res, const std::string& ext, int32_t actionID, int32_t bNoDelay,
                            int32_t bInitialize, int32_t bInitializeGame);
+
+  // ---- Tweens (lua_utility_function_tweens.cpp) ----
+  // Tweens named by tweenerID are the toolkit's tweens of the kind each helper names. A delay or duration of
+  // -1 leaves that value as it is; the setters only set values, they start nothing. A missing tween does
+  // nothing. The begin helpers take the scene object's tween of their kind (added when missing), run it from
+  // the present value to the target and return it; nothing for a missing object.
+
+  static void SetTweenAlpha(int32_t tweenerID, float from, float to, float delay, float duration);
+  static void SetTweenPosition(int32_t tweenerID, float fromX, float fromY, float fromZ, float toX, float toY,
+                               float toZ, float delay, float duration);
+  static void SetTweenScale(int32_t tweenerID, float fromX, float fromY, float fromZ, float toX, float toY,
+                            float toZ, float delay, float duration);
+  // Euler angles in degrees.
+  static void SetTweenRotation(int32_t tweenerID, float fromX, float fromY, float fromZ, float toX, float toY,
+                               float toZ, float delay, float duration);
+  // Back to the beginning, then forward (playForward 1) or in reverse.
+  static void ReplayUITweener(int32_t tweenerID, int32_t playForward);
+  // Each later finish of the tween calls the call-back global with actionID (0 included); cleanOther first
+  // empties the finish list.
+  static void UITweenerAddOnFinished(int32_t tweenerID, int32_t actionID, bool cleanOther);
+  static std::shared_ptr<widgets::TweenPosition> TweenPositionBegin(int32_t gameObjectID, float duration, float posX,
+                                                                    float posY, float posZ, bool worldSpace);
+  static std::shared_ptr<widgets::TweenAlpha> TweenAlphaBegin(int32_t gameObjectID, float duration, float alpha,
+                                                              float delay);
+  static std::shared_ptr<widgets::TweenScale> TweenScaleBegin(int32_t gameObjectID, float duration, float posX,
+                                                              float posY, float posZ);
+  static std::shared_ptr<widgets::TweenRotation> TweenRotationBegin(int32_t gameObjectID, float duration, float x,
+                                                                    float y, float z);
+  // The spring of the scroll panel on goID towards the local position; a missing object is an error.
+  static void SpringPanel_Begin(int32_t goID, float x, float y, float z, float strength);
+
+  // ---- Animations and sprite colours (lua_utility_function_animation.cpp) ----
+
+  // Calls the call-back global with (funcID, state) for each state of the animation, in its order, before
+  // returning. A missing animation or call-back global, and a failing call, are errors for the script; a
+  // failure ends the walk.
+  static void ForeachAnimationState(int32_t animationID, int32_t funcID);
+  // Plays the state layer 0 is in again from its start; nothing without a controller. A missing animator is
+  // an error for the script.
+  static void AnimatorPlayFirstAnimation(int32_t aniID);
+  // Colours, components 0 to 1; the getters give zeros and the setters do nothing for a missing sprite.
+  static void GetZeltColor(int32_t id, float& cR, float& cG, float& cB, float& cA);
+  static void SetZeltColor(int32_t id, float r, float g, float b, float a);
+  static void GetSpriteRendererColor(int32_t rendererID, float& r, float& g, float& b, float& a);
+  static void SetSpriteRendererColor(int32_t rendererID, float r, float g, float b, float a);
 
   // ---- Files (lua_utility_function_files.cpp) ----
   // Reads go by name through the fetcher (the data folder, then the package), so a name with a ".." part or

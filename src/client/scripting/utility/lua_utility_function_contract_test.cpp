@@ -77,16 +77,16 @@ const std::vector<Helper>& Library() {
       {"ParticleMoveEFX", {5}, false, kLater}, {"StartNumberTick1", {7}, false, kLater},
       {"StartNumberTick2", {5}, false, kLater}, {"StartNumberTick1RandomNumber", {8}, false, kLater},
       {"StartNumberTick2RandomNumber", {6}, false, kLater}, {"StartNumberTick3", {5}, false, kLater},
-      {"ForeachAnimationState", {2}, false, kLater}, {"SpringPanel_Begin", {5}, false, kLater},
-      {"AnimatorPlayFirstAnimation", {1}, false, kLater}, {"StartTickWithSuffWenZi", {8}, false, kLater},
-      {"GetZeltColor", {5}, false, kLater}, {"SetZeltColor", {5}, false, kLater},
-      {"GetSpriteRendererColor", {5}, false, kLater}, {"SetSpriteRendererColor", {5}, false, kLater},
-      {"SetTweenAlpha", {5}, false, kLater}, {"SetTweenPosition", {9}, false, kLater},
-      {"SetTweenScale", {9}, false, kLater}, {"SetTweenRotation", {9}, false, kLater},
-      {"ReplayUITweener", {2}, false, kLater}, {"TweenPositionBegin", {6}, false, kLater},
-      {"TweenAlphaBegin", {4}, false, kLater}, {"TweenScaleBegin", {5}, false, kLater},
-      {"TweenRotationBegin", {5}, false, kLater}, {"TweenValueBegin", {3}, false, kLater},
-      {"UITweenerAddOnFinished", {3}, false, kLater},
+      {"ForeachAnimationState", {2}}, {"SpringPanel_Begin", {5}},
+      {"AnimatorPlayFirstAnimation", {1}}, {"StartTickWithSuffWenZi", {8}, false, kLater},
+      {"GetZeltColor", {5}}, {"SetZeltColor", {5}},
+      {"GetSpriteRendererColor", {5}}, {"SetSpriteRendererColor", {5}},
+      {"SetTweenAlpha", {5}}, {"SetTweenPosition", {9}},
+      {"SetTweenScale", {9}}, {"SetTweenRotation", {9}},
+      {"ReplayUITweener", {2}}, {"TweenPositionBegin", {6}, false, false, {"0, 0, 0, 0, 0, false"}},
+      {"TweenAlphaBegin", {4}}, {"TweenScaleBegin", {5}},
+      {"TweenRotationBegin", {5}}, {"TweenValueBegin", {3}, false, kLater},
+      {"UITweenerAddOnFinished", {3}, false, false, {"0, 0, false"}},
       // Resources, pooled objects, files and sound.
       {"LoadResource", {6}}, {"LoadFileBytes", {2}}, {"LoadFileString", {2}}, {"WriteAllBytes", {2}, false, false, {"LuaUtilityFunction.StringToUTF8Bytes('x'), '../refused.bin'"}},
       {"WriteAllText", {2}}, {"GetGOPoolGameObject", {4}}, {"GetPoolGameObject", {3}}, {"AddPoolGameObject", {4}},
@@ -168,7 +168,7 @@ TEST_F(HelperLibraryContractTest, EveryNameTakesItsArgumentCountsAndAnyOtherCoun
     for (int count : wrong) EXPECT_EQ(ErrorOf(Call(h.name, count)), countError) << h.name << " with " << count;
   }
   // The later families count as pending until they are registered, and then as any other.
-  EXPECT_TRUE(pending.empty() || pending.size() == 107u) << pending.size() << " pending, first " << pending.front();
+  EXPECT_TRUE(pending.empty() || pending.size() == 90u) << pending.size() << " pending, first " << pending.front();
   if (!pending.empty()) std::cout << "[ pending  ] " << pending.size() << " names of the later families\n";
 }
 
