@@ -6,7 +6,7 @@
 
 void ToggleButtonSetLabelColor::Awake() {
   auto owner = gameObject();
-  if (!targetToggle && owner) {
+  if (!engine::Alive(targetToggle) && owner) {
     if (auto parent = owner->parent()) targetToggle = parent->GetComponent<widgets::Toggle>();
   }
   if (!engine::Alive(targetToggle)) return;
