@@ -42,6 +42,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
+  binder::RegisterLuaUtilitySceneHelpers(r);
   binder::RegisterLuaUtilityHelpers(r);
   binder::RegisterLuaUtilityMotionHelpers(r);
   binder::RegisterEventDelegate(r);

@@ -30,6 +30,7 @@ void RegisterCommons(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
+void RegisterLuaUtilitySceneHelpers(luabind::Registrar& r);  // scene objects, transforms, UI widgets, listeners
 void RegisterLuaUtilityHelpers(luabind::Registrar& r);  // the files, pool, sound, text, numbers, time families
 void RegisterLuaUtilityMotionHelpers(luabind::Registrar& r);  // tweens, effects, rolling numbers, animations
 void RegisterEventDelegate(luabind::Registrar& r);
