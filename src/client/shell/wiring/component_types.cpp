@@ -17,6 +17,7 @@
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
+#include "client/ui/buttons/button_type_fields.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
@@ -142,6 +143,7 @@ void RegisterComponentTypes() {
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
   RegisterScrollListTypes();
+  RegisterButtonComponentTypes();
 }
 
 }  // namespace hx
