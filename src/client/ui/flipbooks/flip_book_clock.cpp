@@ -1,9 +1,16 @@
 #include "client/ui/flipbooks/flip_book_clock.h"
 
+#include <algorithm>
 #include <limits>
 
 float FlipBookClock::TickSeconds(int32_t fps) {
   return fps > 0 ? 1.0f / static_cast<float>(fps) : std::numeric_limits<float>::infinity();
+}
+
+void FlipBookClock::Enabled(int32_t delay, int32_t& index, int32_t& count) {
+  index = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{index} - delay, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  count = 0;
 }
 
 FlipBookClock::Step FlipBookClock::Advance(int32_t fps, int32_t playCount, int32_t frames, float delta, float& timer,

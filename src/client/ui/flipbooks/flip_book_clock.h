@@ -14,6 +14,8 @@ struct FlipBookClock {
 
   // Seconds between two ticks; never for an FPS that is not above 0.
   static float TickSeconds(int32_t fps);
+  // An enable: the index goes back by `delay` ticks (it is not reset) and the passes count from 0.
+  static void Enabled(int32_t delay, int32_t& index, int32_t& count);
   // Whether every pass is played.
   static bool Finished(int32_t playCount, int32_t count) { return playCount > 0 && count >= playCount; }
   // One frame: adds `delta` to `timer`; on a tick shows `index` (when it is a frame) and moves on; at the

@@ -1,8 +1,5 @@
 #include "client/ui/flipbooks/sprite_renderer_anima.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "client/ui/flipbooks/flip_book_clock.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -12,8 +9,7 @@ namespace CS {
 
 void SpriteRendererAnima::OnEnable() {
   if (!sp) sp = gameObject()->GetComponent<engine::SpriteRenderer>();
-  index = static_cast<int32_t>(std::max<int64_t>(int64_t{index} - Delay, std::numeric_limits<int32_t>::min()));
-  count = 0;
+  FlipBookClock::Enabled(Delay, index, count);
   if (engine::Alive(sp) && Frames() > 0) sp->sprite = splist->front();
 }
 

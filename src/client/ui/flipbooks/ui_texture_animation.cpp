@@ -1,8 +1,5 @@
 #include "client/ui/flipbooks/ui_texture_animation.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "client/ui/flipbooks/flip_book_clock.h"
 #include "engine/assets/texture.h"
 #include "engine/core/world.h"
@@ -28,8 +25,7 @@ void UITextureAnimation::Start() { BuildRects(); }
 
 void UITextureAnimation::OnEnable() {
   if (!sp && CachedGameObject) sp = CachedGameObject->GetComponent<widgets::TextureWidget>();
-  index = static_cast<int32_t>(std::max<int64_t>(int64_t{index} - Delay, std::numeric_limits<int32_t>::min()));
-  count = 0;
+  FlipBookClock::Enabled(Delay, index, count);
   // The first enable comes before the start: the cells are made here for it.
   if (rectList.empty()) BuildRects();
   if (!engine::Alive(sp)) return;
