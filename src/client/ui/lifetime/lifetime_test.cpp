@@ -55,7 +55,9 @@ TEST_F(LifetimeTest, DelayHidesItsObjectAfterEachActivationOrOnlyTheFirstWithRun
     object->SetActive(false);
     object->SetActive(true);
     EXPECT_EQ(object->activeSelf(), runOnce) << "a later activation";
-    if (!runOnce) EXPECT_EQ(Visible(object, 4), (std::vector<bool>{false, false, false, true}));
+    if (!runOnce) {
+      EXPECT_EQ(Visible(object, 4), (std::vector<bool>{false, false, false, true}));
+    }
   }
 }
 
