@@ -17,6 +17,7 @@
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
+#include "client/ui/buttons/button_type_fields.h"
 #include "client/ui/flipbooks/flipbook_types.h"
 #include "client/ui/labels/label_types.h"
 #include "client/ui/lifetime/lifetime_types.h"
@@ -143,6 +144,7 @@ void RegisterComponentTypes() {
   Register<AnchorTarger>("AnchorTarger", {ReferenceListField("anchorTarget", &AnchorTarger::anchorTarget)});
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
+  RegisterButtonComponentTypes();
   RegisterLabelTypes();
   RegisterFlipBookTypes();
   RegisterLifetimeTypes();
