@@ -180,6 +180,8 @@ module("", {
         "UITweenerAddOnFinished", "TweenPositionBegin", "TweenAlphaBegin", "TweenScaleBegin", "TweenRotationBegin",
         "SpringPanel_Begin", "ForeachAnimationState", "AnimatorPlayFirstAnimation", "GetZeltColor", "SetZeltColor",
         "GetSpriteRendererColor", "SetSpriteRendererColor",
+        "StartNumberTick1", "StartTickWithSuffWenZi", "StartNumberTick1RandomNumber", "StartNumberTick2",
+        "StartNumberTick2RandomNumber", "StartNumberTick3",
       },
     },
     HxGameEntry = {shape = "class", base = "OstavEngine.WenkBehaviour",

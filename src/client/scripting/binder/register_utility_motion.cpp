@@ -24,6 +24,13 @@ void RegisterLuaUtilityMotionHelpers(luabind::Registrar& r) {
       .Function<&U::TweenScaleBegin>("TweenScaleBegin")
       .Function<&U::TweenRotationBegin>("TweenRotationBegin")
       .Function<&U::SpringPanel_Begin>("SpringPanel_Begin")
+      // Rolling numbers on a scene object's label.
+      .Function<&U::StartNumberTick1>("StartNumberTick1")
+      .Function<&U::StartTickWithSuffWenZi>("StartTickWithSuffWenZi")
+      .Function<&U::StartNumberTick1RandomNumber>("StartNumberTick1RandomNumber")
+      .Function<&U::StartNumberTick2>("StartNumberTick2")
+      .Function<&U::StartNumberTick2RandomNumber>("StartNumberTick2RandomNumber")
+      .Function<&U::StartNumberTick3>("StartNumberTick3")
       // Animations and the colours of scene sprites.
       .Function<&U::ForeachAnimationState>("ForeachAnimationState")
       .Function<&U::AnimatorPlayFirstAnimation>("AnimatorPlayFirstAnimation")

@@ -81,6 +81,26 @@ class LuaUtilityFunction {
   // The spring of the scroll panel on goID towards the local position; a missing object is an error.
   static void SpringPanel_Begin(int32_t goID, float x, float y, float z, float strength);
 
+  // ---- Rolling numbers (lua_utility_function_rolling.cpp) ----
+  // Each starts the rolling number of its kind on the label of the scene object goID (the component added
+  // when the object has none); _onComplete (may be nil) is called when the roll ends. A missing object is
+  // an error for the script. Flags are 1 for true.
+
+  using Action = std::function<void()>;
+  static void StartNumberTick1(int32_t goID, int64_t _from, int64_t _to, float _duration, Action _onComplete,
+                               std::optional<std::string> _containWenzi, int32_t _containX);
+  static void StartTickWithSuffWenZi(int32_t goID, int64_t _from, int64_t _to, float _duration, Action _onComplete,
+                                     std::optional<std::string> _containWenzi, std::optional<std::string> suffWenzi,
+                                     int32_t _containX);
+  static void StartNumberTick1RandomNumber(int32_t goID, int64_t _to, int64_t _randomMin, int64_t _randomMax,
+                                           float _duration, Action _onComplete,
+                                           std::optional<std::string> _containWenzi, int32_t _containX);
+  static void StartNumberTick2(int32_t goID, int64_t _from, int64_t _to, float _duration, Action _onComplete);
+  static void StartNumberTick2RandomNumber(int32_t goID, int64_t _to, int64_t _randomMin, int64_t _randomMax,
+                                           float _duration, Action _onComplete);
+  static void StartNumberTick3(int32_t goID, int64_t targetValue, float delayTime, float totalTime,
+                               Action _onComplete);
+
   // ---- Animations and sprite colours (lua_utility_function_animation.cpp) ----
 
   // Calls the call-back global with (funcID, state) for each state of the animation, in its order, before

@@ -74,11 +74,11 @@ const std::vector<Helper>& Library() {
       {"ChangeLotteryLabel", {4}}, {"SetSprite", {3}},
       {"ChangeNumsTypes", {2}}, {"GetCurrentTouchPos", {2}},
       // Tweens, effects, rolling numbers, animations and the colours of scene sprites.
-      {"ParticleMoveEFX", {5}, false, kLater}, {"StartNumberTick1", {7}, false, kLater},
-      {"StartNumberTick2", {5}, false, kLater}, {"StartNumberTick1RandomNumber", {8}, false, kLater},
-      {"StartNumberTick2RandomNumber", {6}, false, kLater}, {"StartNumberTick3", {5}, false, kLater},
+      {"ParticleMoveEFX", {5}, false, kLater}, {"StartNumberTick1", {7}, false, false, {"0, 0, 0, 0, nil, '', 0"}},
+      {"StartNumberTick2", {5}, false, false, {"0, 0, 0, 0, nil"}}, {"StartNumberTick1RandomNumber", {8}, false, false, {"0, 0, 0, 0, 0, nil, '', 0"}},
+      {"StartNumberTick2RandomNumber", {6}, false, false, {"0, 0, 0, 0, 0, nil"}}, {"StartNumberTick3", {5}, false, false, {"0, 0, 0, 0, nil"}},
       {"ForeachAnimationState", {2}}, {"SpringPanel_Begin", {5}},
-      {"AnimatorPlayFirstAnimation", {1}}, {"StartTickWithSuffWenZi", {8}, false, kLater},
+      {"AnimatorPlayFirstAnimation", {1}}, {"StartTickWithSuffWenZi", {8}, false, false, {"0, 0, 0, 0, nil, '', '', 0"}},
       {"GetZeltColor", {5}}, {"SetZeltColor", {5}},
       {"GetSpriteRendererColor", {5}}, {"SetSpriteRendererColor", {5}},
       {"SetTweenAlpha", {5}}, {"SetTweenPosition", {9}},
@@ -168,7 +168,7 @@ TEST_F(HelperLibraryContractTest, EveryNameTakesItsArgumentCountsAndAnyOtherCoun
     for (int count : wrong) EXPECT_EQ(ErrorOf(Call(h.name, count)), countError) << h.name << " with " << count;
   }
   // The later families count as pending until they are registered, and then as any other.
-  EXPECT_TRUE(pending.empty() || pending.size() == 8u) << pending.size() << " pending, first " << pending.front();
+  EXPECT_TRUE(pending.empty() || pending.size() == 2u) << pending.size() << " pending, first " << pending.front();
   if (!pending.empty()) std::cout << "[ pending  ] " << pending.size() << " names of the later families\n";
 }
 
