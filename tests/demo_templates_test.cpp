@@ -19,6 +19,7 @@
 #include "client/ui/labels/ui_label_cd.h"
 #include "client/ui/labels/ui_label_ex.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
+#include "client/ui/scrolllist/ui_simple_scroll_view.h"
 #include "client/ui/screenfit/layout_helpers.h"
 #include "client/ui/screenfit/screen_fit.h"
 #include "engine/app/screen.h"
@@ -318,6 +319,42 @@ TEST_F(DemoTemplatesTest, TheLoginBackgroundHasItsPictureAndItsBarFromItsAtlas) 
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->foregroundWidget, Part<widgets::Sprite>(screen, "LoadNode/ProgressBar/Fill"));
   EXPECT_TRUE(Part<widgets::Sprite>(screen, "LoadNode/ProgressBar/Fill")->isValid());
+}
+
+// The game scene: each copy's list rings its own cells, copied from its own first cell, and the Fire button of
+// one copy hears only its own clicks; the sprites and the net come from their bundles' atlases.
+TEST_F(DemoTemplatesTest, EachGameSceneListsInItsOwnCellsAndHearsItsOwnButton) {
+  auto [left, right] = TwoCopies("gameview");
+  ASSERT_TRUE(left && right);
+  int leftClicks = 0, rightClicks = 0;
+  widgets::EventListener::Get(left->FindChild("FireButton"))->onClick = [&](auto) { ++leftClicks; };
+  widgets::EventListener::Get(right->FindChild("FireButton"))->onClick = [&](auto) { ++rightClicks; };
+  for (const auto& copy : {left, right}) {
+    auto list = Part<UISimpleScrollView>(copy, "Catches");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GameObject_Cell, copy->FindChild("Catches/Parent_node/Cell"));
+    list->InitScrollViewDateInfo(3, [](int32_t index, std::shared_ptr<engine::Transform> cell) {
+      cell->Find("Label")->gameObject()->GetComponent<widgets::Label>()->set_text("fish " + std::to_string(index));
+    });
+    for (int32_t item = 1; item <= 3; ++item) {
+      auto cell = list->GetCurGameobject_byIndex(item);
+      ASSERT_TRUE(cell);
+      EXPECT_TRUE(cell->IsChildOf(*copy->transform())) << "a cell of its own copy";
+      EXPECT_EQ(cell->Find("Label")->gameObject()->GetComponent<widgets::Label>()->text(), "fish " + std::to_string(item));
+    }
+    for (const char* part : {"Sea", "Coin", "Fish1", "Fish2", "Fish3", "FireButton"}) {
+      EXPECT_TRUE(Part<widgets::Sprite>(copy, part)->isValid()) << part;
+    }
+  }
+  // The left copy's button sits at 520 - 320 = 200 across, 300 below the middle.
+  Click(200, -300);
+  EXPECT_EQ(leftClicks, 1);
+  EXPECT_EQ(rightClicks, 0);
+
+  auto net = Template("gamenet");
+  ASSERT_TRUE(net);
+  auto copy = world().Instantiate(*net, uiRoot_);
+  EXPECT_TRUE(copy->GetComponent<widgets::Sprite>()->isValid());
 }
 
 }  // namespace

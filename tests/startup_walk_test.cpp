@@ -260,15 +260,15 @@ void ExpectTheReportNamesTheStartUp(const RunRecord& run, bool cold) {
   }
 }
 
-// What the first run's screenshot and log show of the login screen.
-struct LoginScreenShot {
+// What the first run's screenshot and log show: the login screen while it was up, then the game scene.
+struct RunScreenShot {
   std::optional<engine::PixelImage> image;
   fs::perms mode = fs::perms::none;
   std::string log;  // the player's log
 };
 
-LoginScreenShot ReadLoginScreenShot(const fs::path& png, const fs::path& log) {
-  LoginScreenShot shot;
+RunScreenShot ReadRunScreenShot(const fs::path& png, const fs::path& log) {
+  RunScreenShot shot;
   std::ifstream in(png, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (auto decoded = engine::DecodeImage(bytes); decoded.image) shot.image = std::move(*decoded.image);
@@ -278,10 +278,22 @@ LoginScreenShot ReadLoginScreenShot(const fs::path& png, const fs::path& log) {
   return shot;
 }
 
-// The login screen as the demo's templates lay it out (the design is the 1280 × 720 screen, its origin in
-// the middle): the background and the progress bar from the background's atlas, the login panel with its
-// account and button, and on it the rolling gold, the countdown, the chat line's coin and the fish.
-void ExpectTheLoginScreenInTheScreenshot(const LoginScreenShot& shot) {
+// The login screen moved while it was up, before the game scene took its place: its gold on its way to its
+// target, its countdown counting.
+void ExpectTheLoginScreenMovedBeforeTheGameScene(const RunScreenShot& shot) {
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(shot.log, match, std::regex("login screen: coins 'Gold (\\d+)', countdown '02:0(\\d)'")))
+      << shot.log;
+  EXPECT_GT(std::stoll(match[1]), 0);
+  EXPECT_LT(std::stoll(match[1]), 9876543);
+  EXPECT_LT(std::stoi(match[2]), 5);
+  EXPECT_LT(shot.log.find("login screen: coins"), shot.log.find("game scene shown")) << shot.log;
+}
+
+// The game scene as the demo's templates and its script lay it out (the design is the 1280 × 720 screen, its
+// origin in the middle): the sea, the coin counter, the Fire button and the short list where the template
+// puts them, and each fish, with its label 44 pixels above it, where the script's log says it stopped.
+void ExpectTheGameSceneInTheScreenshot(const RunScreenShot& shot) {
   ASSERT_TRUE(shot.image) << "no screenshot";
   EXPECT_EQ(shot.mode, fs::perms(0644));
   const engine::PixelImage& image = *shot.image;
@@ -300,32 +312,51 @@ void ExpectTheLoginScreenInTheScreenshot(const LoginScreenShot& shot) {
     }
     return n;
   };
-  const Color32 background{16, 40, 88, 255}, barFill{40, 200, 90, 255}, barBack{64, 64, 64, 255},
-      panel{120, 78, 40, 255}, button{232, 140, 32, 255}, coin{255, 208, 0, 255};
-  EXPECT_EQ(at(-620, 340), background);
-  EXPECT_EQ(at(600, -200), background);
-  EXPECT_EQ(at(-440, -300), barFill) << "the bar fills from its left end";
-  EXPECT_EQ(at(0, -300), barFill);
-  EXPECT_TRUE(at(445, -300) == barFill || at(445, -300) == barBack);
-  EXPECT_EQ(at(-250, -60), panel);
-  EXPECT_EQ(at(250, 200), panel);
-  EXPECT_EQ(at(-90, -100), button);
-  EXPECT_GT(count(-60, -112, 60, -88, {}, true), 50) << "the button's label";
-  EXPECT_GT(count(-150, 118, 150, 142, {}, true), 100) << "the account";
-  EXPECT_GT(count(-240, 58, -20, 82, {}, true), 100) << "the rolling gold";
-  EXPECT_GT(count(130, 58, 240, 82, {}, true), 60) << "the countdown";
-  EXPECT_GT(count(-240, -5, -20, 25, coin), 200) << "the chat line's coin";
-  EXPECT_GT(count(-240, -2, -20, 22, {}, true), 60) << "the chat line's text";
-  const Color32 fish = at(200, 10);
-  const std::vector<Color32> frames = {{220, 50, 50, 255}, {200, 50, 200, 255}, {50, 190, 220, 255}, {235, 235, 235, 255}};
-  EXPECT_NE(std::find(frames.begin(), frames.end(), fish), frames.end()) << "a frame of the fish";
-  // Moving as the screen is shot: the gold on its way to its target, the countdown counting.
+  const Color32 sea{20, 70, 110, 255}, coin{255, 208, 0, 255}, button{40, 160, 200, 255}, cell{60, 100, 160, 255};
+  EXPECT_EQ(at(-630, 0), sea);
+  EXPECT_EQ(at(630, 200), sea);
+  EXPECT_GT(count(-624, 306, -596, 334, coin), 700) << "the counter's coin";
+  EXPECT_GT(count(-590, 308, -440, 332, {}, true), 100) << "the counter";
+  EXPECT_EQ(at(445, -325), button);
+  EXPECT_GT(count(480, -315, 560, -285, {}, true), 60) << "the button's label";
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const int y = -250 - 40 * row;
+    EXPECT_EQ(at(-592, y), cell) << "a cell of the list";
+    EXPECT_GT(count(-540, y - 10, -420, y + 10, {}, true), 40) << "its text";
+  }
+
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(shot.log, match, std::regex("login screen: coins 'Gold (\\d+)', countdown '02:0(\\d)'")))
-      << shot.log;
-  EXPECT_GT(std::stoll(match[1]), 0);
-  EXPECT_LT(std::stoll(match[1]), 9876543);
-  EXPECT_LT(std::stoi(match[2]), 5);
+  ASSERT_TRUE(std::regex_search(shot.log, match, std::regex("game scene: coins '([^']*)', list '([^']*)'"))) << shot.log;
+  EXPECT_EQ(match[1], "Coins 5050") << "rolled on to the gold of the catch";
+  EXPECT_EQ(match[2], "clownfish - caught|grouper|reef shark");
+  const std::vector<std::string> kinds = {"clownfish", "grouper", "reef shark"};
+  const std::vector<Color32> colours = {{250, 120, 20, 255}, {60, 170, 60, 255}, {150, 100, 220, 255}};
+  const std::regex fishLine(
+      "game scene: fish (\\d) at (-?\\d+),(-?\\d+) \\(point (\\d+) of path (\\d+)\\) caught (true|false), label '([^']*)' "
+      "at (-?\\d+),(-?\\d+)");
+  int fish = 0;
+  for (std::sregex_iterator it(shot.log.begin(), shot.log.end(), fishLine), end; it != end; ++it, ++fish) {
+    const std::smatch& m = *it;
+    const size_t i = std::stoul(m[1]) - 1;
+    ASSERT_LT(i, kinds.size());
+    SCOPED_TRACE(kinds[i]);
+    const int x = std::stoi(m[2]), y = std::stoi(m[3]), labelX = std::stoi(m[8]), labelY = std::stoi(m[9]);
+    EXPECT_GT(std::stoi(m[4]), 0) << "it swam along its path";
+    EXPECT_EQ(m[5], std::vector<std::string>({"10001", "10002", "10050"})[i]) << "the path the server gave";
+    const bool caught = m[6] == "true";
+    EXPECT_EQ(caught, i == 0) << "the first fish is the one shot";
+    EXPECT_EQ(m[7], kinds[i] + (caught ? " caught" : ""));
+    EXPECT_EQ(labelX, x);
+    EXPECT_EQ(labelY, y + 44) << "the label follows its fish";
+    if (caught) {
+      EXPECT_NE(at(x, y), colours[i]) << "faded out";
+    } else {
+      EXPECT_EQ(at(x, y), colours[i]);
+    }
+    EXPECT_GT(count(labelX - 60, labelY - 10, labelX + 60, labelY + 10, {}, true), 40) << "its label";
+  }
+  EXPECT_EQ(fish, 3);
 }
 
 // The one end-to-end run: the first run keeps its data folder, the second starts from it.
@@ -335,8 +366,8 @@ TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   fs::create_directories(work);
   const std::string common = "--no-build --plain --build-dir '" HX_BUILD_DIR "' --work '" + work.string() + "'";
   const RunRecord first =
-      Record(RunPlayer(common + " --keep --screenshot '" + (work / "login.png").string() + "'", work / "first.txt"), work);
-  const LoginScreenShot shot = ReadLoginScreenShot(work / "login.png", work / "run/player.log");
+      Record(RunPlayer(common + " --keep --screenshot '" + (work / "game.png").string() + "'", work / "first.txt"), work);
+  const RunScreenShot shot = ReadRunScreenShot(work / "game.png", work / "run/player.log");
   const RunRecord second = Record(RunPlayer(common, work / "second.txt"), work);
   ExpectBothRunsEndWellAndStopEverythingTheyStarted(first, second, work);
   ASSERT_TRUE(first.walked() && second.walked()) << first.outcome.output;
@@ -346,7 +377,8 @@ TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(first);
   ExpectTheScriptedMessagesFromTheUpdatedScripts(first);
   ExpectASecondRunFromTheKeptFolderMakesNoUpdate(second);
-  ExpectTheLoginScreenInTheScreenshot(shot);
+  ExpectTheLoginScreenMovedBeforeTheGameScene(shot);
+  ExpectTheGameSceneInTheScreenshot(shot);
   if (!HasFailure()) fs::remove_all(work);
 }
 

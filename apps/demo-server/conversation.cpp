@@ -45,9 +45,9 @@ std::vector<Message> Conversation::Answer(const Message& request) {
   if (role_ == ServerRole::Game && request.mainId == kGame && request.subId == kEnterRequest) {
     return {Make(kGame, kEnterAnswer, {{"code", 0}, {"room", 1}, {"seat", 2}, {"gold", gold_}}),
             Make(kGame, kSceneFish,
-                 {{"fish", json::array({{{"id", 1}, {"kind", "clownfish"}},
-                                        {{"id", 2}, {"kind", "grouper"}},
-                                        {{"id", 3}, {"kind", "reef shark"}}})}})};
+                 {{"fish", json::array({{{"id", 1}, {"kind", "clownfish"}, {"path", 10001}},
+                                        {{"id", 2}, {"kind", "grouper"}, {"path", 10002}},
+                                        {{"id", 3}, {"kind", "reef shark"}, {"path", 10050}}})}})};
   }
   if (role_ == ServerRole::Game && request.mainId == kGame && request.subId == kFire) {
     const int64_t bullet = IntegerOr0(body, "bulletId");

@@ -105,7 +105,7 @@ int Run(const player::PlayerOptions& options) {
     }
   }
   report.Exit(world.time().frameCount, world.application().quitRequested());
-  // What the screen shows as the player stops: the login screen once the start-up reached it.
+  // What the screen shows as the player stops: the demo's game scene once its conversation has ended.
   if (!options.screenshot.empty()) {
     widgets::ScreenCapture::WritePng(world, options.screenshot);
     std::printf("hxplayer: screenshot written to %s\n", options.screenshot.string().c_str());

@@ -2,9 +2,11 @@
 -- view puts its screen (the "LoginView" template: the login panel with the account and a button, a
 -- rolling gold counter, a countdown, a chat line with an inline coin and a swimming fish) over the
 -- login background, asks the entry to start the network, logs in to the login server and plays the
--- demo's conversation: enter the game server, fire once, join the chat. When both are done the demo ends.
+-- demo's conversation: enter the game server, whose game scene (GameView) then takes the login screen's
+-- place, and join the chat. When the scene's shot is answered and the chat has spoken the demo ends.
 
 require "DemoRevision"
+require "GameView"
 
 LoginView = { account = "Angler" }
 
@@ -38,8 +40,9 @@ local function ViewText(path)
   return label and label.text
 end
 
--- The demo ends a little after the conversation, so the screen is seen moving: the gold rolls, the
--- countdown counts and the fish swims.
+-- The demo ends a little after the conversation, so the screen is seen moving: the coins roll and the fish
+-- swim. The login screen stays as long before the game scene takes its place: its gold rolls, its
+-- countdown counts and its fish swims.
 local LINGER_SECONDS = 1.2
 
 local function Finish(outcome)
@@ -50,8 +53,7 @@ local function Finish(outcome)
   local function quitLater()
     if Time.time - ended < LINGER_SECONDS then return end
     UpdateBeat:Remove(quitLater)
-    Demo.Log(string.format("login screen: coins '%s', countdown '%s'", tostring(ViewText("Coins")),
-      tostring(ViewText("Countdown"))))
+    GameView.Report()
     OstavEngine.Application.Quit()
   end
   UpdateBeat:Add(quitLater)
@@ -67,6 +69,7 @@ local function ShowLoginScreen(background, shown)
     end
     view:FindChild("Account"):GetComponent("GlivLabel").text = "Account: " .. LoginView.account
     Demo.Log("login screen shown")
+    state.shownAt = Time.time
     shown()
   end
   LuaUtilityFunction.GetGOPoolGameObject(LOGIN_VIEW_RES, "", LOGIN_VIEW_ACTION, 0)
@@ -102,11 +105,20 @@ local function OnSceneFish(body)
     Finish("without fish to catch")
     return
   end
-  LuaNetWork.SendGame(Protocol.Game.Main, Protocol.Game.Fire, { bulletId = 1, fishId = fish.id })
+  -- The game scene takes the login screen's place once that has been up for the linger.
+  local function openLater()
+    if Time.time - state.shownAt < LINGER_SECONDS then return end
+    UpdateBeat:Remove(openLater)
+    Demo.Log(string.format("login screen: coins '%s', countdown '%s'", tostring(ViewText("Coins")),
+      tostring(ViewText("Countdown"))))
+    GameView.Open(state.background, state.view, state.enter or {}, body)
+  end
+  UpdateBeat:Add(openLater)
 end
 
 local function OnCatch(body)
   Demo.Log(string.format("caught %s, gold %s", tostring(body and body.caught), tostring(body and body.gold)))
+  GameView.OnCatch(body)
   state.gameDone = true
   FinishWhenDone()
 end
@@ -145,7 +157,7 @@ function OpenLoginView(background)
   Demo.Log("OpenLoginView, script revision " .. tostring(DemoRevision))
   LuaNetWork.On(Protocol.Login.Main, Protocol.Login.Answer, OnLoginAnswer)
   LuaNetWork.On(Protocol.Game.Main, Protocol.Game.SceneFish, OnSceneFish)
-  LuaNetWork.On(Protocol.Game.Main, Protocol.Game.EnterAnswer, function() end)
+  LuaNetWork.On(Protocol.Game.Main, Protocol.Game.EnterAnswer, function(body) state.enter = body end)
   LuaNetWork.On(Protocol.Game.Main, Protocol.Game.Catch, OnCatch)
   LuaNetWork.On(Protocol.Chat.Main, Protocol.Chat.Message, OnChatMessage)
   -- With the screen up, the entry picks the login server from the configuration reply and attaches the
