@@ -484,6 +484,27 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
 }
 
+// Released objects give their translator slots back: pushing wave after wave of new objects that the
+// scripts drop keeps to the slots of one wave, and every object still held keeps its own userdata.
+TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
+  std::vector<std::shared_ptr<Widget>> held;
+  for (int i = 0; i < 50; ++i) held.push_back(std::make_shared<Widget>("held"));
+  for (size_t i = 0; i < held.size(); ++i) SetGlobal(("h" + std::to_string(i)).c_str(), held[i]);
+  state.DoString("first = h7");
+  size_t slotsAfterFirstWave = 0;
+  for (int wave = 0; wave < 5; ++wave) {
+    state.DoString("for i = 1, 300 do local o = CS.Widget.New('gone') end");
+    state.CollectAll();
+    while (state.Translator().PendingCount() > 0) state.StepCollect();
+    EXPECT_EQ(state.Translator().LiveCount(), held.size());
+    if (wave == 0) slotsAfterFirstWave = state.Translator().SlotCount();
+  }
+  EXPECT_EQ(state.Translator().SlotCount(), slotsAfterFirstWave);
+  SetGlobal("again", held[7]);
+  EXPECT_EQ(Eval("tostring(rawequal(again, first))"), "true");
+  for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].use_count(), 2) << i;
+}
+
 TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {
   state.DoString("b = CS.Button.New('late') first = b.width");
   // A script method on the base's class table, an object stored there, and a native member added later.

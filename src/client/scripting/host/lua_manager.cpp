@@ -84,6 +84,8 @@ engine::Task LuaManager::Itor_InitLuaState() {
 
   luaState->SetCollectLogEnabled(false);
   initedLuaState = true;
+  // A second phase that waits for the state starts in this frame.
+  luaStateReady_.NotifyAll();
 }
 
 void LuaManager::NewLuaState() {
@@ -94,7 +96,8 @@ void LuaManager::NewLuaState() {
 }
 
 engine::Task LuaManager::Itor_StartCodeLogic() {
-  while (!initedLuaState) co_await engine::NextFrame{};
+  auto stateReady = [this] { return initedLuaState; };
+  while (!stateReady()) co_await luaStateReady_.Until(stateReady);
   luaState->Start();
   // Read here, on the main thread: the worker must never make the task host itself.
   auto taskHost = Commons::CoroutineBehaviour();

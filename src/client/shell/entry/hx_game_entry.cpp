@@ -275,7 +275,9 @@ engine::Task HxGameEntry::RunDynamicDownload(std::shared_ptr<HxGameEntry> self) 
       fMessageWaitTime = fMessageWaitTimeDefine;
       hx::FloatMessageSink::Show(kNoReplyNotice);
     }
-    co_await engine::NextFrame{};
+    // The next frame, or at once when a reply brings its record in this one.
+    const int64_t frame = engine::World::Current().frameIndex();
+    co_await updateInfoArrived_.Until([this, frame] { return dui || engine::World::Current().frameIndex() > frame; });
   }
 }
 

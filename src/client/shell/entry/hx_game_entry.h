@@ -136,6 +136,8 @@ class HxGameEntry final : public engine::WenkBehaviour, public Varlin::Q9::HxGam
   void StartCrashReport();
   void GGameEntry();
   engine::Task RunDynamicDownload(std::shared_ptr<HxGameEntry> self);
+  // Notified when a configuration reply has yielded its record, so the wait task goes on in that pass.
+  engine::TaskSignal updateInfoArrived_;
   void OpenLogin();
   void DoAfterLaunchCompany();
   void SetScreen();
