@@ -19,8 +19,8 @@
 #include "client/ui/render_order/sync_renderer_queue.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/renderer.h"
-#include "luabind/errors.h"
 #include "luabind/lua_state.h"
+#include "luabind/lua_state_test_util.h"
 #include "luabind/stack.h"
 
 namespace {
@@ -38,21 +38,8 @@ class RegistryEffectsTest : public hx::testing::ShellTest {
     state_.Dispose();
     ShellTest::TearDown();
   }
-  std::string Eval(const std::string& expr) {
-    state_.DoString("__r = tostring(" + expr + ")");
-    lua_getglobal(state_.L(), "__r");
-    std::string value = lua_tostring(state_.L(), -1);
-    lua_pop(state_.L(), 1);
-    return value;
-  }
-  std::string ErrorOf(const std::string& chunk) {
-    try {
-      state_.DoString(chunk);
-    } catch (const luabind::LuaError& e) {
-      return e.what();
-    }
-    return "no error";
-  }
+  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state_, expr); }
+  std::string ErrorOf(const std::string& chunk) { return luabind::testing::ErrorOf(state_, chunk); }
   template <typename T>
   void SetGlobal(const char* name, const std::shared_ptr<T>& value) {
     luabind::Stack<std::shared_ptr<T>>::Push(state_.L(), value);
