@@ -9,7 +9,6 @@ local contract = {}
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
   "UISimpleScrollView",
-  "CS.SpriteRendererAnima",
 }
 
 -- The binding layer's own types, registered before the registry binds anything (not counted).
@@ -362,6 +361,10 @@ module("CS", {
       readWrite = {"WebBackground", "URLString", "unEnableShareTime", "delayShowTime", "OnJsCallBack"},
       readOnly = {"WebViewObject"},
       writeOnly = {"DelayLoadTime", "ShowWeb", "LoadLoadingView", "DelayShowWebTimes"},
+    },
+    SpriteRendererAnima = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      readWrite = {"FPS", "splist", "PlayCount", "Delay"},
     },
     GlivTrackSceneObj = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"SetTrackParam", "SetTrackParamWithVector3", "__eq", "__tostring"},

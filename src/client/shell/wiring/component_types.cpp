@@ -18,6 +18,9 @@
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
 #include "client/ui/buttons/button_type_fields.h"
+#include "client/ui/flipbooks/flipbook_types.h"
+#include "client/ui/labels/label_types.h"
+#include "client/ui/lifetime/lifetime_types.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
@@ -142,6 +145,9 @@ void RegisterComponentTypes() {
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
   RegisterButtonComponentTypes();
+  RegisterLabelTypes();
+  RegisterFlipBookTypes();
+  RegisterLifetimeTypes();
 }
 
 }  // namespace hx
