@@ -8,7 +8,6 @@ local contract = {}
 
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
-  "UISimpleScrollView",
 }
 
 -- The binding layer's own types, registered before the registry binds anything (not counted).
@@ -266,6 +265,18 @@ module("", {
     CustomTable = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"Reposition", "__eq", "__tostring"},
       readWrite = {"Columns", "CellWidth", "CellHeight", "HideInactive"},
+    },
+    UISimpleScrollView = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {
+        "AddCell", "InitScrollViewDateInfo", "Scroll", "Press", "GetCurGameobject_byIndex", "UpdateAllContentInfo",
+        "OnScrollBar", "__eq", "__tostring", "UpdateIndexInfo",
+      },
+      readWrite = {
+        "movement", "horizontalScrollBar", "verticalScrollBar", "showScrollBars", "scrollWheelFactor", "Cell_Size",
+        "UpdateNextNum", "GameObject_Cell", "IsSizeEquel", "Speed", "MaxDragTime",
+      },
+      readOnly = {"Cur_Index"},
+      writeOnly = {"All_Cell_Size_List"},
     },
     LuaWenkBehaviour = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"DoAwakeFunction", "__eq", "__tostring"},

@@ -35,7 +35,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterCoroutineParamBytes(r);
   binder::RegisterCommonVariable(r);
   binder::RegisterToolkitClasses(r);
-  // (UISimpleScrollView)
+  binder::RegisterSimpleScrollView(r);
   binder::RegisterToolkitTweens(r);
   binder::RegisterTweenValue(r);
   binder::RegisterTypewriterAndToggle(r);
