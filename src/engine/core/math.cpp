@@ -27,6 +27,23 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+  const float lengths = from.magnitude() * to.magnitude();
+  if (!(lengths > 0)) return identity();
+  const float cosine = Vector3::Dot(from, to) / lengths;
+  if (cosine <= -1.0f + 1e-6f) {
+    // Opposite directions: half a turn about any axis square to `from`.
+    Vector3 axis = Vector3::Cross(from, {1, 0, 0});
+    if (axis.magnitude() < 1e-6f * from.magnitude()) axis = Vector3::Cross(from, {0, 1, 0});
+    return AngleAxis(180.0f, axis);
+  }
+  // Half the angle: the quaternion (from × to, |from||to| + from · to), normalised.
+  const Vector3 axis = Vector3::Cross(from, to);
+  const Quaternion q{axis.x, axis.y, axis.z, lengths + Vector3::Dot(from, to)};
+  const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   const Quaternion qx = AngleAxis(xDeg, {1, 0, 0});
   const Quaternion qy = AngleAxis(yDeg, {0, 1, 0});

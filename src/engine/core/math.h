@@ -48,6 +48,8 @@ struct Quaternion {
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
   static Quaternion AngleAxis(float deg, Vector3 axis);
+  // The shortest turn that takes the direction `from` onto `to`; identity when either is the zero vector.
+  static Quaternion FromToRotation(Vector3 from, Vector3 to);
   Vector3 eulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
   friend Quaternion operator*(Quaternion a, Quaternion b);

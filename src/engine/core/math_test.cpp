@@ -18,5 +18,20 @@ TEST(MathTest, SaturatingAddClampsInsteadOfOverflowing) {
   for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
+TEST(MathTest, FromToRotationTurnsTheFirstDirectionOntoTheSecond) {
+  struct Case {
+    Vector3 from, to;
+  };
+  const Case cases[] = {{{0, 1, 0}, {1, 0, 0}},  {{0, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, -3, 0}},
+                        {{1, 0, 0}, {-1, 0, 0}}, {{0, 2, 0}, {1, 1, 1}}, {{3, 4, 0}, {0, 0, -5}}};
+  for (const Case& c : cases) {
+    const Vector3 turned = Quaternion::FromToRotation(c.from, c.to) * c.from;
+    EXPECT_TRUE(ApproximatelyEqual(turned / turned.magnitude(), c.to / c.to.magnitude()))
+        << c.to.x << "," << c.to.y << "," << c.to.z;
+    EXPECT_NEAR(turned.magnitude(), c.from.magnitude(), 1e-4f) << "a rotation keeps lengths";
+  }
+  EXPECT_EQ(Quaternion::FromToRotation({0, 0, 0}, {1, 0, 0}), Quaternion::identity());
+}
+
 }  // namespace
 }  // namespace engine
