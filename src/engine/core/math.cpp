@@ -76,6 +76,33 @@ Vector3 operator*(Quaternion q, Vector3 v) {
   return v + q.w * t + Vector3::Cross(u, t);
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
+  const float length = forward.magnitude();
+  if (!(length > 0)) return identity();
+  const Vector3 z = forward / length;
+  Vector3 x = Vector3::Cross(upwards, z);
+  const float side = x.magnitude();
+  if (!(side > 1e-6f)) return FromToRotation({0, 0, 1}, z);
+  x = x / side;
+  const Vector3 y = Vector3::Cross(z, x);
+  // The rotation matrix with columns x, y, z, as a quaternion (largest component first, for precision).
+  const float trace = x.x + y.y + z.z;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    return {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+  }
+  if (x.x > y.y && x.x > z.z) {
+    const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
+    return {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+  }
+  if (y.y > z.z) {
+    const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
+    return {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+  }
+  const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
+  return {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
+}
+
 int32_t SaturatingToInt32(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();

@@ -54,6 +54,10 @@ struct Quaternion {
   Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
   friend Quaternion operator*(Quaternion a, Quaternion b);
   friend Vector3 operator*(Quaternion q, Vector3 v);
+
+  // The rotation whose z axis points along `forward` and whose y axis leans towards `upwards`; identity for
+  // a zero `forward`, the shortest turn from z when `forward` is parallel to `upwards`.
+  static Quaternion LookRotation(Vector3 forward, Vector3 upwards = {0, 1, 0});
   friend constexpr bool operator==(Quaternion, Quaternion) = default;
 };
 

@@ -43,6 +43,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
+  binder::RegisterLuaUtilitySceneHelpers(r);
   binder::RegisterLuaUtilityHelpers(r);
   binder::RegisterEventDelegate(r);
   binder::RegisterHxGameEntry(r);
