@@ -68,8 +68,8 @@ void RunLoop(benchmark::State& st, const char* body, bool jit) {
     }
     state->StepCollect();  // what the host does once per late frame
   }
-  st.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(kCalls) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["time_per_call"] =
+      benchmark::Counter(kCalls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   luaL_unref(L, LUA_REGISTRYINDEX, fn);
   state->Dispose();
 }

@@ -327,6 +327,9 @@ class LuaUtilityFunction {
   // objID names a scene object or any component of one (the component's object is meant); other kinds are
   // missing. The own active flag, not the flag in the scene.
   static void SetObjectActive(int32_t objID, int32_t active);
+  // The step SetObjectActive takes (not offered to the scripts): the own flag := _active = 1, set only when
+  // it differs, so the enable and disable notifications fire only on a real change; missing go: nothing.
+  static void SetActive(const std::shared_ptr<engine::SceneObject>& go, int32_t _active);
   static int32_t GetObjectActive(int32_t objID);
   // The own flags of the direct children (counted once, first); the object and deeper ones stay.
   static void SetActiveRecursively(int32_t goID, int32_t active);

@@ -175,7 +175,11 @@ void LuaUtilityFunction::Destroy(int32_t objID, float delay) {
 }
 
 void LuaUtilityFunction::SetObjectActive(int32_t objID, int32_t active) {
-  if (const auto go = ActivityTarget(objID)) SceneHelperFunc::SetActive(go, IsOn(active));
+  if (const auto go = ActivityTarget(objID)) SetActive(go, active);
+}
+
+void LuaUtilityFunction::SetActive(const std::shared_ptr<SceneObject>& go, int32_t _active) {
+  SceneHelperFunc::SetActive(go, IsOn(_active));
 }
 
 int32_t LuaUtilityFunction::GetObjectActive(int32_t objID) {
