@@ -177,6 +177,7 @@ module("", {
         "GetSpriteRendererColor", "SetSpriteRendererColor",
         "StartNumberTick1", "StartTickWithSuffWenZi", "StartNumberTick1RandomNumber", "StartNumberTick2",
         "StartNumberTick2RandomNumber", "StartNumberTick3",
+        "TweenValueBegin", "ParticleMoveEFX",
       },
     },
     HxGameEntry = {shape = "class", base = "OstavEngine.WenkBehaviour",

@@ -3,6 +3,7 @@
 
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/utility/lua_utility_function.h"
+#include "client/ui/effects/tween_value.h"
 #include "engine/animation/animation_state.h"
 #include "luabind/registrar.h"
 #include "widgets/tweens/value_tweens.h"
@@ -23,7 +24,10 @@ void RegisterLuaUtilityMotionHelpers(luabind::Registrar& r) {
       .Function<&U::TweenAlphaBegin>("TweenAlphaBegin")
       .Function<&U::TweenScaleBegin>("TweenScaleBegin")
       .Function<&U::TweenRotationBegin>("TweenRotationBegin")
+      .Function<&U::TweenValueBegin>("TweenValueBegin")
       .Function<&U::SpringPanel_Begin>("SpringPanel_Begin")
+      // Particles flown to a point.
+      .Function<&U::ParticleMoveEFX>("ParticleMoveEFX")
       // Rolling numbers on a scene object's label.
       .Function<&U::StartNumberTick1>("StartNumberTick1")
       .Function<&U::StartTickWithSuffWenZi>("StartTickWithSuffWenZi")

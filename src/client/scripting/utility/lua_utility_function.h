@@ -21,6 +21,7 @@
 #include "luabind/type_object.h"
 
 class LuaByteDataBuffer;
+class TweenValue;
 struct lua_State;
 namespace engine {
 class AudioClip;
@@ -78,8 +79,16 @@ class LuaUtilityFunction {
                                                               float posY, float posZ);
   static std::shared_ptr<widgets::TweenRotation> TweenRotationBegin(int32_t gameObjectID, float duration, float x,
                                                                     float y, float z);
+  // The program's own value tween on the object, from its present value to `to`.
+  static std::shared_ptr<TweenValue> TweenValueBegin(int32_t gameObjectID, float duration, float to);
   // The spring of the scroll panel on goID towards the local position; a missing object is an error.
   static void SpringPanel_Begin(int32_t goID, float x, float y, float z, float strength);
+
+  // ---- Particles (lua_utility_function_particles.cpp) ----
+
+  // Flies the live particles of the first particle system on goID or below it to (x, y, z) over duration
+  // seconds (the mover added when missing); a missing object is an error for the script.
+  static void ParticleMoveEFX(int32_t goID, float duration, float x, float y, float z);
 
   // ---- Rolling numbers (lua_utility_function_rolling.cpp) ----
   // Each starts the rolling number of its kind on the label of the scene object goID (the component added

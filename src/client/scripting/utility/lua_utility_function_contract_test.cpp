@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,15 +16,10 @@ struct Helper {
   const char* name;
   std::vector<int> counts;  // the argument counts it takes
   bool variadic = false;    // more arguments than the count go on to the called member
-  // The families of scene objects and transforms, of UI widgets and of tweens and effects come with the
-  // conventions they share; until then their names are absent and counted as pending.
-  bool pendingWhenAbsent = false;
   // Arguments for each count where the forms of one name differ by the kind of an argument (placeholders
   // otherwise).
   std::vector<const char*> forms = {};
 };
-
-constexpr bool kLater = true;
 
 const std::vector<Helper>& Library() {
   static const std::vector<Helper> helpers = {
@@ -53,7 +47,7 @@ const std::vector<Helper>& Library() {
       {"SetTransformRight", {4}}, {"GetTransformUp", {4}},
       {"SetTransformUp", {4}}, {"GetTransformForward", {4}},
       {"SetTransformForward", {4}}, {"ScreenToWorldPoint", {7}},
-      {"SetObjectID", {2}, false, false, {"nil, 0"}}, {"DestroyChildrenExcept", {2}},
+      {"SetObjectID", {2}, false, {"nil, 0"}}, {"DestroyChildrenExcept", {2}},
       {"SetLuaWenkBehaviour", {6}}, {"GetChildByIndex", {3}},
       {"GetChildCount", {1}}, {"InitTable", {2}},
       // UI widgets, event listeners and the current touch.
@@ -74,33 +68,33 @@ const std::vector<Helper>& Library() {
       {"ChangeLotteryLabel", {4}}, {"SetSprite", {3}},
       {"ChangeNumsTypes", {2}}, {"GetCurrentTouchPos", {2}},
       // Tweens, effects, rolling numbers, animations and the colours of scene sprites.
-      {"ParticleMoveEFX", {5}, false, kLater}, {"StartNumberTick1", {7}, false, false, {"0, 0, 0, 0, nil, '', 0"}},
-      {"StartNumberTick2", {5}, false, false, {"0, 0, 0, 0, nil"}}, {"StartNumberTick1RandomNumber", {8}, false, false, {"0, 0, 0, 0, 0, nil, '', 0"}},
-      {"StartNumberTick2RandomNumber", {6}, false, false, {"0, 0, 0, 0, 0, nil"}}, {"StartNumberTick3", {5}, false, false, {"0, 0, 0, 0, nil"}},
+      {"ParticleMoveEFX", {5}}, {"StartNumberTick1", {7}, false, {"0, 0, 0, 0, nil, '', 0"}},
+      {"StartNumberTick2", {5}, false, {"0, 0, 0, 0, nil"}}, {"StartNumberTick1RandomNumber", {8}, false, {"0, 0, 0, 0, 0, nil, '', 0"}},
+      {"StartNumberTick2RandomNumber", {6}, false, {"0, 0, 0, 0, 0, nil"}}, {"StartNumberTick3", {5}, false, {"0, 0, 0, 0, nil"}},
       {"ForeachAnimationState", {2}}, {"SpringPanel_Begin", {5}},
-      {"AnimatorPlayFirstAnimation", {1}}, {"StartTickWithSuffWenZi", {8}, false, false, {"0, 0, 0, 0, nil, '', '', 0"}},
+      {"AnimatorPlayFirstAnimation", {1}}, {"StartTickWithSuffWenZi", {8}, false, {"0, 0, 0, 0, nil, '', '', 0"}},
       {"GetZeltColor", {5}}, {"SetZeltColor", {5}},
       {"GetSpriteRendererColor", {5}}, {"SetSpriteRendererColor", {5}},
       {"SetTweenAlpha", {5}}, {"SetTweenPosition", {9}},
       {"SetTweenScale", {9}}, {"SetTweenRotation", {9}},
-      {"ReplayUITweener", {2}}, {"TweenPositionBegin", {6}, false, false, {"0, 0, 0, 0, 0, false"}},
+      {"ReplayUITweener", {2}}, {"TweenPositionBegin", {6}, false, {"0, 0, 0, 0, 0, false"}},
       {"TweenAlphaBegin", {4}}, {"TweenScaleBegin", {5}},
-      {"TweenRotationBegin", {5}}, {"TweenValueBegin", {3}, false, kLater},
-      {"UITweenerAddOnFinished", {3}, false, false, {"0, 0, false"}},
+      {"TweenRotationBegin", {5}}, {"TweenValueBegin", {3}},
+      {"UITweenerAddOnFinished", {3}, false, {"0, 0, false"}},
       // Resources, pooled objects, files and sound.
-      {"LoadResource", {6}}, {"LoadFileBytes", {2}}, {"LoadFileString", {2}}, {"WriteAllBytes", {2}, false, false, {"LuaUtilityFunction.StringToUTF8Bytes('x'), '../refused.bin'"}},
+      {"LoadResource", {6}}, {"LoadFileBytes", {2}}, {"LoadFileString", {2}}, {"WriteAllBytes", {2}, false, {"LuaUtilityFunction.StringToUTF8Bytes('x'), '../refused.bin'"}},
       {"WriteAllText", {2}}, {"GetGOPoolGameObject", {4}}, {"GetPoolGameObject", {3}}, {"AddPoolGameObject", {4}},
       {"SetUserFlag", {4}}, {"PoolIsUsing", {2}}, {"CleanGameObjectPool", {0}},
-      {"PlayAudio", {1, 2}, false, false, {"'Sound/None'", "'Sound/None', function() end"}},
+      {"PlayAudio", {1, 2}, false, {"'Sound/None'", "'Sound/None', function() end"}},
       {"PlayAudios", {1}}, {"StopAudios", {1}}, {"PlayAudioLoop", {1}}, {"PlayAudioLoop2", {1}},
-      {"PlayAudioLoop3", {1}}, {"PlayFqzsAudioLoop2", {1}}, {"PlayLoopAudio", {1}, false, false, {"nil"}}, {"StopPlayLoopAudio", {0}},
+      {"PlayAudioLoop3", {1}}, {"PlayFqzsAudioLoop2", {1}}, {"PlayLoopAudio", {1}, false, {"nil"}}, {"StopPlayLoopAudio", {0}},
       {"RePlayAudioLoop1", {0}}, {"StopCurrentAudioLoop", {0}}, {"StopCurrentAudioLoop2", {0}},
       {"StopCurrentAudioLoop3", {0}}, {"PlayAudioInGameObject", {4}}, {"PlayQJVAudioInGameObject", {4}},
       {"StopAudioInGameObject", {1}}, {"SetBgmVolume", {1}},
       // Text, numbers, time, device and reflection.
-      {"StringToUTF8Bytes", {1}}, {"UTF8BytesToString", {1}, false, false, {"LuaUtilityFunction.StringToUTF8Bytes('x')"}},
-      {"BytesToString", {1}, false, false, {"nil"}}, {"StringToASCIIBytes", {1}},
-      {"ASCIIBytesToString", {1}, false, false, {"LuaUtilityFunction.StringToASCIIBytes('x')"}}, {"EscapeURL", {1}}, {"UnEscapeURL", {1}}, {"UnescapeDataString", {1}},
+      {"StringToUTF8Bytes", {1}}, {"UTF8BytesToString", {1}, false, {"LuaUtilityFunction.StringToUTF8Bytes('x')"}},
+      {"BytesToString", {1}, false, {"nil"}}, {"StringToASCIIBytes", {1}},
+      {"ASCIIBytesToString", {1}, false, {"LuaUtilityFunction.StringToASCIIBytes('x')"}}, {"EscapeURL", {1}}, {"UnEscapeURL", {1}}, {"UnescapeDataString", {1}},
       {"NumberToX2String", {1}}, {"X2NumberAddBit", {2}}, {"Millesimal", {2}}, {"Round", {2}},
       {"NumberToString", {2}}, {"GetEnvironmentTickCount", {0}}, {"GetCountDownTimeFormatStr", {1}},
       {"GetUnixTime", {1}}, {"GetDateTimeByUnixTime", {1}}, {"GetDateStrByUnixTime", {1}},
@@ -144,11 +138,9 @@ TEST_F(HelperLibraryContractTest, EveryNameTakesItsArgumentCountsAndAnyOtherCoun
   const std::set<std::string> registered = Registered();
   for (const std::string& name : registered) EXPECT_TRUE(names.contains(name)) << name << " is not in the library";
 
-  std::vector<std::string> pending;
   for (const Helper& h : library) {
     if (!registered.contains(h.name)) {
-      if (h.pendingWhenAbsent) pending.push_back(h.name);
-      else ADD_FAILURE() << h.name << " is not registered";
+      ADD_FAILURE() << h.name << " is not registered";
       continue;
     }
     const std::string countError = std::string("invalid arguments to method: LuaUtilityFunction.") + h.name;
@@ -167,9 +159,6 @@ TEST_F(HelperLibraryContractTest, EveryNameTakesItsArgumentCountsAndAnyOtherCoun
     if (h.name == std::string("PlayAudio")) wrong.insert(3);
     for (int count : wrong) EXPECT_EQ(ErrorOf(Call(h.name, count)), countError) << h.name << " with " << count;
   }
-  // The later families count as pending until they are registered, and then as any other.
-  EXPECT_TRUE(pending.empty() || pending.size() == 2u) << pending.size() << " pending, first " << pending.front();
-  if (!pending.empty()) std::cout << "[ pending  ] " << pending.size() << " names of the later families\n";
 }
 
 }  // namespace

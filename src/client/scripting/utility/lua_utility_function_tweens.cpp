@@ -6,6 +6,7 @@
 #include "client/scripting/sink/ostav_callback.h"
 #include "client/scripting/utility/lua_utility_conventions.h"
 #include "client/scripting/utility/lua_utility_function.h"
+#include "client/ui/effects/tween_value.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "luabind/stack.h"
@@ -98,6 +99,10 @@ std::shared_ptr<widgets::TweenScale> LuaUtilityFunction::TweenScaleBegin(int32_t
 std::shared_ptr<widgets::TweenRotation> LuaUtilityFunction::TweenRotationBegin(int32_t gameObjectID, float duration,
                                                                                float x, float y, float z) {
   return widgets::TweenRotation::Begin(SceneObjectOf(gameObjectID), duration, engine::Quaternion::Euler(x, y, z));
+}
+
+std::shared_ptr<TweenValue> LuaUtilityFunction::TweenValueBegin(int32_t gameObjectID, float duration, float to) {
+  return TweenValue::Begin(SceneObjectOf(gameObjectID), duration, to);
 }
 
 void LuaUtilityFunction::SpringPanel_Begin(int32_t goID, float x, float y, float z, float strength) {

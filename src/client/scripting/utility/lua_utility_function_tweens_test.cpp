@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "client/scripting/utility/lua_utility_test_env.h"
+#include "client/ui/effects/particle_move.h"
+#include "client/ui/effects/tween_value.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "widgets/core/panel.h"
 #include "widgets/scroll/spring_panel.h"
 #include "widgets/tweens/value_tweens.h"
@@ -147,6 +150,43 @@ TEST_F(TweenHelpersTest, BeginHelpersRunTheObjectsOwnTweenFromItsPresentValueToT
   world().RunFrames(10);
   EXPECT_NEAR(t.position().x, 30, 1e-4);
   EXPECT_NEAR(t.localPosition().x, -70, 1e-4);
+}
+
+TEST_F(TweenHelpersTest, TheValueTweenRunsOnTheObjectAndAMissingObjectGivesNothing) {
+  Run("Tween = LuaUtilityFunction.TweenValueBegin(5, 0.5, 8)"
+      "  Missing = tostring(LuaUtilityFunction.TweenValueBegin(-1, 0.5, 8))"
+      "  .. tostring(LuaUtilityFunction.TweenValueBegin(1, 0.5, 8))");
+  EXPECT_EQ(Eval("Missing"), "nilnil");
+  const auto tween = panel_->GetComponent<TweenValue>();
+  ASSERT_TRUE(tween);
+  EXPECT_EQ(Eval("Tween == LuaUtilityFunction.TweenValueBegin(5, 0.5, 8)"), "true");
+  world().RunFrames(8);
+  EXPECT_EQ(Eval("Tween.value"), "8");
+  EXPECT_EQ(tween->from, 0) << "from the value it had";
+}
+
+TEST_F(TweenHelpersTest, ParticlesFlyToThePointAndAMissingObjectIsAnError) {
+  auto effect = world().CreateObject("effect");
+  auto system = world().CreateObject("sparks", effect)->AddComponent<engine::ParticleSystem>();
+  system->Stop();
+  std::vector<engine::Particle> sparks(2);
+  sparks[0].position = {0, 0, 0};
+  sparks[1].position = {10, 0, 0};
+  for (auto& spark : sparks) spark.remainingLifetime = spark.startLifetime = 100;
+  system->SetParticles(sparks, 2);
+  Register(effect, 6);
+  Register(world().CreateObject("bare"), 7);
+
+  Run("LuaUtilityFunction.ParticleMoveEFX(6, 1, 4, 4, 0)  LuaUtilityFunction.ParticleMoveEFX(7, 1, 4, 4, 0)");
+  ASSERT_TRUE(effect->GetComponent<ParticleMove>()) << "on the object, its system below it";
+  world().RunFrames(6);  // 0.5 s
+  std::vector<engine::Particle> now(2);
+  system->GetParticles(now);
+  EXPECT_EQ(now[0].position, (engine::Vector3{2, 2, 0}));
+  EXPECT_EQ(now[1].position, (engine::Vector3{7, 2, 0}));
+  for (const char* id : {"-1", "40", "1"}) {
+    EXPECT_NE(ErrorOf(std::string("LuaUtilityFunction.ParticleMoveEFX(") + id + ", 1, 0, 0, 0)"), "") << id;
+  }
 }
 
 TEST_F(TweenHelpersTest, SpringMovesThePanelAndAMissingObjectIsAnError) {
