@@ -505,6 +505,42 @@ TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
   for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].use_count(), 2) << i;
 }
 
+// Without a full collection: the collector's own steps, as the frames drive it, end with the dropped
+// objects released and the held ones kept.
+TEST_F(RegistrarTest, TheCollectorsOwnCyclesLeadToTheRelease) {
+  auto kept = std::make_shared<Widget>("kept");
+  auto dropped = std::make_shared<Widget>("dropped");
+  SetGlobal("k", kept);
+  SetGlobal("d", dropped);
+  state.DoString("d = nil");
+  for (int frame = 0; frame < 10000 && dropped.use_count() > 1; ++frame) {
+    state.DoString("local t = {} for i = 1, 100 do t[i] = {i} end");  // garbage that drives the collector
+    state.CollectStep(0);
+    state.StepCollect();
+  }
+  EXPECT_EQ(dropped.use_count(), 1);
+  EXPECT_EQ(kept.use_count(), 2);
+  EXPECT_EQ(Eval("k:Describe('')"), "kept");
+}
+
+// An object pushed again between the collection of its userdata and its release stays linked, with one
+// userdata; closing the state drops every link.
+TEST_F(RegistrarTest, APushBeforeTheReleaseKeepsTheObjectAndClosingDropsEveryLink) {
+  auto widget = std::make_shared<Widget>("back");
+  SetGlobal("w", widget);
+  state.DoString("w = nil");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 1u);
+  SetGlobal("w", widget);
+  SetGlobal("again", widget);
+  state.StepCollect();
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(widget.use_count(), 2);
+  EXPECT_EQ(Eval("tostring(rawequal(w, again)) .. w:Describe('')"), "trueback");
+  state.Dispose();
+  EXPECT_EQ(widget.use_count(), 1);
+}
+
 TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {
   state.DoString("b = CS.Button.New('late') first = b.width");
   // A script method on the base's class table, an object stored there, and a native member added later.
