@@ -1,12 +1,14 @@
 #include "client/resources/copier/copy_res_componet.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "client/core/common_variable.h"
@@ -15,50 +17,89 @@
 #include "client/core/startup/init_game_progress_manager.h"
 #include "client/core/versions/commons.h"
 #include "client/testing/client_test_env.h"
+#include "client/testing/update_test_servers.h"
 #include "engine/app/application.h"
 #include "engine/web/tls_settings.h"
 #include "engine/web/web_io_thread.h"
+#include "engine/web/web_request.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A packaged file that is a named pipe: the web I/O thread, which reads packaged files one after the
-// other, waits on it until the test releases it, so copies stay in flight for as long as the test needs.
-class HeldFile {
+// The package folder as an https address (as a phone's app package is read through web requests), served
+// by a loopback TLS server. A held file's answer waits until the test releases it, so copies stay in flight
+// for exactly as long as the test needs.
+class ServedPackage {
  public:
-  HeldFile(fs::path path, std::string content) : path_(std::move(path)), content_(std::move(content)) {
-    fs::create_directories(path_.parent_path());
-    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
+  ServedPackage()
+      : server_(std::make_unique<hx::testing::FaultServer>([this](const hx::testing::FaultServer::Request& r) {
+          return Answer(r.path);
+        })) {
+    engine::Web::Configure(hx::testing::UpdateTls(0, 0, server_->port()));
   }
-  ~HeldFile() { Release(); }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
+  // Held answers are let go first: the server joins its connections when it stops.
+  ~ServedPackage() {
+    ReleaseAll();
+    server_.reset();
+  }
+  ServedPackage(const ServedPackage&) = delete;
+  ServedPackage& operator=(const ServedPackage&) = delete;
 
-  // Waits (bounded) for the reader, then gives it the content and the end of the file.
-  void Release() {
-    if (released_) return;
-    released_ = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int fd = -1;
-    while ((fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  static std::string Url() { return std::string("https://") + hx::testing::kFaultHost + "/pack"; }
+
+  void Serve(const std::string& path, std::string content, bool held = false) {
+    std::lock_guard lock(mutex_);
+    files_["/pack/" + path] = std::move(content);
+    if (held) held_.insert("/pack/" + path);
+  }
+  void Release(const std::string& path) {
+    {
+      std::lock_guard lock(mutex_);
+      held_.erase("/pack/" + path);
     }
-    ASSERT_GE(fd, 0) << "nobody read " << path_;
-    ::fcntl(fd, F_SETFL, 0);
-    EXPECT_EQ(::write(fd, content_.data(), content_.size()), static_cast<ssize_t>(content_.size()));
-    ::close(fd);
+    changed_.notify_all();
+  }
+  void ReleaseAll() {
+    {
+      std::lock_guard lock(mutex_);
+      held_.clear();
+    }
+    changed_.notify_all();
+  }
+  // Requests that reached the server and wait for their release.
+  size_t Waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
   }
 
  private:
-  fs::path path_;
-  std::string content_;
-  bool released_ = false;
+  hx::testing::FaultServer::Reply Answer(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.wait(lock, [&] { return !held_.contains(path); });
+    --waiting_;
+    const auto it = files_.find(path);
+    if (it == files_.end()) return {404, ""};
+    return {200, it->second};
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, std::string> files_;
+  std::set<std::string> held_;
+  size_t waiting_ = 0;
+  std::unique_ptr<hx::testing::FaultServer> server_;  // last: its handler uses the members above
 };
 
 class CopierTest : public hx::testing::ShellTest {
  protected:
   fs::path Package() { return app().streamingAssetsPath(); }
+  void SetPackageFolder(const std::string& folder) {
+    engine::ApplicationFolders folders = app().folders();
+    folders.streamingAssetsPath = folder;
+    app().set_folders(std::move(folders));
+  }
   void Pack(const std::string& path, const std::string& content) { hx::testing::WriteText(Package() / path, content); }
 
   void Start() {
@@ -205,35 +246,56 @@ TEST_F(CopierTest, EachPlatformReadsTheListItsWayAndAMissingListStillEndsTheRun)
 }
 
 TEST_F(CopierTest, AFileTheRequestCannotReadIsReadFromThePackageFolderDirectly) {
-  // The web layer holds no body above its memory limit; the direct read has none.
-  engine::TlsSettings settings = engine::Web::Settings();
-  settings.memoryBodyLimit = 64;
-  engine::Web::Configure(settings);
+  // A package folder named "pack:" with a trailing "/" makes the copy sources ".../pack://name": the web
+  // request takes such a text for a network address it cannot reach, while the file system reads it as the
+  // path of the packaged file. The list itself is read as a "file:///" address and still arrives.
+  const fs::path folder = Package() / "pack:";
+  SetPackageFolder(folder.string() + "/");
+  hx::testing::WriteText(folder / "a.bin", "packaged bytes");
+  hx::testing::WriteText(folder / "small.txt", "small");
+  hx::testing::WriteText(folder / "filelist.list", "a.bin\nsmall.txt\nmissing.txt\n");
+  {
+    const std::string source = app().streamingAssetsPath() + "/a.bin";
+    auto request = engine::WebRequest::Get(source);
+    request->SendWebRequest();
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    ASSERT_FALSE(request->error().empty()) << "the request must fail for the direct read to be reached";
+    ASSERT_TRUE(CommonVariable::GetNormalBuffer(source, false, false)) << source;
+  }
   BaseConfig::isFirstLaunch = true;
-  const std::string big(1000, 'B');
-  Pack("big.bin", big);
-  Pack("small.txt", "small");
-  Pack("filelist.list", "big.bin\nsmall.txt\nmissing.txt\n");
+  const uint64_t before = WebRequests();
   Run();
-  EXPECT_EQ(hx::testing::ReadText(Data() / "big.bin"), big);
+  EXPECT_EQ(WebRequests() - before, 4u) << "the list and one request for each file";
+  EXPECT_EQ(hx::testing::ReadText(Data() / "a.bin"), "packaged bytes");
   EXPECT_EQ(hx::testing::ReadText(Data() / "small.txt"), "small");
   EXPECT_FALSE(fs::exists(Data() / "missing.txt")) << "neither road reads it: it counts as finished";
 }
 
 TEST_F(CopierTest, AtMost32CopiesAreInFlightAndTheRestFollowAsTheyFinish) {
+  app().set_platform(engine::RuntimePlatform::Android);
   BaseConfig::isFirstLaunch = true;
+  ServedPackage package;
+  SetPackageFolder(ServedPackage::Url());
   std::string list;
-  for (int i = 0; i < 100; ++i) list += "f" + std::to_string(i) + "\n";
-  Pack("filelist.list", list);
-  HeldFile first(Package() / "f0", "f0");
-  for (int i = 1; i < 100; ++i) Pack("f" + std::to_string(i), "f" + std::to_string(i));
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    list += name + "\n";
+    package.Serve(name, name, /*held=*/true);
+  }
+  package.Serve("filelist.list", list);
   const uint64_t before = WebRequests();
   Start();
-  ASSERT_TRUE(StepUntil([&] { return WebRequests() - before >= 33; }));
+  ASSERT_TRUE(StepUntil([&] { return package.Waiting() == 32; }));
   world().RunFrames(10);
-  EXPECT_EQ(WebRequests() - before, 33u) << "the list and 32 copies, the first of them held";
+  EXPECT_EQ(WebRequests() - before, 33u) << "the list and 32 copies, all of them held";
+  EXPECT_EQ(package.Waiting(), 32u);
+  package.Release("f0");
+  ASSERT_TRUE(StepUntil([&] { return WebRequests() - before == 34; }));
+  ASSERT_TRUE(StepUntil([&] { return package.Waiting() == 32; }));
+  world().RunFrames(10);
+  EXPECT_EQ(WebRequests() - before, 34u) << "one finished copy lets exactly one more start";
   EXPECT_EQ(ends_, 0);
-  first.Release();
+  package.ReleaseAll();
   ASSERT_TRUE(StepUntil([&] { return ends_ > 0; }));
   EXPECT_EQ(WebRequests() - before, 101u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(hx::testing::ReadText(Data() / ("f" + std::to_string(i))), "f" + std::to_string(i));
@@ -242,10 +304,12 @@ TEST_F(CopierTest, AtMost32CopiesAreInFlightAndTheRestFollowAsTheyFinish) {
 TEST_F(CopierTest, OnAndroidTheProgressIsTheShareOfFinishedCopies) {
   app().set_platform(engine::RuntimePlatform::Android);
   BaseConfig::isFirstLaunch = true;
-  Pack("a.txt", "a");
-  Pack("filelist.list", "a.txt\nb.txt\nc.txt\n");
-  HeldFile b(Package() / "b.txt", "b");
-  HeldFile c(Package() / "c.txt", "c");
+  ServedPackage package;
+  SetPackageFolder(ServedPackage::Url());
+  package.Serve("a.txt", "a");
+  package.Serve("b.txt", "b", /*held=*/true);
+  package.Serve("c.txt", "c", /*held=*/true);
+  package.Serve("filelist.list", "a.txt\nb.txt\nc.txt\n");
   std::vector<uint32_t> seen;
   auto progressIs = [&](uint32_t percent) {
     return [&, percent] {
@@ -255,11 +319,12 @@ TEST_F(CopierTest, OnAndroidTheProgressIsTheShareOfFinishedCopies) {
   };
   Start();
   ASSERT_TRUE(StepUntil(progressIs(33)));  // one of three finished
+  ASSERT_TRUE(StepUntil([&] { return package.Waiting() == 2; }));
   world().RunFrames(5);
   EXPECT_EQ(CopyProgress(), 33u);
-  b.Release();
+  package.Release("b.txt");
   ASSERT_TRUE(StepUntil(progressIs(66)));
-  c.Release();
+  package.Release("c.txt");
   ASSERT_TRUE(StepUntil(progressIs(100)));
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 33, 66, 100}));
   EXPECT_EQ(hx::testing::ReadText(Data() / "c.txt"), "c");

@@ -17,6 +17,7 @@
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
+#include "client/ui/buttons/button_type_fields.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
@@ -140,6 +141,7 @@ void RegisterComponentTypes() {
   Register<AnchorTarger>("AnchorTarger", {ReferenceListField("anchorTarget", &AnchorTarger::anchorTarget)});
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
+  RegisterButtonComponentTypes();
 }
 
 }  // namespace hx
