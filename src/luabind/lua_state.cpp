@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/log/engine_log.h"
@@ -403,8 +404,7 @@ void LuaState::ReleaseQueued() {
 
 void LuaState::StepCollect() {
   if (L_ == nullptr) return;
-  const size_t released = translator_->Step(std::max(kScanStep, translator_->SlotCount() / 4),
-                                            std::max(kReleaseStep, translator_->PendingCount() / 4));
+  const size_t released = translator_->Step(std::max(kScanStep, translator_->SlotCount() / 4), SIZE_MAX);
   if (collectLogEnabled_ && released > 0) {
     engine::EngineLog::Log("released " + std::to_string(released) + " native objects");
   }
