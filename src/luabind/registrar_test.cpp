@@ -484,6 +484,17 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
 }
 
+// What a step finds it releases in that step: dropped objects do not wait in a backlog.
+TEST_F(RegistrarTest, AStepReleasesEveryDroppedObjectItFinds) {
+  const size_t liveBefore = state.Translator().LiveCount();
+  state.DoString("for i = 1, 1000 do local o = CS.Widget.New('gone') end");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 1000u);
+  state.StepCollect();
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(state.Translator().LiveCount(), liveBefore);
+}
+
 // Released objects give their translator slots back: pushing wave after wave of new objects that the
 // scripts drop keeps to the slots of one wave, and every object still held keeps its own userdata.
 TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
