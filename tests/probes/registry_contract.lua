@@ -8,8 +8,8 @@ local contract = {}
 
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
-  "UISimpleScrollView", "TweenValue",
-  "CS.SpriteRendererAnima", "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
+  "TweenValue",
+  "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
   "CS.GlivTrackSceneObj", "CS.BGCamera", "CS.FlyObject", "CS.SyncRendererQueue", "CS.FrameLerpAlpha",
   "CS.FrameLerpPosition", "CS.FrameLerpScale", "CS.FrameLerpTweener", "CS.BackGroundColorChange",
   "CS.GlivFollowSceneObj", "CS.IconMoveHandler", "CS.MoveEffect", "CS.CameraGrabTexture",
@@ -271,6 +271,18 @@ module("", {
       functions = {"Reposition", "__eq", "__tostring"},
       readWrite = {"Columns", "CellWidth", "CellHeight", "HideInactive"},
     },
+    UISimpleScrollView = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {
+        "AddCell", "InitScrollViewDateInfo", "Scroll", "Press", "GetCurGameobject_byIndex", "UpdateAllContentInfo",
+        "OnScrollBar", "__eq", "__tostring", "UpdateIndexInfo",
+      },
+      readWrite = {
+        "movement", "horizontalScrollBar", "verticalScrollBar", "showScrollBars", "scrollWheelFactor", "Cell_Size",
+        "UpdateNextNum", "GameObject_Cell", "IsSizeEquel", "Speed", "MaxDragTime",
+      },
+      readOnly = {"Cur_Index"},
+      writeOnly = {"All_Cell_Size_List"},
+    },
     LuaWenkBehaviour = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"DoAwakeFunction", "__eq", "__tostring"},
       writeOnly = {
@@ -349,6 +361,10 @@ module("CS", {
       readWrite = {"WebBackground", "URLString", "unEnableShareTime", "delayShowTime", "OnJsCallBack"},
       readOnly = {"WebViewObject"},
       writeOnly = {"DelayLoadTime", "ShowWeb", "LoadLoadingView", "DelayShowWebTimes"},
+    },
+    SpriteRendererAnima = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      readWrite = {"FPS", "splist", "PlayCount", "Delay"},
     },
     LOCAL_RES_TYPE = {shape = "enum",
       values = {

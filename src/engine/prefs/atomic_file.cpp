@@ -1,6 +1,7 @@
 #include "engine/prefs/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
       ThrowErrno("cannot write", temporary_);
     }
     bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void AtomicFileWriter::SetPermissions(std::filesystem::perms permissions) {
+  if (::fchmod(fd_, static_cast<mode_t>(permissions & std::filesystem::perms::mask)) != 0) {
+    ThrowErrno("cannot set the mode of", temporary_);
   }
 }
 

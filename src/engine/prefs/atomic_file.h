@@ -18,6 +18,8 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // The mode the file has once published (the temporary file starts owner-only). Throws std::system_error.
+  void SetPermissions(std::filesystem::perms permissions);
 
   // Each makes the content durable (fsync) before it becomes visible, then syncs the folder so the new
   // name survives a power cut too. Both throw std::system_error on failure; the destination is untouched.

@@ -18,11 +18,15 @@
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
 #include "client/ui/buttons/button_type_fields.h"
+#include "client/ui/flipbooks/flipbook_types.h"
+#include "client/ui/labels/label_types.h"
+#include "client/ui/lifetime/lifetime_types.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
 #include "client/ui/screenfit/layout_helpers.h"
 #include "client/ui/screenfit/screen_fit.h"
+#include "client/ui/scrolllist/scroll_list_types.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "client/update/controller/dynamic_download.h"
@@ -141,7 +145,11 @@ void RegisterComponentTypes() {
   Register<AnchorTarger>("AnchorTarger", {ReferenceListField("anchorTarget", &AnchorTarger::anchorTarget)});
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
+  RegisterScrollListTypes();
   RegisterButtonComponentTypes();
+  RegisterLabelTypes();
+  RegisterFlipBookTypes();
+  RegisterLifetimeTypes();
 }
 
 }  // namespace hx
