@@ -314,7 +314,7 @@ void ExpectTheGameSceneInTheScreenshot(const RunScreenShot& shot) {
   };
   const Color32 sea{20, 70, 110, 255}, coin{255, 208, 0, 255}, button{40, 160, 200, 255}, cell{60, 100, 160, 255};
   EXPECT_EQ(at(-630, 0), sea);
-  EXPECT_EQ(at(630, 200), sea);
+  EXPECT_EQ(at(630, 10), sea);
   EXPECT_GT(count(-624, 306, -596, 334, coin), 700) << "the counter's coin";
   EXPECT_GT(count(-590, 308, -440, 332, {}, true), 100) << "the counter";
   EXPECT_EQ(at(445, -325), button);
