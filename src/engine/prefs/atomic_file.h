@@ -7,10 +7,14 @@
 
 namespace engine {
 
+// Who may read the published file: its owner alone (preferences, device ids), or anyone the process's
+// file-creation mask lets (an output such as a screenshot: 0644 under the usual mask 022).
+enum class FileAccess { OwnerOnly, AsCreated };
+
 class AtomicFileWriter {
  public:
-  // Opens a fresh temporary file (owner-only) in the destination's folder. Throws std::system_error.
-  explicit AtomicFileWriter(std::filesystem::path destination);
+  // Opens a fresh temporary file in the destination's folder, with `access`. Throws std::system_error.
+  explicit AtomicFileWriter(std::filesystem::path destination, FileAccess access = FileAccess::OwnerOnly);
   // Removes the temporary file unless it was committed.
   ~AtomicFileWriter();
 

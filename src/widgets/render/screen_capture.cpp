@@ -11,7 +11,7 @@ namespace widgets {
 
 void ScreenCapture::WritePng(engine::World& world, const std::filesystem::path& path) {
   const std::vector<uint8_t> png = engine::EncodePng(Rasterizer::RenderScreen(world));
-  engine::AtomicFileWriter writer(path);
+  engine::AtomicFileWriter writer(path, engine::FileAccess::AsCreated);
   writer.Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   writer.CommitReplace();
 }

@@ -15,7 +15,8 @@ namespace widgets {
 
 class ScreenCapture {
  public:
-  // Throws std::runtime_error (or std::system_error) when the picture cannot be encoded or written.
+  // Written whole, readable as the process's file-creation mask allows (0644 under the usual 022). Throws
+  // std::runtime_error (or std::system_error) when the picture cannot be encoded or written.
   static void WritePng(engine::World& world, const std::filesystem::path& path);
   // A new RGB texture of `width` × `height` pixels holding the screen's rectangle at (x, y) from the bottom
   // left; parts outside the screen stay black. Sizes below 1 become 1.
