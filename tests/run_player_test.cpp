@@ -109,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Both, RunPlayerUpdateAreaTest,
                            return info.param == BadUpdateArea::Refused ? "Refused" : "AnotherProgram";
                          });
 
+TEST(RunPlayerFailures, ScriptsThatDoNotReachTheLoginViewFailTheRun) {
+  const Folder work("run-player-login-view");
+  // The player stops itself after its first frame, long before the scripts could open the login view.
+  const auto outcome = RunPlayer(Common(work.path()) + " --timeout 0.001", work / "output.txt");
+  EXPECT_EQ(outcome.status, 1) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("run-player: the scripts did not reach the login view"));
+  EXPECT_THAT(outcome.output, Not(HasSubstr("conversation")));
+}
+
 TEST(RunPlayerFailures, ASecondRunOfAWorkFolderSaysSoAndTouchesNothing) {
   const Folder work("run-player-lock");
   fs::create_directories(work / "run");
