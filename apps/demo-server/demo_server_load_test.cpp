@@ -27,6 +27,14 @@ using testing::TestClient;
 using namespace std::chrono_literals;
 using Clock = DemoServerProcess::Clock;
 
+// Under the address sanitizer freed memory waits in its quarantine, so the resident size measures nothing:
+// the figures are printed, not bounded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
 std::string Get(int port, const fs::path& ca, const std::string& target) {
   TestClient client(port, ca);
   EXPECT_TRUE(client.Write("GET " + target + " HTTP/1.1\r\nHost: api-reef-demo.test\r\nConnection: close\r\n\r\n"));
@@ -93,8 +101,10 @@ TEST(DemoServerLoadTest, ConnectionsSlowClientsAndALargeUploadLeaveMemoryFlat) {
   std::printf("demo-server RSS: %lld KiB after warm-up, %+lld KiB after 1,000 connections, %+lld KiB at the end\n",
               static_cast<long long>(baseline), static_cast<long long>(afterConnections - baseline),
               static_cast<long long>(atEnd - baseline));
-  EXPECT_LT(afterConnections - baseline, 5 * 1024);
-  EXPECT_LT(atEnd - baseline, 5 * 1024);
+  if (kMemoryMeasurable) {
+    EXPECT_LT(afterConnections - baseline, 5 * 1024);
+    EXPECT_LT(atEnd - baseline, 5 * 1024);
+  }
   // Every answer the server gave by itself is in its log.
   int refused = 0;
   for (const auto& line : servers.Log()) {
