@@ -98,7 +98,7 @@ double RunClient(const fs::path& root, int port) {
     DynamicDownload::responseState = DynamicDownload::STATE::COPY_END;
     double downloadStart = -1, downloadEnd = -1;
     int64_t frames = 0;
-    while (!entry->calls > 0 && Clock::now() - start < std::chrono::minutes(5)) {
+    while (entry->calls == 0 && Clock::now() - start < std::chrono::minutes(5)) {
       world.Step();
       ++frames;
       if (auto controller = DynamicDownload::Instance()) {

@@ -1,6 +1,6 @@
 // The demo's built package and update area as the client will read them: every listed file exists,
-// every bundle opens at the bundle offset, every script compiles, every template parses and the start-up
-// screens' templates build with the system's and the toolkit's component types and their fields.
+// every bundle opens at the bundle offset, every script compiles, and every template builds with the
+// system's and the toolkit's component types, their fields and their references.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/assets/template_builder.h"
 #include "engine/assets/template_model.h"
 #include "engine/core/world.h"
-#include "widgets/core/toolkit.h"
+#include "engine/bundles/asset_bundle.h"
 #include "engine/bundles/bundle_format.h"
 #include "engine/bundles/bundle_reader.h"
 
@@ -31,16 +31,17 @@ void ExpectBundleReadable(const fs::path& file) {
   for (const auto& entry : reader.manifest().assets) {
     const auto payload = reader.ReadPayload(entry);
     if (entry.type == engine::AssetType::Template) {
-      const auto node = engine::ParseTemplateNode(nlohmann::json::parse(payload.begin(), payload.end()));
-      if (entry.name != "LoginBGView" && entry.name != "LaunchViewSDK") continue;
+      // Built with the bundle loaded, so references to the bundle's own assets resolve.
       hx::ResetProcessState();  // the wired system registers its component types
-      widgets::RegisterComponentTypes();
       engine::World world;
+      auto bundle = engine::AssetBundle::LoadFromFile(file);
+      ASSERT_TRUE(bundle);
       try {
-        engine::BuildTemplate(world, node);
+        ASSERT_TRUE(engine::PrefabOf(world, bundle->LoadAsset(entry.name)));
       } catch (const std::exception& e) {
         ADD_FAILURE() << entry.name << ": " << e.what();
       }
+      bundle->Unload(true);
     }
     if (entry.type == engine::AssetType::Text && entry.file.ends_with(".lua")) {
       lua_State* L = luaL_newstate();

@@ -80,6 +80,10 @@ class SceneValues {
 std::shared_ptr<HxGameEntry> FirstScene::Load(engine::World& world, const std::filesystem::path& sceneFile,
                                               const std::optional<std::string>& buildVersion) {
   const SceneValues values(sceneFile);
+  // The game's own layers (its project settings) beside the engine's built-in ones: the entry looks up
+  // "Hide"; the floating messages, the popups and the backdrop draw on "GalleryCell".
+  world.layers().SetName(8, "Hide");
+  world.layers().SetName(9, "GalleryCell");
 
   auto uiRoot = world.CreateObject("UI Root");
   const int32_t uiLayer = world.layers().NameToLayer("UI");

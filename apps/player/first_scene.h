@@ -1,6 +1,7 @@
 #pragma once
-// The first scene as the game ships it, built in code: the UI root with its UI and popup cameras, the main
-// camera, and the root object "Main" with the editor-set GlobalConfig and the entry component. The
+// The first scene as the game ships it, built in code: the game's layer names, the UI root with its UI and
+// popup cameras, the main camera, and the root object "Main" with the editor-set GlobalConfig and the entry
+// component. The
 // editor-set values come from the scene file (--scene):
 //   {"GlobalConfig": {"dynamicLoad": true, "guidebug": false, "skinID": 0, ...},
 //    "HxGameEntry": {"strBuildVersion": "1.00.0.0", "reversion": "1"}}

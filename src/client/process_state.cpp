@@ -3,7 +3,6 @@
 #include "client/net/game_networks.h"
 #include "client/platform/device/device_call_back_manager.h"
 #include "client/platform/device/device_interface.h"
-#include "client/platform/device/photo_handle.h"
 #include "client/platform/channel/channel_bridge.h"
 #include "client/platform/funnel/user_behaviour_record.h"
 #include "client/platform/funnel/user_lost_analysis.h"
@@ -21,12 +20,14 @@
 #include "client/resources/tables/csv_reader.h"
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
+#include "client/scripting/fishing/logic_helper.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/object_ids/object_id_manager.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
 #include "client/scripting/sink/lua_client_network.h"
 #include "client/scripting/sink/ostav_callback.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/download/download_settings.h"
 #include "client/update/support/update_hooks.h"
@@ -97,7 +98,9 @@ void ResetProcessState() {
   CopyResComponet::ResetStatics();
   hx::UpdateHooks::ResetStatics();
   DownloadSettings::ResetStatics();
+  StagedUpdate::ResetStatics();
   // Users of the scheduler first, then the scheduler (which stops its thread).
+  CS::LogicHelper::ResetStatics();
   ObjectIDManager::ResetStatics();
   UpdateManager::ResetStatics();
   UpdateTimeState::ResetStatics();
@@ -127,7 +130,6 @@ void ResetProcessState() {
   UserBehaviourRecord::ResetStatics();
   ChannelBridge::ResetStatics();
   CS::DeviceInterface::ResetStatics();
-  PhotoHandle::ResetStatics();
   DeviceCallBackManager::ResetStatics();
   engine::java::Registry::ResetStatics();
   TemplatePlugins::Utility::OstavEngineHelperFunc::ResetStatics();

@@ -57,6 +57,23 @@ EnumInfo& ClassRegistry::DeclareEnum(std::type_index type) {
   return *entry;
 }
 
+const ClassInfo* ClassRegistry::FindClassRecord(const void* p) const {
+  for (const auto& [type, cls] : byType_) {
+    if (cls.get() == p) return cls.get();
+  }
+  for (const auto& cls : statics_) {
+    if (cls.get() == p) return cls.get();
+  }
+  return nullptr;
+}
+
+const OverloadSet* ClassRegistry::FindOverloadSet(const void* p) const {
+  for (const auto& [name, set] : overloads_) {
+    if (set.get() == p) return set.get();
+  }
+  return nullptr;
+}
+
 int (*ClassRegistry::LazyOpener(std::type_index type) const)(lua_State*) {
   auto it = lazy_.find(type);
   return it == lazy_.end() ? nullptr : it->second;

@@ -101,6 +101,18 @@ class ClassRegistry {
     if (!entry) entry = std::make_unique<OverloadSet>();
     return *entry;
   }
+  // The key of a function's overloads: the script path of its class or module and its name.
+  static std::string OverloadKey(const std::string& path, const std::string& name) { return path + "\n" + name; }
+  // The overloads registered under that path and name; null when there are none.
+  const OverloadSet* FindOverloads(const std::string& path, const std::string& name) const {
+    auto it = overloads_.find(OverloadKey(path, name));
+    return it == overloads_.end() ? nullptr : it->second.get();
+  }
+
+  // For tools that walk the script tree: the record behind a pointer found in it (a class table's
+  // "__class", a function entry's second upvalue), or null when the pointer is no record of this registry.
+  const ClassInfo* FindClassRecord(const void* p) const;
+  const OverloadSet* FindOverloadSet(const void* p) const;
 
  private:
   std::vector<ClassInfo*> bySlot_;

@@ -27,6 +27,8 @@ class LuaCallback<R(A...)> {
     if (self_) return fn_.template Invoke<R>(self_, args...);
     return fn_.template Invoke<R>(args...);
   }
+  // False when made from nil.
+  bool HasFunction() const { return static_cast<bool>(fn_); }
   // Same script function and same self: how an event finds the subscriber to remove.
   bool operator==(const LuaCallback& other) const {
     return fn_.RefersToSame(other.fn_) && (self_ ? self_.RefersToSame(other.self_) : !other.self_);
@@ -43,6 +45,14 @@ bool CallbackEquals(const std::function<Sig>& a, const std::function<Sig>& b) {
   const auto* x = a.template target<LuaCallback<Sig>>();
   const auto* y = b.template target<LuaCallback<Sig>>();
   return x != nullptr && y != nullptr && *x == *y;
+}
+
+// For hooks that mean "not set" when empty: a call-back made from nil becomes an empty function.
+template <typename Sig>
+std::function<Sig> NilAsEmpty(std::function<Sig> fn) {
+  const auto* callback = fn.template target<LuaCallback<Sig>>();
+  if (callback != nullptr && !callback->HasFunction()) return nullptr;
+  return fn;
 }
 
 struct DelegateHolderBase {

@@ -14,11 +14,23 @@ const char* CurrentFunctionName(lua_State* L) {
   return name != nullptr ? name : "?";
 }
 
-void ThrowTypeError(lua_State* L, int idx, int argNo, const char* expected) {
+namespace {
+
+std::string TypeErrorText(lua_State* L, int idx, int argNo, const char* expected) {
   std::string got = TypeNameAt(L, idx);
   std::string detail = std::string("(") + expected + " expected, got " + got + ")";
-  if (argNo == 0) throw ArgError(std::string("calling '") + CurrentFunctionName(L) + "' on bad self " + detail);
-  throw ArgError("bad argument #" + std::to_string(argNo) + " to '" + CurrentFunctionName(L) + "' " + detail);
+  if (argNo == 0) return std::string("calling '") + CurrentFunctionName(L) + "' on bad self " + detail;
+  return "bad argument #" + std::to_string(argNo) + " to '" + CurrentFunctionName(L) + "' " + detail;
+}
+
+}  // namespace
+
+void ThrowTypeError(lua_State* L, int idx, int argNo, const char* expected) {
+  throw ArgError(TypeErrorText(L, idx, argNo, expected));
+}
+
+void ThrowInvalidObject(lua_State* L, int idx, int argNo, const char* expected) {
+  throw InvalidObjectArgument(TypeErrorText(L, idx, argNo, expected), argNo, expected);
 }
 
 }  // namespace luabind

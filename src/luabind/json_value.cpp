@@ -5,12 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text/bounded_json.h"
 #include "luabind/errors.h"
 
 namespace luabind {
 
-void PushJson(lua_State* L, const nlohmann::json& value) {
-  // Deep answers are the native host's business, but the Lua stack is not endless.
+namespace {
+
+void Push(lua_State* L, const nlohmann::json& value, int depth) {
+  // Parsed JSON is no deeper than this; a value built deeper is refused before the C stack runs out.
+  if (value.is_structured() && depth > engine::kMaxJsonDepth) throw ArgError("JSON value nested too deeply");
   luaL_checkstack(L, 4, "JSON value nested too deeply");
   switch (value.type()) {
     case nlohmann::json::value_t::null:
@@ -29,7 +33,7 @@ void PushJson(lua_State* L, const nlohmann::json& value) {
       lua_createtable(L, static_cast<int>(value.size()), 0);
       int i = 1;
       for (const auto& item : value) {
-        PushJson(L, item);
+        Push(L, item, depth + 1);
         lua_rawseti(L, -2, i++);
       }
       return;
@@ -38,7 +42,7 @@ void PushJson(lua_State* L, const nlohmann::json& value) {
       lua_createtable(L, 0, static_cast<int>(value.size()));
       for (const auto& [key, item] : value.items()) {
         lua_pushlstring(L, key.data(), key.size());
-        PushJson(L, item);
+        Push(L, item, depth + 1);
         lua_rawset(L, -3);
       }
       return;
@@ -47,9 +51,21 @@ void PushJson(lua_State* L, const nlohmann::json& value) {
   lua_pushnil(L);
 }
 
+}  // namespace
+
+void PushJson(lua_State* L, const nlohmann::json& value) {
+  const int top = lua_gettop(L);
+  try {
+    Push(L, value, 1);
+  } catch (...) {
+    lua_settop(L, top);  // no half-built table is left behind
+    throw;
+  }
+}
+
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = engine::kMaxJsonDepth;
 
 nlohmann::json ReadNumber(double number) {
   // Integral values within the exactly representable range stay integers ("reqID": 3, not 3.0).
@@ -133,7 +149,7 @@ nlohmann::json Read(lua_State* L, int idx, int depth) {
 
 nlohmann::json ReadJson(lua_State* L, int idx) {
   const int absolute = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
-  return Read(L, absolute, 0);
+  return Read(L, absolute, 1);
 }
 
 }  // namespace luabind

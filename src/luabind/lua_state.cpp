@@ -8,8 +8,10 @@
 
 #include "engine/log/engine_log.h"
 #include "luabind/base_script.h"
+#include "luabind/base_types.h"
 #include "luabind/byte_array.h"
 #include "luabind/errors.h"
+#include "luabind/script_logger.h"
 #include "luabind/script_routines.h"
 #include "luabind/type_object.h"
 #include "luabind/value_types.h"
@@ -135,7 +137,10 @@ void PushDotted(lua_State* L, const std::string& path) {
 
 }  // namespace
 
-void ResetStatics() { gGeneration.store(0); }
+void ResetStatics() {
+  gGeneration.store(0);
+  ResetScriptLogger();
+}
 
 std::string QuotedLuaString(std::string_view text) {
   std::string quoted = "\"";
@@ -212,6 +217,7 @@ void LuaState::Start() {
   DoString(BaseScript(), "luabind/base");
   CacheHandles();
   CacheValueMetatables(L_);
+  RegisterBaseTypes(*this);
 }
 
 void LuaState::CacheHandles() {

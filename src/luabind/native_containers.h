@@ -90,17 +90,14 @@ struct ContainerStack {
     if (value) PushContainer(L, value, Ops::kType);
     else lua_pushnil(L);
   }
-  static bool Is(lua_State* L, int idx, bool) {
-    return lua_isnoneornil(L, idx) || ToContainer(L, idx, Ops::kType) != nullptr;
-  }
+  static bool Is(lua_State* L, int idx, bool) { return ToContainer(L, idx, Ops::kType) != nullptr; }
   static std::shared_ptr<C> Get(lua_State* L, int idx) {
     const std::shared_ptr<void>* holder = ToContainer(L, idx, Ops::kType);
     return holder != nullptr ? std::static_pointer_cast<C>(*holder) : nullptr;
   }
   static std::shared_ptr<C> Check(lua_State* L, int idx, int argNo) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
     const std::shared_ptr<void>* holder = ToContainer(L, idx, Ops::kType);
-    if (holder == nullptr) ThrowTypeError(L, idx, argNo, Ops::kType.kind);
+    if (holder == nullptr) ThrowInvalidObject(L, idx, argNo, Ops::kType.kind);
     return std::static_pointer_cast<C>(*holder);
   }
   static int Len(lua_State* L) {

@@ -20,15 +20,15 @@ struct EnumBox {
   const EnumInfo* info;
 };
 
-// Runs a lazily loaded type's opener (a Lua C function) so its class table exists. The opener registers on
-// the state's main stack, so it is called there also when the push comes from inside a script coroutine.
-void RunOpener(lua_State* L, int (*opener)(lua_State*)) {
+}  // namespace
+
+// The opener registers on the state's main stack, so it is called there also when the push comes from
+// inside a script coroutine.
+void RunLazyOpener(lua_State* L, int (*opener)(lua_State*)) {
   LuaState* state = LuaState::From(L);
   lua_pushcfunction(state->L(), opener);
   state->ProtectedCall(0, 0);
 }
-
-}  // namespace
 
 ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_index staticType, size_t staticSlot,
                         bool& exact) {
@@ -38,7 +38,7 @@ ClassInfo& ClassForPush(lua_State* L, std::type_index dynamicType, std::type_ind
     ClassInfo* cls = classes.Find(type);
     if (cls != nullptr && cls->tableRef >= 0) return cls;
     if (auto* opener = classes.LazyOpener(type)) {
-      RunOpener(L, opener);
+      RunLazyOpener(L, opener);
       cls = classes.Find(type);
       if (cls != nullptr && cls->tableRef >= 0) return cls;
     }
@@ -56,7 +56,7 @@ EnumInfo* EnumForPush(lua_State* L, std::type_index type) {
   EnumInfo* info = classes.FindEnum(type);
   if (info != nullptr && info->tableRef >= 0) return info;
   if (auto* opener = classes.LazyOpener(type)) {
-    RunOpener(L, opener);
+    RunLazyOpener(L, opener);
     info = classes.FindEnum(type);
   }
   return info != nullptr && info->tableRef >= 0 ? info : nullptr;

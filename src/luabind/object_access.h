@@ -40,6 +40,9 @@ const std::shared_ptr<void>& BoxHolder(lua_State* L, const ObjectBox& box);
 // The registered enum of a type, binding a lazily loaded one first; null for an enum the scripts do not
 // know (its values then travel as numbers).
 EnumInfo* EnumForPush(lua_State* L, std::type_index type);
+// Runs a lazily bound type's opener so its class table exists; a failure of the opener is thrown as
+// LuaError.
+void RunLazyOpener(lua_State* L, int (*opener)(lua_State*));
 // Enums: cached userdata per value.
 void PushEnum(lua_State* L, EnumInfo& info, int64_t value);
 // Reads a number or an enum userdata of info; false when the value is neither.

@@ -19,10 +19,10 @@ ObjectTranslator::ObjectTranslator(lua_State* L) {
 }
 
 bool ObjectTranslator::PushExisting(lua_State* L, const void* key) {
-  auto found = index_.find(key);
-  if (found == index_.end()) return false;
+  const int32_t found = index_.Find(key);
+  if (found == PointerIndex::kNone) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
-  lua_rawgeti(L, -1, found->second);
+  lua_rawgeti(L, -1, found);
   lua_remove(L, -2);
   if (lua_isuserdata(L, -1)) return true;
   lua_pop(L, 1);  // collected, not yet released: Push makes a new userdata for the same slot
@@ -32,11 +32,9 @@ bool ObjectTranslator::PushExisting(lua_State* L, const void* key) {
 void ObjectTranslator::Push(lua_State* L, std::shared_ptr<void> holder, void* ptr, const engine::Object* object,
                             ClassInfo& cls) {
   const void* key = object != nullptr ? static_cast<const void*>(object) : ptr;
-  int32_t slot;
-  auto found = index_.find(key);
+  int32_t slot = index_.Find(key);
   lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
-  if (found != index_.end()) {
-    slot = found->second;
+  if (slot != PointerIndex::kNone) {
     lua_rawgeti(L, -1, slot);
     if (lua_isuserdata(L, -1)) {
       lua_remove(L, -2);
@@ -55,7 +53,7 @@ void ObjectTranslator::Push(lua_State* L, std::shared_ptr<void> holder, void* pt
     entry.holder = std::move(holder);
     entry.key = key;
     entry.userdataCount = 0;
-    index_.emplace(key, slot);
+    index_.Insert(key, slot);
   }
   auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
   *box = ObjectBox{kObjectBoxMagic, slot, ptr, &cls, object};
@@ -90,7 +88,7 @@ size_t ObjectTranslator::StepRelease(size_t maxCount) {
     pending_.pop_back();
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
     if (entry.userdataCount != 0 || !entry.holder) continue;  // pushed again meanwhile
-    index_.erase(entry.key);
+    index_.Erase(entry.key);
     entry.holder.reset();
     entry.key = nullptr;
     freeSlots_.push_back(slot);

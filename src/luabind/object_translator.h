@@ -2,14 +2,17 @@
 // The one object translator of a state: native objects cross into Lua as full userdata, one userdata per
 // object (same object -> same userdata while the script holds it). The translator keeps each pushed object
 // alive until the script drops every userdata of it; the collected ones are released step by step so a
-// late frame never pays for a whole collection at once.
+// late frame never pays for a whole collection at once. A new object costs its userdata and one slot of the
+// translator's weak table; the slot and index entries of released objects are reused, so pushing objects
+// in a steady state allocates nothing on the native side.
 
 #include <lua.hpp>
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+#include "luabind/pointer_index.h"
 
 namespace engine {
 class Object;
@@ -57,6 +60,8 @@ class ObjectTranslator {
   const std::shared_ptr<void>& Holder(int32_t slot) const { return slots_[static_cast<size_t>(slot - 1)].holder; }
 
   size_t LiveCount() const { return index_.size(); }
+  // Slots ever made; released ones are reused first.
+  size_t SlotCount() const { return slots_.size(); }
   size_t PendingCount() const { return pending_.size(); }
 
  private:
@@ -71,7 +76,7 @@ class ObjectTranslator {
   int weakRef_;  // slot number -> userdata, weak values
   std::vector<Slot> slots_;
   std::vector<int32_t> freeSlots_;
-  std::unordered_map<const void*, int32_t> index_;
+  PointerIndex index_;
   std::vector<int32_t> pending_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "luabind/object_access.h"
 #include "luabind/object_translator.h"
@@ -133,9 +135,10 @@ int InstanceNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (lua_islightuserdata(L, -1)) {
+      // (self, value), the variable's name above them for the setter's error text.
       CFn setter = ToCFn(lua_touserdata(L, -1));
       lua_settop(L, 3);
-      lua_remove(L, 2);
+      lua_insert(L, 2);
       return setter(L);
     }
     if (lua_isboolean(L, -1)) {
@@ -183,10 +186,11 @@ int StaticNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (lua_islightuserdata(L, -1)) {
+      // (value), the variable's name above it for the setter's error text.
       CFn setter = ToCFn(lua_touserdata(L, -1));
       lua_settop(L, 3);
       lua_remove(L, 1);
-      lua_remove(L, 1);
+      lua_insert(L, 1);
       return setter(L);
     }
     if (lua_isboolean(L, -1)) {
@@ -231,7 +235,34 @@ int DefaultEquals(lua_State* L) {
   return 1;
 }
 
+// The "invalid arguments" text of the registered entry running now, or none outside one: a function or
+// constructor (its name and overload set are its upvalues) or a property setter (run by a class's
+// __newindex, which keeps the variable's name above the setter's arguments).
+std::optional<std::string> EntryInvalidArgumentsText(lua_State* L) {
+  if (lua_type(L, lua_upvalueindex(1)) == LUA_TSTRING && lua_islightuserdata(L, lua_upvalueindex(2))) {
+    return static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)))->errorText;
+  }
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) == 0 || lua_getinfo(L, "f", &ar) == 0) return std::nullopt;
+  const CFn running = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  const int nameIndex = running == InstanceNewIndex ? 3 : running == StaticNewIndex ? 2 : 0;
+  if (nameIndex == 0 || lua_type(L, nameIndex) != LUA_TSTRING) return std::nullopt;
+  return "invalid arguments to method: " + UpvalueClass(L)->path + "." + lua_tostring(L, nameIndex);
+}
+
 }  // namespace
+
+void PushNativeError(lua_State* L, const std::exception& error) {
+  RecordNativeError(L, std::current_exception());
+  if (dynamic_cast<const InvalidObjectArgument*>(&error) != nullptr) {
+    if (auto text = EntryInvalidArgumentsText(L)) {
+      lua_pushlstring(L, text->data(), text->size());
+      return;
+    }
+  }
+  lua_pushstring(L, error.what());
+}
 
 void RaiseInvalidArguments(lua_State* L) {
   const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(2)));
@@ -419,6 +450,10 @@ Registrar& Registrar::OpenClass(ClassInfo& cls, const std::string& name, bool in
   classes.Touch();
   classes.LinkBase(cls);
   if (cls.type) classes.LinkWaitingSubclasses(*cls.type);
+  // A lazily bound base is bound with its first derived class, so the derived table finds its members.
+  if (cls.base == nullptr && cls.baseType) {
+    if (auto* opener = classes.LazyOpener(*cls.baseType)) RunLazyOpener(L_, opener);
+  }
   scopes_.push_back(Scope{lua_gettop(L_), cls.path, &cls});
   return *this;
 }
@@ -437,7 +472,7 @@ Registrar& Registrar::RawFunction(const std::string& name, lua_CFunction fn) {
 
 Registrar& Registrar::AddFunction(const std::string& name, Overload overload, bool ctor) {
   Scope& scope = Current();
-  OverloadSet& set = LuaState::From(L_)->Classes().Overloads(scope.path + "\n" + name);
+  OverloadSet& set = LuaState::From(L_)->Classes().Overloads(ClassRegistry::OverloadKey(scope.path, name));
   set.errorText = ctor ? "invalid arguments to ctor method: " + scope.path + ".New"
                        : "invalid arguments to method: " + PathOf(name);
   bool known = false;
@@ -485,12 +520,15 @@ Registrar& Registrar::OpenEnum(const std::string& name, EnumInfo& info) {
   PushScopeTable(name);
   const int table = lua_gettop(L_);
   if (info.tableRef < 0) {
-    lua_newtable(L_);  // values, behind __index so scripts cannot overwrite them
-    lua_pushvalue(L_, -1);
-    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    // IntToEnum is the enumeration's own member; the values sit behind __index so scripts cannot
+    // overwrite them.
+    lua_pushliteral(L_, "IntToEnum");
     lua_pushlightuserdata(L_, &info);
     lua_pushcclosure(L_, IntToEnum, 1);
-    lua_setfield(L_, -2, "IntToEnum");
+    lua_rawset(L_, table);
+    lua_newtable(L_);
+    lua_pushvalue(L_, -1);
+    info.tableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_newtable(L_);
     lua_pushvalue(L_, -2);
     lua_setfield(L_, -2, "__index");
@@ -548,11 +586,36 @@ int OpenLazyBody(lua_State* L, std::string_view parent, std::string_view name, v
   return 1;
 }
 
+// require marks a module as being loaded before it runs the opener and keeps that mark when the opener
+// fails, which would turn every later require into "loop or previous error": the mark goes, so the next
+// use runs the opener again.
+void ForgetFailedLoad(lua_State* L, std::string_view parent, std::string_view name) {
+  const std::string dotted = parent.empty() ? std::string(name) : std::string(parent) + "." + std::string(name);
+  lua_getglobal(L, "package");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "loaded");
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, dotted.c_str());
+      // LuaJIT's mark reads as a number (older VMs use a light userdata); a loaded module is a table.
+      const bool marked = lua_type(L, -1) == LUA_TNUMBER || lua_islightuserdata(L, -1);
+      lua_pop(L, 1);
+      if (marked) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, dotted.c_str());
+      }
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
 }  // namespace
 
 int OpenLazyType(lua_State* L, std::string_view parent, std::string_view name, void (*registration)(Registrar&)) {
   const int results = Guarded(L, [&](lua_State* S) { return OpenLazyBody(S, parent, name, registration); });
-  return results < 0 ? lua_error(L) : results;
+  if (results >= 0) return results;
+  ForgetFailedLoad(L, parent, name);  // the message stays on top
+  return lua_error(L);
 }
 
 }  // namespace luabind

@@ -6,7 +6,9 @@
 //   r.BeginClass<DownloadInGame, Base>("DownloadInGame")     // Base may be registered later
 //     .Constructor<DownloadInGame, int>()                   // New; several make an overload set
 //     .Function<&DownloadInGame::Initial>("Initial")        // member or static, one list
+//     .Function<&DownloadInGame::Attach, NilAt<1>>("Attach")  // parameter 1 may be nil (absent)
 //     .Variable<&DownloadInGame::url>("url")                // field, or getter + setter pair
+//     .NullableVariable<&DownloadInGame::owner>("owner")    // an object variable that nil empties
 //     .ReadOnly<&DownloadInGame::Size>("Size").WriteOnly<&DownloadInGame::set_Url>("Url")
 //     .Constant("Max", 3)
 //     .EndClass();
@@ -15,7 +17,9 @@
 // Opening a name that already exists reuses its table (a module or a class table), so a later
 // registration can add to a class. Registering a name twice adds an overload chosen by argument count
 // and kind; when none fits, the call fails with "invalid arguments to method: <path>.<name>" (or
-// "invalid arguments to ctor method: <path>.New").
+// "invalid arguments to ctor method: <path>.New"). The same text answers nil or a value of another type
+// for an object parameter or an object variable (a setter names the variable: "<path>.<variable>"),
+// except where the registration lets nil through.
 
 #include <lua.hpp>
 
@@ -47,9 +51,11 @@ class Registrar {
   Registrar& BeginStaticClass(const std::string& name);
   Registrar& EndClass();
 
-  template <auto F>
+  // kNil: the object parameters that take nil as an absent object (NilAt<...>); none by default.
+  template <auto F, uint32_t kNil = 0>
   Registrar& Function(const std::string& name) {
-    return AddFunction(name, Overload{FunctionWrapper<F>, FunctionMatches<F>, CheckedFunctionWrapper<F>}, false);
+    return AddFunction(
+        name, Overload{FunctionWrapper<F, kNil>, FunctionMatches<F, kNil>, CheckedFunctionWrapper<F, kNil>}, false);
   }
   Registrar& RawFunction(const std::string& name, lua_CFunction fn);
   // "New" made by a function that returns the new value (for value types built from their parts).
@@ -70,6 +76,12 @@ class Registrar {
   Registrar& Variable(const std::string& name) {
     static_assert(IsStaticGetter<G>() == IsStaticSetter<S>(), "a getter and setter pair serves one kind of access");
     return AddVariable(name, GetterOf<G>(), SetterOf<S>(), IsStaticGetter<G>());
+  }
+  // A variable holding an object that may be absent: assigning nil empties it.
+  template <auto G, auto S = G>
+  Registrar& NullableVariable(const std::string& name) {
+    static_assert(IsStaticGetter<G>() == IsStaticSetter<S>(), "a getter and setter pair serves one kind of access");
+    return AddVariable(name, GetterOf<G>(), SetterOf<S, true>(), IsStaticGetter<G>());
   }
   template <auto G>
   Registrar& ReadOnly(const std::string& name) {
@@ -105,9 +117,13 @@ class Registrar {
   }
 
   // A lazily bound type: package.preload[dottedName] = opener, and pushing a T binds it first.
+  // A type that has an opener already keeps it: the first registration wins and a later one changes
+  // nothing, in the preload table either.
   template <typename T>
   Registrar& Preload(const std::string& dottedName, lua_CFunction opener) {
-    LuaState::From(L_)->Classes().SetLazyOpener(typeid(T), opener);
+    ClassRegistry& classes = LuaState::From(L_)->Classes();
+    if (classes.LazyOpener(typeid(T)) != nullptr) return *this;
+    classes.SetLazyOpener(typeid(T), opener);
     return AddPreload(dottedName, opener);
   }
 
@@ -162,12 +178,19 @@ class Registrar {
   static void* ToVoid(Fn fn) {
     return reinterpret_cast<void*>(fn);
   }
-  template <auto S>
+  // kNil: the value may be nil (it is the setter's last parameter: 1 for members and static functions,
+  // 2 for free functions taking the object first).
+  template <auto S, bool kNil = false>
   static lua_CFunction SetterOf() {
     using S_t = decltype(S);
-    if constexpr (std::is_member_object_pointer_v<S_t>) return FieldSetter<S>;
-    else if constexpr (std::is_pointer_v<S_t> && std::is_object_v<std::remove_pointer_t<S_t>>) return StaticSetter<S>;
-    else return FunctionWrapper<S>;
+    if constexpr (std::is_member_object_pointer_v<S_t>) {
+      return FieldSetter<S, kNil>;
+    } else if constexpr (std::is_pointer_v<S_t> && std::is_object_v<std::remove_pointer_t<S_t>>) {
+      return StaticSetter<S, kNil>;
+    } else {
+      constexpr int valueArg = static_cast<int>(std::tuple_size_v<typename Signature<S_t>::Args>);
+      return FunctionWrapper<S, kNil ? (1u << valueArg) : 0u>;
+    }
   }
 
   template <typename Sig>
@@ -222,7 +245,8 @@ Registrar& Registrar::BeginClass(const std::string& name) {
 template <typename Sig>
 int Registrar::FactoryBody(lua_State* L) {
   const int count = lua_gettop(L);
-  if (!lua_isnoneornil(L, 1) && !lua_isfunction(L, 1)) ThrowTypeError(L, 1, 1, "function");
+  // An explicit nil stands for no function; no argument at all is an error.
+  if (lua_isnone(L, 1) || (!lua_isnil(L, 1) && !lua_isfunction(L, 1))) ThrowTypeError(L, 1, 1, "function");
   LuaFunction fn = lua_isfunction(L, 1) ? LuaFunction(L, 1) : LuaFunction();
   LuaTable self;
   if (count >= 2) {

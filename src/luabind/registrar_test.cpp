@@ -4,6 +4,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "luabind/lua_state_test_util.h"
 #include "luabind/stack.h"
@@ -20,6 +22,8 @@ class Widget : public engine::Object {
   std::string Describe(const std::string& prefix) const { return prefix + name(); }
   int32_t depth = 3;
   std::string secret;
+  std::shared_ptr<Widget> parent;  // required: nil is refused
+  std::shared_ptr<Widget> owner;   // may be absent
 
  private:
   int32_t width_ = 10;
@@ -92,7 +96,21 @@ struct Tools {
   static LazyMode GetLazyMode() { return LazyMode::Fast; }
   static std::shared_ptr<Opaque> MakeOpaque(const std::string& tag) { return std::make_shared<Opaque>(Opaque{tag}); }
   static std::string OpaqueTag(std::shared_ptr<Opaque> o) { return o ? o->tag : "none"; }
+  static void Attach(const std::shared_ptr<Widget>& child, const std::shared_ptr<Widget>& parent) {
+    child->parent = parent;
+  }
+  static inline std::shared_ptr<Widget> current = std::make_shared<Widget>("current");
+  static std::string RunWith(int32_t, std::function<void()> fn) {
+    fn();
+    return "call-back";
+  }
+  static std::string RunOn(int32_t, std::shared_ptr<Widget> w) { return w->name(); }
   static inline IntEvent event;
+};
+
+struct Holder {
+  explicit Holder(std::shared_ptr<Widget> w) : widget(std::move(w)) {}
+  std::shared_ptr<Widget> widget;
 };
 
 struct EventOwner : engine::Object {
@@ -110,6 +128,32 @@ void RegisterLazyMode(luabind::Registrar& r) {
 }
 
 int OpenLazyMode(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyMode", &RegisterLazyMode); }
+
+// Lazily bound types whose openers count their runs; one fails while `failing` is set, one is derived from
+// another lazily bound type.
+struct Flaky {
+  int32_t value = 3;
+};
+struct LazyBase : engine::Object {
+  int32_t baseValue = 11;
+};
+struct LazyDerived final : LazyBase {};
+struct LazyCounts {
+  static inline int flakyRuns = 0;
+  static inline bool failing = false;
+};
+void RegisterFlaky(luabind::Registrar& r) {
+  ++LazyCounts::flakyRuns;
+  if (LazyCounts::failing) throw std::runtime_error("flaky opener failed");
+  r.BeginClass<Flaky>("Flaky").Variable<&Flaky::value>("value").EndClass();
+}
+int OpenFlaky(lua_State* L) { return luabind::OpenLazyType(L, "CS", "Flaky", &RegisterFlaky); }
+void RegisterLazyBase(luabind::Registrar& r) {
+  r.BeginClass<LazyBase, engine::Object>("LazyBase").Variable<&LazyBase::baseValue>("baseValue").EndClass();
+}
+int OpenLazyBase(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyBase", &RegisterLazyBase); }
+void RegisterLazyDerived(luabind::Registrar& r) { r.BeginClass<LazyDerived, LazyBase>("LazyDerived").EndClass(); }
+int OpenLazyDerived(lua_State* L) { return luabind::OpenLazyType(L, "CS", "LazyDerived", &RegisterLazyDerived); }
 
 class RegistrarTest : public ::testing::Test {
  protected:
@@ -133,6 +177,8 @@ class RegistrarTest : public ::testing::Test {
         .WriteOnly<&Widget::set_Secret>("Secret")
         .Variable<&WidgetTitle, &SetWidgetTitle>("title")
         .ReadOnly<&WidgetArea>("area")
+        .Variable<&Widget::parent>("parent")
+        .NullableVariable<&Widget::owner>("owner")
         .Constant("MaxDepth", 99)
         .EndClass();
     r.BeginStaticClass("Tools")
@@ -151,16 +197,26 @@ class RegistrarTest : public ::testing::Test {
         .Function<&Tools::GetLazy>("GetLazy")
         .Function<&Tools::GetLazyMode>("GetLazyMode")
         .Function<&Tools::MakeOpaque>("MakeOpaque")
-        .Function<&Tools::OpaqueTag>("OpaqueTag")
+        .Function<&Tools::OpaqueTag, luabind::NilAt<1>>("OpaqueTag")
+        .Function<&Tools::Attach, luabind::NilAt<2>>("Attach")
+        .Function<&Tools::RunWith>("Run")
+        .Function<&Tools::RunOn>("Run")
         .Variable<&Tools::counter>("counter")
+        .Variable<&Tools::current>("current")
         .ReadOnly<&Tools::label>("label")
         .DelegateFactory<void(bool, std::string)>("finishCall")
         .EndClass();
     r.BeginEnum<Mode>("Mode").EnumValue("Off", Mode::Off).EnumValue("On", Mode::On).EnumValue("Auto", Mode::Auto).EndEnum();
+    r.BeginClass<Holder>("Holder").Constructor<Holder, std::shared_ptr<Widget>>().EndClass();
     r.BeginClass<EventOwner>("EventOwner").Event<&EventOwner::changed>("changed").EndClass();
     r.Preload<Lazy>("CS.Lazy", OpenLazy);
     r.Preload<LazyMode>("CS.LazyMode", OpenLazyMode);
+    r.Preload<Flaky>("CS.Flaky", OpenFlaky);
+    r.Preload<LazyBase>("CS.LazyBase", OpenLazyBase);
+    r.Preload<LazyDerived>("CS.LazyDerived", OpenLazyDerived);
     r.EndModule();
+    LazyCounts::flakyRuns = 0;
+    LazyCounts::failing = false;
     Tools::counter = 0;
     Tools::stored = nullptr;
     Tools::lazyObject = nullptr;
@@ -276,7 +332,8 @@ TEST_F(RegistrarTest, DelegatesFactoriesAndEvents) {
   EXPECT_EQ(ErrorOf("CS.Tools.finishCall(5)"), "bad argument #1 to 'finishCall' (function expected, got number)");
   EXPECT_EQ(ErrorOf("CS.Tools.finishCall(function() end, 7)"),
             "bad argument #2 to 'finishCall' (table expected, got number)");
-  EXPECT_EQ(Eval("CS.Tools.finishCall() ~= nil"), "true");
+  EXPECT_EQ(ErrorOf("CS.Tools.finishCall()"), "bad argument #1 to 'finishCall' (function expected, got no value)");
+  EXPECT_EQ(Eval("CS.Tools.finishCall(nil) ~= nil"), "true");
   // An error inside the script function reaches the native invoker.
   state.DoString("bad = CS.Tools.finishCall(function() error('inside', 0) end)");
   lua_getglobal(state.L(), "bad");
@@ -338,12 +395,74 @@ TEST_F(RegistrarTest, LazyTypeIsBoundOnFirstPushOrRequire) {
   EXPECT_EQ(Eval("rawequal(CS.Tools.GetLazyMode(), require('CS.LazyMode').Fast)"), "true");
 }
 
+TEST_F(RegistrarTest, LazyOpenersRunOnceAFailureRetriesAndTheFirstEntryWins) {
+  // A failing opener is a script error, and nothing is kept for the name: the next require runs it again.
+  LazyCounts::failing = true;
+  EXPECT_EQ(Eval("select(2, pcall(require, 'CS.Flaky')):match('flaky opener failed') ~= nil"), "true");
+  LazyCounts::failing = false;
+  EXPECT_EQ(Eval("require('CS.Flaky').__class ~= nil"), "true");
+  EXPECT_EQ(Eval("rawequal(require('CS.Flaky'), CS.Flaky)"), "true");
+  EXPECT_EQ(LazyCounts::flakyRuns, 2);
+  // A second entry for a type that has an opener changes nothing, the preload table included.
+  {
+    luabind::Registrar r(state);
+    r.Preload<Flaky>("CS.FlakyAgain", OpenLazy);
+  }
+  EXPECT_EQ(Eval("package.preload['CS.FlakyAgain'] == nil"), "true");
+  EXPECT_EQ(luabind::LuaState::From(state.L())->Classes().LazyOpener(typeid(Flaky)), &OpenFlaky);
+}
+
+TEST_F(RegistrarTest, ALazyTypeBindsItsLazyBaseWithIt) {
+  SetGlobal("derived", std::make_shared<LazyDerived>());
+  EXPECT_EQ(Eval("derived.baseValue"), "11");
+  EXPECT_EQ(Eval("rawget(CS, 'LazyBase') ~= nil and rawequal(require('CS.LazyBase'), CS.LazyBase)"), "true");
+}
+
 TEST_F(RegistrarTest, ObjectsOfUnregisteredTypesTravelThroughTheScripts) {
   state.DoString("o = CS.Tools.MakeOpaque('inner') same = CS.Tools.OpaqueTag(o) gone = CS.Tools.OpaqueTag(nil)");
   EXPECT_EQ(Eval("same .. ',' .. gone .. ',' .. type(o)"), "inner,none,userdata");
   EXPECT_EQ(Eval("o.anything"), "nil");
-  EXPECT_EQ(ErrorOf("CS.Tools.OpaqueTag(CS.Widget.New('w'))"),
-            "bad argument #1 to 'OpaqueTag' (object expected, got userdata)");
+  EXPECT_EQ(ErrorOf("CS.Tools.OpaqueTag(CS.Widget.New('w'))"), "invalid arguments to method: CS.Tools.OpaqueTag");
+}
+
+TEST_F(RegistrarTest, NilOrAnotherTypeWhereAnObjectIsRequiredIsTheEntrysInvalidArguments) {
+  state.DoString("w = CS.Widget.New('w') b = CS.Button.New('b') o = CS.Tools.MakeOpaque('o')");
+  struct Case {
+    const char* chunk;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"CS.Tools.Attach(nil, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(5, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(o, w)", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.Attach(w, 'p')", "invalid arguments to method: CS.Tools.Attach"},
+      {"CS.Tools.OnlyBytes(nil)", "invalid arguments to method: CS.Tools.OnlyBytes"},
+      {"CS.Tools.GetMD5(nil)", "invalid arguments to method: CS.Tools.GetMD5"},
+      {"CS.Holder.New(nil)", "invalid arguments to ctor method: CS.Holder.New"},
+      {"w.parent = nil", "invalid arguments to method: CS.Widget.parent"},
+      {"b.parent = {}", "invalid arguments to method: CS.Button.parent"},
+      {"CS.Tools.current = nil", "invalid arguments to method: CS.Tools.current"},
+      {"w.owner = o", "invalid arguments to method: CS.Widget.owner"},
+      // Among signatures nil picks none that takes an object or a call-back there.
+      {"CS.Tools.Run(1, nil)", "invalid arguments to method: CS.Tools.Run"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
+  EXPECT_EQ(Tools::current->name(), "current");
+  // The refused argument's number and class stay on the state's last native error.
+  ErrorOf("CS.Tools.Attach(w, o)");
+  const std::exception_ptr error = state.lastNativeError();
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const luabind::InvalidObjectArgument& e) {
+    EXPECT_EQ(e.argNo(), 2);
+    EXPECT_EQ(e.expected(), "CS.Widget");
+  }
+  // Where the registration lets nil through, it arrives as an absent object.
+  state.DoString("w.parent = b CS.Tools.Attach(b, w) CS.Tools.Attach(w, nil) w.owner = b w.owner = nil");
+  EXPECT_EQ(Eval("tostring(w.parent) .. ',' .. tostring(w.owner) .. ',' .. b.parent:Describe('')"), "nil,nil,w");
+  EXPECT_EQ(Eval("CS.Tools.OpaqueTag(nil)"), "none");
+  EXPECT_EQ(Eval("CS.Tools.Run(1, function() end) .. ',' .. CS.Tools.Run(1, w)"), "call-back,w");
 }
 
 TEST_F(RegistrarTest, ALazyTypeFirstPushedInsideACoroutineBindsToo) {
@@ -363,6 +482,27 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   state.StepCollect();
   EXPECT_EQ(widget.use_count(), 1);
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
+}
+
+// Released objects give their translator slots back: pushing wave after wave of new objects that the
+// scripts drop keeps to the slots of one wave, and every object still held keeps its own userdata.
+TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
+  std::vector<std::shared_ptr<Widget>> held;
+  for (int i = 0; i < 50; ++i) held.push_back(std::make_shared<Widget>("held"));
+  for (size_t i = 0; i < held.size(); ++i) SetGlobal(("h" + std::to_string(i)).c_str(), held[i]);
+  state.DoString("first = h7");
+  size_t slotsAfterFirstWave = 0;
+  for (int wave = 0; wave < 5; ++wave) {
+    state.DoString("for i = 1, 300 do local o = CS.Widget.New('gone') end");
+    state.CollectAll();
+    while (state.Translator().PendingCount() > 0) state.StepCollect();
+    EXPECT_EQ(state.Translator().LiveCount(), held.size());
+    if (wave == 0) slotsAfterFirstWave = state.Translator().SlotCount();
+  }
+  EXPECT_EQ(state.Translator().SlotCount(), slotsAfterFirstWave);
+  SetGlobal("again", held[7]);
+  EXPECT_EQ(Eval("tostring(rawequal(again, first))"), "true");
+  for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].use_count(), 2) << i;
 }
 
 TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {

@@ -3,6 +3,9 @@
 //   Push(L, v)             pushes v
 //   Is(L, idx, strict)     whether the value at idx can become a T (overload choice; strict keeps texts
 //                          and byte arrays apart, the lenient pass lets a string stand for a byte array)
+// Objects (registered classes, native lists and maps, byte arrays) are required where they are asked
+// for: nil is refused like a value of another type (InvalidObjectArgument); a registration that lets an
+// absent object through handles nil before these (call.h).
 //   Check(L, idx, argNo)   reads a T or throws the Lua 5.1 style type error for argument argNo
 //   Get(L, idx)            reads leniently (results of script calls): a mismatch gives T{}
 // Integers are cut toward zero with NaN and out-of-range values guarded; 64-bit integers travel as numbers;
@@ -183,7 +186,6 @@ struct ObjectStack {
     return cls != nullptr ? cls->path.c_str() : "object";
   }
   static bool Is(lua_State* L, int idx, bool) {
-    if (lua_isnoneornil(L, idx)) return true;
     ObjectBox* box = ObjectTranslator::ToBox(L, idx);
     return box != nullptr && CastBox(*box, Target(*box)) != nullptr;
   }
@@ -218,10 +220,9 @@ struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLive
   static void Push(lua_State* L, const std::shared_ptr<T>& value) { ObjectStack<T>::Push(L, value); }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<T>::Is(L, idx, strict); }
   static std::shared_ptr<T> Check(lua_State* L, int idx, int argNo) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
     ObjectBox* box = ObjectTranslator::ToBox(L, idx);
     void* ptr = box != nullptr ? CastBox(*box, ObjectStack<T>::Target(*box)) : nullptr;
-    if (ptr == nullptr) ThrowTypeError(L, idx, argNo, ObjectStack<T>::Expected(L));
+    if (ptr == nullptr) ThrowInvalidObject(L, idx, argNo, ObjectStack<T>::Expected(L));
     return std::shared_ptr<T>(BoxHolder(L, *box), static_cast<T*>(ptr));
   }
   static std::shared_ptr<T> Get(lua_State* L, int idx) {
@@ -251,9 +252,8 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
   }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<Object>::Is(L, idx, strict); }
   static T* Check(lua_State* L, int idx, int argNo) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
     T* ptr = ObjectStack<Object>::ToPointer(L, idx);
-    if (ptr == nullptr) ThrowTypeError(L, idx, argNo, ObjectStack<Object>::Expected(L));
+    if (ptr == nullptr) ThrowInvalidObject(L, idx, argNo, ObjectStack<Object>::Expected(L));
     return ptr;
   }
 };
@@ -266,12 +266,11 @@ struct Stack<SharedBytes> {
     else lua_pushnil(L);
   }
   static bool Is(lua_State* L, int idx, bool strict) {
-    return lua_isnoneornil(L, idx) || ToByteArray(L, idx) != nullptr || (!strict && lua_type(L, idx) == LUA_TSTRING);
+    return ToByteArray(L, idx) != nullptr || (!strict && lua_type(L, idx) == LUA_TSTRING);
   }
   static SharedBytes Check(lua_State* L, int idx, int argNo) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
     if (SharedBytes bytes = ToByteArray(L, idx)) return bytes;
-    if (lua_type(L, idx) != LUA_TSTRING) ThrowTypeError(L, idx, argNo, "byte array");
+    if (lua_type(L, idx) != LUA_TSTRING) ThrowInvalidObject(L, idx, argNo, "byte array");
     size_t length = 0;
     const char* text = lua_tolstring(L, idx, &length);
     return std::make_shared<std::vector<uint8_t>>(text, text + length);

@@ -50,6 +50,18 @@ int TypeToString(lua_State* L) {
   return 1;
 }
 
+// A new type object with its names and metatable on top of the stack.
+void PushNewTypeObject(lua_State* L, const std::string& path, const std::string& name) {
+  lua_newtable(L);
+  lua_pushlstring(L, path.data(), path.size());
+  lua_setfield(L, -2, "FullName");
+  lua_pushlstring(L, name.data(), name.size());
+  lua_setfield(L, -2, "Name");
+  lua_pushlightuserdata(L, &gTypeMetaKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_setmetatable(L, -2);
+}
+
 }  // namespace
 
 void OpenTypeOf(lua_State* L) {
@@ -70,21 +82,28 @@ void PushTypeObject(lua_State* L, ClassInfo& cls) {
   lua_rawget(L, -2);
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushstring(L, cls.path.c_str());
-    lua_setfield(L, -2, "FullName");
-    lua_pushstring(L, cls.name.c_str());
-    lua_setfield(L, -2, "Name");
+    PushNewTypeObject(L, cls.path, cls.name);
     lua_pushlightuserdata(L, &cls);
     lua_setfield(L, -2, "__class");
-    lua_pushlightuserdata(L, &gTypeMetaKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_setmetatable(L, -2);
     // Cached by class table and by path.
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
     lua_pushstring(L, cls.path.c_str());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_remove(L, -2);
+}
+
+void PushNamedTypeObject(lua_State* L, const std::string& path, const std::string& name) {
+  PushCache(L);
+  lua_pushlstring(L, path.data(), path.size());
+  lua_rawget(L, -2);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    PushNewTypeObject(L, path, name);
+    lua_pushlstring(L, path.data(), path.size());
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
   }

@@ -19,6 +19,9 @@ struct TypeObject {
 void OpenTypeOf(lua_State* L);
 // Pushes the (cached) type object of a class.
 void PushTypeObject(lua_State* L, ClassInfo& cls);
+// Pushes the (cached) type object of a type that has no class (an enum, a plain value type): FullName and
+// Name only; no parameter that wants a class accepts it.
+void PushNamedTypeObject(lua_State* L, const std::string& path, const std::string& name);
 // Reads a type object; false when the value is none.
 bool ToTypeObject(lua_State* L, int idx, TypeObject& out);
 

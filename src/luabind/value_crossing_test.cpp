@@ -36,6 +36,12 @@ struct Shop {
   static engine::Quaternion Turn(engine::Quaternion q) { return q * engine::Quaternion::Euler(0, 90, 0); }
   static engine::Color Dim(engine::Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a}; }
   static std::string Json(const nlohmann::json& value) { return value.dump(); }
+  // Arrays inside one another, `depth` of them.
+  static nlohmann::json Nest(int32_t depth) {
+    nlohmann::json value = nlohmann::json::array();
+    for (int32_t i = 1; i < depth; ++i) value = nlohmann::json::array({std::move(value)});
+    return value;
+  }
 };
 
 class ValueCrossingTest : public ::testing::Test {
@@ -58,6 +64,7 @@ class ValueCrossingTest : public ::testing::Test {
         .Function<&Shop::Turn>("Turn")
         .Function<&Shop::Dim>("Dim")
         .Function<&Shop::Json>("Json")
+        .Function<&Shop::Nest>("Nest")
         .EndClass();
     r.EndModule();
     state.DoString(R"(
@@ -118,7 +125,9 @@ TEST_F(ValueCrossingTest, ListRejectsBadIndexesAndValues) {
       {"Shop.Counts():Insert(4, 1)", "index 4 is out of range (Count 3)"},
       {"Shop.Counts():Add({})", "bad argument #1 to 'Add' (number expected, got table)"},
       {"Shop.Items():Add(Shop.Counts())", "bad argument #1 to 'Add' (Item expected, got userdata)"},
-      {"Shop.SameCounts({1, 2, 3})", "bad argument #1 to 'SameCounts' (list expected, got table)"},
+      {"Shop.Items():Add(nil)", "bad argument #1 to 'Add' (Item expected, got nil)"},
+      {"Shop.SameCounts({1, 2, 3})", "invalid arguments to method: Shop.SameCounts"},
+      {"Shop.SameCounts(nil)", "invalid arguments to method: Shop.SameCounts"},
       {"Shop.Counts().Add(Shop.Prices(), 1)", "calling 'Add' on bad self (list expected, got userdata)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
@@ -184,6 +193,21 @@ TEST_F(ValueCrossingTest, TablesBecomeJsonObjectsAndArrays) {
   EXPECT_EQ(ErrorOf("Shop.Json({f = print})"), "a function has no JSON form");
   EXPECT_EQ(ErrorOf("local t = {} t.self = t Shop.Json(t)"), "table nested too deeply for JSON");
   EXPECT_EQ(ErrorOf("Shop.Json(3)"), "bad argument #1 to 'Json' (table expected, got number)");
+}
+
+TEST_F(ValueCrossingTest, JsonCrossesBothWaysUpToTheParsersDepthLimit) {
+  // The same limit as JSON parsed from outside: 64 levels, the outermost counting as 1.
+  state.DoString(R"(
+    function nested(n) local t = {} for i = 2, n do t = {t} end return t end
+    function depth(t) local n = 0 while type(t) == 'table' do n = n + 1 t = t[1] end return n end
+  )");
+  EXPECT_EQ(Eval("#Shop.Json(nested(64))"), "128");
+  EXPECT_EQ(ErrorOf("Shop.Json(nested(65))"), "table nested too deeply for JSON");
+  EXPECT_EQ(Eval("depth(Shop.Nest(64))"), "64");
+  const int top = lua_gettop(state.L());
+  EXPECT_EQ(ErrorOf("Shop.Nest(65)"), "JSON value nested too deeply");
+  EXPECT_EQ(ErrorOf("Shop.Nest(100000)"), "JSON value nested too deeply");
+  EXPECT_EQ(lua_gettop(state.L()), top);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "native/host_profile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/io/whole_file.h"
+#include "engine/text/bounded_json.h"
 
 namespace native {
 
@@ -82,9 +82,9 @@ std::optional<engine::RuntimePlatform> RuntimePlatformNamed(std::string_view nam
 HostProfile HostProfile::Parse(const std::string& text, const std::string& origin) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    throw HostProfileError(origin + ": not valid JSON: " + e.what());
+    root = engine::ParseJson(text);
+  } catch (const engine::JsonReadError& e) {
+    throw HostProfileError(origin + ": " + e.what());
   }
   if (!root.is_object()) throw HostProfileError(origin + ": not a JSON object");
   const Reader in(root, origin);
@@ -120,9 +120,14 @@ HostProfile HostProfile::Parse(const std::string& text, const std::string& origi
 }
 
 HostProfile HostProfile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw HostProfileError(file.string() + ": cannot be read");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // A profile is a page of answers for tests and the demo.
+  constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
+  std::string text;
+  try {
+    text = engine::ReadWholeText(file, kMaxFileBytes);
+  } catch (const engine::FileReadError& e) {
+    throw HostProfileError(std::string(e.what()) + ": cannot be read");
+  }
   return Parse(text, file.string());
 }
 

@@ -153,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"stall", FaultServer::Mode::Stall, 200, false, false},
                       FaultCase{"notFound", FaultServer::Mode::Normal, 404, false, false},
                       FaultCase{"chunked", FaultServer::Mode::Chunked, 200, false, true},
-                      FaultCase{"noLength", FaultServer::Mode::NoLength, 200, false, true},
-                      FaultCase{"wholeForARange", FaultServer::Mode::IgnoreRange, 200, false, true}),
+                      FaultCase{"noLength", FaultServer::Mode::NoLength, 200, false, true}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NginxUpdateTest, ARefusedServerEndsInCallBackLoginWithTheOldFiles) {

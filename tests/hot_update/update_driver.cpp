@@ -1,12 +1,15 @@
 // Test driver: one start of the game's hot update in a process of its own, on a data folder that outlives
 // it, so a test can kill it at any moment and start it again.
 //
-//   hx_update_driver ROOT CA_FILE PORT VERSION
+//   hx_update_driver ROOT CA_FILE PORT VERSION [KILL_AT]
 //
 // ROOT holds the app's folders; the update server is "update.hx.test" answered on 127.0.0.1:PORT. Exits 0
-// once "CallBackLogin" arrived, 1 when it did not within 120 s.
+// once "CallBackLogin" arrived, 1 when it did not within 120 s. With KILL_AT the process kills itself in
+// the pass that puts the update in place, once KILL_AT files have replaced their targets (0: right after
+// the journal is written).
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,13 +24,14 @@
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "client/process_state.h"
 #include "client/testing/update_stand_ins.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/controller/dynamic_download.h"
 #include "engine/core/world.h"
 #include "engine/web/tls_settings.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: hx_update_driver ROOT CA_FILE PORT VERSION\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: hx_update_driver ROOT CA_FILE PORT VERSION [KILL_AT]\n");
     return 2;
   }
   hx::ResetProcessState();
@@ -41,6 +45,14 @@ int main(int argc, char** argv) {
   BaseConfig::dynamicLoad = true;
   UserLostAnalysis::isActive = false;  // no funnel uploads from a test run
   BaseConfig::isFirstLaunch = false;
+  if (argc == 6) {
+    const size_t killAt = std::strtoul(argv[5], nullptr, 10);
+    StagedUpdate::onStep = [killAt](size_t replaced) {
+      if (replaced == killAt) ::raise(SIGKILL);
+    };
+  }
+  // As the entry starts: a pass cut short is finished before the version is read.
+  StagedUpdate::CompletePending(CommonVariable::PersistentDataPath());
   Commons::LoadVersion("1.02.3.4");
   world.CreateObject("Scheduler")->AddComponent<hx::testing::SchedulerTicker>();
   auto entryObject = world.CreateObject("Entry");
@@ -53,7 +65,7 @@ int main(int argc, char** argv) {
   DynamicDownload::responseState = DynamicDownload::STATE::COPY_END;
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!entry->calls > 0 && std::chrono::steady_clock::now() < deadline) {
+  while (entry->calls == 0 && std::chrono::steady_clock::now() < deadline) {
     world.Step();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

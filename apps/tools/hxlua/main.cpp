@@ -3,12 +3,18 @@
 // starting any game script, so the script contract can be probed from outside.
 //
 //   hxlua [--settings FILE] [--profile FILE] FILE [ARGS...]
+//   hxlua [--settings FILE] [--profile FILE] --sweep
 //
 // The file runs with ARGS as `...` and in `arg` (arg[0] is FILE); `require` finds modules beside it first,
 // then the game's scripts as the system's loader reads them. Its exit status is the tool's:
 // os.exit(code) or a number the chunk returns; 0 when it ends normally, 1 when it raises an error (the
 // error and its traceback go to stderr). The engine log is echoed to stderr. hxlua.step(n) runs n frames
-// of the world (tasks and routines advance; the clock is virtual, 1/60 s a frame).
+// of the world (tasks and routines advance; the clock is virtual, 1/60 s a frame); hxlua.describe(t) tells
+// what the registry made of a table (registry_reflection.h).
+//
+// --sweep runs the built-in sweep instead of a file (sweep.lua): every registered function and property
+// setter called with hostile values, in a sandbox folder (the world's data folders and the working
+// folder), the engine log not echoed. It prints what it called; a crash or a long case names the case.
 
 #include <lua.hpp>
 
@@ -21,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/core/config/base_config.h"
@@ -39,6 +46,8 @@
 #include "luabind/script_routines.h"
 #include "native/host_classes.h"
 #include "native/host_profile.h"
+#include "registry_reflection.h"
+#include "sweep_support.h"
 
 namespace {
 
@@ -47,13 +56,19 @@ struct Options {
   std::filesystem::path profile = HX_DEMO_PROFILE;
   std::filesystem::path script;
   std::vector<std::string> args;
+  bool sweep = false;
 };
+
+// A case of the sweep that runs this long is reported (it goes on; the caller's time-out ends a hang).
+constexpr unsigned kSweepStallSeconds = 30;
 
 void PrintUsage(FILE* out) {
   std::fputs(
       "usage: hxlua [--settings FILE] [--profile FILE] FILE [ARGS...]\n"
+      "       hxlua [--settings FILE] [--profile FILE] --sweep\n"
       "  --settings FILE  build settings (default: the demo's)\n"
-      "  --profile FILE   the simulated native host's answers (default: the demo's desktop profile)\n",
+      "  --profile FILE   the simulated native host's answers (default: the demo's desktop profile)\n"
+      "  --sweep          call every bound function and property setter with hostile values\n",
       out);
 }
 
@@ -70,8 +85,17 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       (arg == "--settings" ? options.settings : options.profile) = argv[++i];
       continue;
     }
+    if (arg == "--sweep") {
+      options.sweep = true;
+      continue;
+    }
     if (arg.rfind("--", 0) == 0) return std::nullopt;
     break;
+  }
+  if (options.sweep) {
+    if (i < argc) return std::nullopt;
+    options.script = "sweep.lua";
+    return options;
   }
   if (i >= argc) return std::nullopt;
   options.script = argv[i++];
@@ -114,6 +138,7 @@ void InstallToolFunctions(lua_State* L, const Options& options) {
   lua_newtable(L);
   lua_pushcfunction(L, Step);
   lua_setfield(L, -2, "step");
+  InstallRegistryReflection(L);
   lua_setglobal(L, "hxlua");
   lua_createtable(L, static_cast<int>(options.args.size()), 1);
   lua_pushstring(L, options.script.string().c_str());
@@ -155,6 +180,7 @@ void BuildState(luabind::LuaState& state, const Options& options) {
 int RunScript(luabind::LuaState& state, const Options& options, const std::string& source) {
   lua_State* L = state.L();
   InstallToolFunctions(L, options);
+  if (options.sweep) hxlua::InstallSweepFunctions(L);
   const std::string chunkName = "@" + options.script.string();
   if (luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0) {
     std::fprintf(stderr, "hxlua: %s\n", lua_tostring(L, -1));
@@ -184,23 +210,37 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return 2;
   }
-  const auto source = ReadFile(options->script);
+  const auto source = options->sweep ? std::optional<std::string>(hxlua::kSweepScript) : ReadFile(options->script);
   if (!source) {
     std::fprintf(stderr, "hxlua: cannot read %s\n", options->script.string().c_str());
     return 2;
   }
   int status = 1;
   try {
+    // The settings and profile are read before the sweep moves into its sandbox.
+    const auto settings = std::filesystem::absolute(options->settings);
+    const auto profile = std::filesystem::absolute(options->profile);
+    std::optional<hxlua::SweepSandbox> sandbox;
+    std::optional<hxlua::SweepCaseReporter> reporter;
+    if (options->sweep) {
+      sandbox.emplace();
+      reporter.emplace(kSweepStallSeconds);
+    }
     hx::ResetProcessState();
-    engine::EngineLog::SetEcho(true);
-    hx::BuildSettings::Load(options->settings);
+    engine::EngineLog::SetEcho(!options->sweep);
+    hx::BuildSettings::Load(settings);
     engine::WorldOptions worldOptions;
     worldOptions.clock = std::make_unique<engine::VirtualClock>(1.0 / 60.0);
+    if (sandbox) worldOptions.root = sandbox->dataRoot();
     auto world = std::make_unique<engine::World>(std::move(worldOptions));
-    native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile::Load(options->profile));
+    native::RegisterHostClasses(engine::java::Registry::Current(), native::HostProfile::Load(profile));
     auto state = std::make_unique<luabind::LuaState>();
     BuildState(*state, *options);
     status = RunScript(*state, *options, *source);
+    if (reporter) {
+      constexpr std::string_view kTeardown = "disposing the script state and the world";
+      hxlua::SweepCaseReporter::Enter(kTeardown.data(), kTeardown.size());
+    }
     state->Dispose();
     state.reset();
     hx::ResetProcessState();

@@ -32,6 +32,9 @@ class GTCPConnection : public ITCPConnection {
   void GetAllSendMessages(MessageList& result) { _messageBuffer->GetAllSendMessages(result); }
   void onReceiveMessage(MessagePtr msg) { _messageBuffer->onReceiveMessage(std::move(msg)); }
 
+  // What the receive queue holds (messages, body bytes); any thread.
+  QueueBacklog receivedBacklog() const { return _messageBuffer->receivedBacklog(); }
+
   const std::shared_ptr<IMessageFactory>& messageFactory() const { return _messageFactory; }
   void set_messageFactory(std::shared_ptr<IMessageFactory> factory) { _messageFactory = std::move(factory); }
 

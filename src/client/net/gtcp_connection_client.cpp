@@ -58,7 +58,9 @@ class GTCPConnectionClient::ReadSink final : public FrameSink {
   _TCP_HEAD last_;
 };
 
-GTCPConnectionClient::GTCPConnectionClient() = default;
+GTCPConnectionClient::GTCPConnectionClient() {
+  messageBuffer().set_onReceivedTaken([this] { resumeReader(); });
+}
 
 GTCPConnectionClient::~GTCPConnectionClient() { StopAndJoin(); }
 
@@ -189,7 +191,14 @@ bool GTCPConnectionClient::publishConnected(const std::shared_ptr<TcpSession>& s
     return false;
   }
   runReadThread.store(true, std::memory_order_release);
+  {
+    std::lock_guard park(parkMutex_);
+    readerParked_.store(false);
+    parkedSession_.reset();
+  }
   s->io.restart();
+  // The I/O thread keeps running while the reader waits for room in the queue.
+  s->KeepRunning();
   std::lock_guard stream(s->streamMutex);
   startRead(s);
   return true;
@@ -248,13 +257,51 @@ void GTCPConnectionClient::ReadComplete(const std::shared_ptr<TcpSession>& s, co
       throw;
     }
     queue();
-    if (runReadThread.load(std::memory_order_acquire)) {
+    if (runReadThread.load(std::memory_order_acquire) && !parkReader(s)) {
       std::lock_guard stream(s->streamMutex);
       startRead(s);
     }
   } catch (const std::exception& e) {
     failConnection(s->attempt, TCPCONNECT_ERROR::RECV_ERROR, "receive message warning  {0}:{1}  {2}", e.what());
   }
+}
+
+bool GTCPConnectionClient::receiveQueueFull() const {
+  const QueueBacklog held = receivedBacklog();
+  return held.messages > receiveLimits_.messages || held.bytes > receiveLimits_.bytes;
+}
+
+bool GTCPConnectionClient::parkReader(const std::shared_ptr<TcpSession>& s) {
+  if (!receiveQueueFull()) return false;
+  std::lock_guard lock(parkMutex_);
+  parkedSession_ = s;
+  readerParked_.store(true);
+  // Checked again after the flag is up: a take that came in between either saw the flag or is seen here.
+  if (receiveQueueFull()) return true;
+  readerParked_.store(false);
+  parkedSession_.reset();
+  return false;
+}
+
+void GTCPConnectionClient::resumeReader() {
+  if (!readerParked_.load() || receiveQueueFull()) return;
+  std::shared_ptr<TcpSession> s;
+  {
+    std::lock_guard lock(parkMutex_);
+    if (!readerParked_.load()) return;
+    s = parkedSession_.lock();
+    parkedSession_.reset();
+    readerParked_.store(false);
+  }
+  if (!s) return;
+  // The read starts on the session's own I/O thread, as every other read does.
+  std::weak_ptr<TcpSession> weak = s;
+  asio::post(s->io, [this, weak] {
+    auto session = weak.lock();
+    if (!session || !runReadThread.load(std::memory_order_acquire) || !isCurrent(*session)) return;
+    std::lock_guard stream(session->streamMutex);
+    startRead(session);
+  });
 }
 
 MessagePtr GTCPConnectionClient::frameToMessage(const uint8_t* frame, size_t length) {

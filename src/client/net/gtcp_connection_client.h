@@ -6,6 +6,10 @@
 // Every loss of a connection goes through one compare-and-swap on the state, so it is closed and
 // reported exactly once however many threads meet it. Each attempt has a number taken under the
 // connection's lock: a thread of an older attempt that was closed or replaced gives up silently.
+//
+// The receive queue has a bound: while the messages not yet taken by the main thread exceed its limits,
+// the reader starts no further read, so the server's TCP window fills and it waits; nothing is dropped.
+// Taking messages out starts the reader again.
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +30,12 @@ class ManagedThread;
 namespace Net {
 
 class TcpSession;
+
+// How much a connection's receive queue may hold before its reader waits (one read may go past it).
+struct ReceiveLimits {
+  size_t messages = 32768;
+  size_t bytes = size_t{8} << 20;
+};
 
 class GTCPConnectionClient : public GTCPConnection {
  public:
@@ -58,6 +68,10 @@ class GTCPConnectionClient : public GTCPConnection {
 
   // The header parsed last on the read path.
   _TCP_HEAD tcpHead() const;
+
+  // Set before connecting (the defaults suit the game; tests use small ones).
+  void set_receiveLimits(ReceiveLimits limits) { receiveLimits_ = limits; }
+  const ReceiveLimits& receiveLimits() const { return receiveLimits_; }
 
  protected:
   void disconnectServer(DISCONNECT_ACTION eation) override;
@@ -98,11 +112,23 @@ class GTCPConnectionClient : public GTCPConnection {
   // The message for one frame; the header is kept as the last one parsed.
   MessagePtr frameToMessage(const uint8_t* frame, size_t length);
   void ReadComplete(const std::shared_ptr<TcpSession>& session, const std::error_code& error, size_t n);
+  bool receiveQueueFull() const;
+  // The reader's side of the bound: true when the session's reads wait for the main thread to take messages.
+  bool parkReader(const std::shared_ptr<TcpSession>& session);
+  // The taker's side: starts the waiting reader again once the queue is within its limits.
+  void resumeReader();
   void sendMessages(std::stop_token token, std::shared_ptr<TcpSession> s, FrameSettings settings);
   bool isCurrent(const TcpSession& session) const;
   // Threads end outside every lock of this object; retired ones are joined on the main thread.
   void retireSelf(std::shared_ptr<ManagedThread>& slot);
   void joinRetired();
+
+  ReceiveLimits receiveLimits_;
+  // A reader that stopped at the queue's limits: the flag is read without the lock (paired with the
+  // queue's counts, both sequentially consistent), the session under it.
+  std::mutex parkMutex_;
+  std::atomic<bool> readerParked_{false};
+  std::weak_ptr<TcpSession> parkedSession_;
 
   std::atomic<CONNECTION_STATE> _state{CONNECTION_STATE::NOTHING};
   std::atomic<bool> runSendThread{false};

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "client/net/flood_test_server.h"
 #include "client/net/frame_writer.h"
 #include "client/net/net_test_support.h"
 
@@ -13,6 +14,7 @@ namespace {
 using testing::Bytes;
 using testing::ClosedPort;
 using testing::Eventually;
+using testing::FloodServer;
 using testing::FullBacklogListener;
 using testing::ProtocolTestServer;
 using testing::RecordingConnection;
@@ -328,6 +330,57 @@ TEST_F(ClientTest, VerboseConnectAndDisconnectAreOneWarningAndOneLineEach) {
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"W Connect succeed 127.0.0.1:" + port, "L Connect succeed 127.0.0.1:" + port,
                                              "W Disconnected 127.0.0.1 : " + port, "L Disconnected 127.0.0.1 : " + port}));
+}
+
+// The receive queue's bound: while the main thread takes nothing, the queue holds at most its limits and
+// one read, and the server's window fills; once it takes, every frame arrives, in order.
+TEST_F(ClientTest, AFullReceiveQueueStopsTheReaderUntilMessagesAreTakenAndNothingIsLost) {
+  const struct {
+    const char* bound;
+    size_t body;
+    ReceiveLimits limits;
+  } cases[] = {{"bytes", 1000, {size_t{1} << 20, 64 * 1024}}, {"messages", 100, {1000, size_t{1} << 30}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    // Far more than the socket buffers on both sides can hold.
+    const uint64_t frames = (uint64_t{128} << 20) / (kFrameHeadSize + c.body);
+    FloodServer server(c.body, frames);
+    RecordingConnection client;
+    client.set_receiveLimits(c.limits);
+    ASSERT_TRUE(client.connect("127.0.0.1", server.port()));
+    auto over = [&] {
+      const QueueBacklog held = client.receivedBacklog();
+      return held.messages > c.limits.messages || held.bytes > c.limits.bytes;
+    };
+    ASSERT_TRUE(Eventually(over));
+    for (int i = 0; i < 200; ++i) {
+      const QueueBacklog held = client.receivedBacklog();
+      ASSERT_LE(held.messages, c.limits.messages + kFrameBufferSize / (kFrameHeadSize + c.body) + 1);
+      ASSERT_LE(held.bytes, c.limits.bytes + kFrameBufferSize);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(server.finished()) << "the server waits on its full window";
+
+    uint64_t next = 0;
+    size_t outOfOrder = 0;
+    MessageList list;
+    ASSERT_TRUE(Eventually([&] {
+      client.GetAllReceivedMessages(list);
+      for (const MessagePtr& message : list) {
+        const auto& body = *std::static_pointer_cast<LuaMessageRecv>(message)->buffer;
+        const uint32_t number = body[0] | body[1] << 8 | body[2] << 16 | static_cast<uint32_t>(body[3]) << 24;
+        outOfOrder += message->msgKey() != regHelper::getMsgKey(FloodServer::kMainId, FloodServer::kSubId) ||
+                      body.size() != c.body || number != static_cast<uint32_t>(next);
+        ++next;
+      }
+      list.clear();
+      return server.finished() && next == server.sent();
+    }));
+    EXPECT_EQ(outOfOrder, 0u);
+    EXPECT_EQ(next, frames);
+    EXPECT_EQ(client.state(), State::CONNECTED);
+    EXPECT_TRUE(client.codes().empty());
+  }
 }
 
 }  // namespace

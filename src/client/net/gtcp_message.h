@@ -1,6 +1,7 @@
 #pragma once
 // The message base every queue and network carries, and the rule that names a message by its two ids.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,6 +30,8 @@ class GTCPMessage : public std::enable_shared_from_this<GTCPMessage> {
   // Appends the message's payload to `stream`.
   virtual void writeToStream(MemoryStream& stream) = 0;
   virtual bool isKeepAliveMessage() const { return false; }
+  // The bytes of its body, for the queues' accounting.
+  virtual size_t bodySize() const { return 0; }
 
  protected:
   uint16_t _msgId = 0;

@@ -1,5 +1,6 @@
 #include "client/net/gtcp_message_queue.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Net {
@@ -7,8 +8,10 @@ namespace Net {
 void GTCPMessageQueue::pushMessage(MessagePtr msg) {
   if (!msg) throw std::invalid_argument("message is null");
   LockedList& list = msg->isKeepAliveMessage() ? _messageQueue2 : _messageQueue;
+  const size_t bytes = msg->bodySize();
   std::lock_guard lock(list.mutex);
   list.items.push_back(std::move(msg));
+  list.heldBytes += bytes;
   list.Published();
 }
 
@@ -19,7 +22,9 @@ void GTCPMessageQueue::pushMessages(MessageList& msgs) {
   {
     std::lock_guard lock(_messageQueue.mutex);
     for (auto& msg : msgs) {
-      if (!msg->isKeepAliveMessage()) _messageQueue.items.push_back(std::move(msg));
+      if (msg->isKeepAliveMessage()) continue;
+      _messageQueue.heldBytes += msg->bodySize();
+      _messageQueue.items.push_back(std::move(msg));
     }
     _messageQueue.Published();
   }
@@ -30,21 +35,28 @@ void GTCPMessageQueue::pushMessages(MessageList& msgs) {
 }
 
 MessagePtr GTCPMessageQueue::popMessage() {
-  std::lock_guard lock(_messageQueue.mutex);
-  LockedList& list = _messageQueue;
-  if (list.head == list.items.size()) return nullptr;
-  MessagePtr front = std::move(list.items[list.head++]);
-  if (list.head == list.items.size()) {
-    list.items.clear();
-    list.head = 0;
+  MessagePtr front;
+  {
+    std::lock_guard lock(_messageQueue.mutex);
+    LockedList& list = _messageQueue;
+    if (list.head == list.items.size()) return nullptr;
+    front = std::move(list.items[list.head++]);
+    list.heldBytes -= std::min(list.heldBytes, front->bodySize());
+    if (list.head == list.items.size()) {
+      list.items.clear();
+      list.head = 0;
+      list.heldBytes = 0;
+    }
+    list.Published();
   }
-  list.Published();
+  Taken();
   return front;
 }
 
-void GTCPMessageQueue::MoveAll(LockedList& list, MessageList& out) {
-  if (list.count.load(std::memory_order_acquire) == 0) return;
+bool GTCPMessageQueue::MoveAll(LockedList& list, MessageList& out) {
+  if (list.count.load(std::memory_order_acquire) == 0) return false;
   std::lock_guard lock(list.mutex);
+  const bool any = list.head < list.items.size();
   if (out.empty() && list.head == 0) {
     out.swap(list.items);
   } else {
@@ -53,7 +65,9 @@ void GTCPMessageQueue::MoveAll(LockedList& list, MessageList& out) {
   }
   list.items.clear();
   list.head = 0;
+  list.heldBytes = 0;
   list.Published();
+  return any;
 }
 
 std::optional<MessageList> GTCPMessageQueue::popAllMessages() {
@@ -64,13 +78,19 @@ std::optional<MessageList> GTCPMessageQueue::popAllMessages() {
 }
 
 void GTCPMessageQueue::PopAllMessages(MessageList& result) {
-  MoveAll(_messageQueue2, result);
-  MoveAll(_messageQueue, result);
+  const bool keepAlive = MoveAll(_messageQueue2, result);
+  const bool ordinary = MoveAll(_messageQueue, result);
+  if (keepAlive || ordinary) Taken();
 }
 
 void GTCPMessageQueue::clear() {
   MessageList dropped;
   PopAllMessages(dropped);
+}
+
+QueueBacklog GTCPMessageQueue::backlog() const {
+  return QueueBacklog{_messageQueue.count.load() + _messageQueue2.count.load(),
+                      _messageQueue.bytes.load() + _messageQueue2.bytes.load()};
 }
 
 }  // namespace Net

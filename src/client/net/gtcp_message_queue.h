@@ -1,8 +1,12 @@
 #pragma once
 // Two locked lists of messages: keep-alive messages and ordinary ones. Pushes come from any thread;
-// each list's lock is held only while messages are added or moved out, and never both at once.
+// each list's lock is held only while messages are added or moved out, and never both at once. The queue
+// counts what it holds (messages and body bytes), readable from any thread without a lock, and tells a
+// listener whenever messages were taken out, so a reader that stopped at a limit can go on.
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +18,12 @@ namespace Net {
 
 using MessagePtr = std::shared_ptr<GTCPMessage>;
 using MessageList = std::vector<MessagePtr>;
+
+// What a queue holds: messages and the bytes of their bodies.
+struct QueueBacklog {
+  size_t messages = 0;
+  size_t bytes = 0;
+};
 
 class GTCPMessageQueue {
  public:
@@ -29,6 +39,11 @@ class GTCPMessageQueue {
   void PopAllMessages(MessageList& result);
   void clear();
 
+  // Any thread, no lock; sequentially consistent with the pushes and takes that changed it.
+  QueueBacklog backlog() const;
+  // Called after messages were taken out (on the taking thread, outside the locks). Set before use.
+  void set_onTaken(std::function<void()> listener) { onTaken_ = std::move(listener); }
+
  private:
   struct LockedList {
     std::mutex mutex;
@@ -36,15 +51,25 @@ class GTCPMessageQueue {
     // taker's list is empty, so its capacity goes back and forth and a steady stream allocates nothing.
     std::vector<MessagePtr> items;
     size_t head = 0;
-    // items.size() - head, written under the lock: a poll of an empty list takes no lock, so a reader
-    // polling every frame never contends with the read thread's pushes.
+    size_t heldBytes = 0;  // bodies of items[head...]
+    // items.size() - head and heldBytes, written under the lock: a poll of an empty list takes no lock, so
+    // a reader polling every frame never contends with the read thread's pushes.
     std::atomic<size_t> count{0};
-    void Published() { count.store(items.size() - head, std::memory_order_release); }
+    std::atomic<size_t> bytes{0};
+    void Published() {
+      count.store(items.size() - head);
+      bytes.store(heldBytes);
+    }
   };
-  static void MoveAll(LockedList& list, MessageList& out);
+  // True when it moved anything.
+  static bool MoveAll(LockedList& list, MessageList& out);
+  void Taken() {
+    if (onTaken_) onTaken_();
+  }
 
   LockedList _messageQueue;
   LockedList _messageQueue2;
+  std::function<void()> onTaken_;
 };
 
 // A connection's pair of queues.
@@ -67,6 +92,9 @@ class GTCPMessageBuffer {
     _receiveMsgQueue->clear();
     _sendMsgQueue->clear();
   }
+
+  QueueBacklog receivedBacklog() const { return _receiveMsgQueue->backlog(); }
+  void set_onReceivedTaken(std::function<void()> listener) { _receiveMsgQueue->set_onTaken(std::move(listener)); }
 
  private:
   std::unique_ptr<GTCPMessageQueue> _receiveMsgQueue;

@@ -30,6 +30,7 @@ class LuaMessageRecv : public GTCPMessage {
 
   std::shared_ptr<GTCPMessage> readFromStream(std::span<const uint8_t> stream) override;
   void writeToStream(MemoryStream& stream) override;
+  size_t bodySize() const override { return buffer ? buffer->size() : 0; }
 };
 
 // A script's encoded payload; the array is the script's own, not a copy.
@@ -39,6 +40,7 @@ class LuaMessageSend : public GTCPMessage {
 
   std::shared_ptr<GTCPMessage> readFromStream(std::span<const uint8_t> stream) override;
   void writeToStream(MemoryStream& stream) override;
+  size_t bodySize() const override { return msg_reg_client ? msg_reg_client->size() : 0; }
 };
 
 }  // namespace Net

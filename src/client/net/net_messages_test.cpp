@@ -92,6 +92,32 @@ TEST(GTCPMessageQueue, PushesFromTwoThreadsKeepEachThreadsOrder) {
   for (const auto& m : *all) EXPECT_EQ(m->TokenID(), next[m->msgId()]++);
 }
 
+TEST(GTCPMessageQueue, ItCountsWhatItHoldsAndTellsWhenMessagesWereTaken) {
+  GTCPMessageQueue queue;
+  int taken = 0;
+  queue.set_onTaken([&] { ++taken; });
+  auto body = [](size_t size) {
+    auto m = std::make_shared<LuaMessageRecv>();
+    m->buffer = std::make_shared<std::vector<uint8_t>>(size);
+    return m;
+  };
+  MessageList batch{body(1), body(2)};
+  queue.pushMessages(batch);
+  queue.pushMessage(body(3));
+  auto held = [&] { return std::make_pair(queue.backlog().messages, queue.backlog().bytes); };
+  EXPECT_EQ(held(), std::make_pair(size_t{3}, size_t{6}));
+  ASSERT_NE(queue.popMessage(), nullptr);
+  EXPECT_EQ(held(), std::make_pair(size_t{2}, size_t{5}));
+  EXPECT_EQ(taken, 1);
+  MessageList all;
+  queue.PopAllMessages(all);
+  EXPECT_EQ(held(), std::make_pair(size_t{0}, size_t{0}));
+  EXPECT_EQ(taken, 2);
+  queue.PopAllMessages(all);
+  EXPECT_EQ(queue.popMessage(), nullptr);
+  EXPECT_EQ(taken, 2) << "taking from an empty queue takes nothing";
+}
+
 class BaseConnectionTest : public hx::testing::ShellTest {};
 
 TEST_F(BaseConnectionTest, SocketlessBaseMovesMessagesAndLogsWithoutFactory) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,11 @@ class TcpSession {
   // Ends both directions at once, without the stream lock: a write blocked on a full socket and the
   // outstanding read both return with an error. The descriptor itself closes with the session.
   void Shutdown() noexcept;
+  // From the connect on, the I/O context runs even with no read outstanding (a reader waiting for room).
+  void KeepRunning() { work_.emplace(io.get_executor()); }
 
  private:
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::mutex fdMutex_;
   int fd_ = -1;
   std::atomic<bool> connected_{false};

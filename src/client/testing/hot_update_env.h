@@ -68,12 +68,13 @@ class HotUpdateTest : public ShellTest {
     ShellTest::SetUp();
     BaseConfig::dynamicLoad = true;
     Commons::set_version("1.02.3.4");
-    DownloadSettings& settings = DownloadSettings::Current();
+    DownloadSettings settings = DownloadSettings::Current();
     settings.readTimeout = std::chrono::milliseconds(1500);
     settings.connectTimeout = std::chrono::milliseconds(3000);
     settings.retryBackoffBase = std::chrono::milliseconds(1);
     settings.retryBackoffCap = std::chrono::milliseconds(4);
     settings.maxAttempts = 4;
+    DownloadSettings::Set(settings);
     QuietHooks();
     world().CreateObject("Scheduler")->AddComponent<SchedulerTicker>();
     receiverObject_ = world().CreateObject("Entry");

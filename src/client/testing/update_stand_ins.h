@@ -1,6 +1,6 @@
 #pragma once
 // Test and benchmark only: the two objects an update run needs in place of the shell, the scheduler
-// ticked every frame and a receiver counting the controller's "CallBackLogin".
+// ticked every frame and a receiver counting the controller's "CallBackLogin" and the app's quits.
 
 #include <any>
 
@@ -25,11 +25,13 @@ class LoginReceiver final : public engine::WenkBehaviour {
  public:
   const char* TypeName() const override { return "LoginReceiver"; }
   int calls = 0;
+  int quits = 0;
 
  protected:
   void Awake() override {
     RegisterMessage("CallBackLogin", [this](const std::any&) { ++calls; });
   }
+  void OnApplicationQuit() override { ++quits; }
 };
 
 }  // namespace hx::testing

@@ -225,6 +225,8 @@ class FaultServer {
   using Handler = std::function<Reply(const Request&)>;
 
   explicit FaultServer(Handler handler) : handler_(std::move(handler)) {
+    // A client that gives up mid-answer (a full disk, a stop) must not end the test process.
+    ::signal(SIGPIPE, SIG_IGN);
     const TestCa& ca = TestCa::Get();
     ctx_ = SSL_CTX_new(TLS_server_method());
     if (SSL_CTX_use_certificate_chain_file(ctx_, ca.certFile.c_str()) != 1 ||
@@ -269,6 +271,10 @@ class FaultServer {
   std::vector<std::string> Requests() const {
     std::lock_guard lock(mutex_);
     return log_;
+  }
+  void ClearRequests() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
   }
   size_t CountOf(const std::string& pathPrefix) const {
     size_t n = 0;

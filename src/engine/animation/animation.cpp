@@ -39,11 +39,13 @@ bool Animation::Play() {
   return Play(clip->name());
 }
 
-bool Animation::Play(std::string_view name) {
+bool Animation::Play(std::string_view name) { return Play(name, PlayMode::StopAll); }
+
+bool Animation::Play(std::string_view name, PlayMode mode) {
   auto target = GetState(name);
   if (!target) return false;
   for (auto& state : states_) {
-    if (state != target) {
+    if (state != target && (mode == PlayMode::StopAll || state->layer == target->layer)) {
       state->enabled = false;
       state->weight = 0;
     }
@@ -54,12 +56,20 @@ bool Animation::Play(std::string_view name) {
   return true;
 }
 
+bool Animation::PlayQueued(std::string_view name, QueueMode mode) {
+  if (!GetState(name)) return false;
+  if (mode == QueueMode::PlayNow || !isPlaying()) return Play(name);
+  queued_.emplace_back(name);
+  return true;
+}
+
 void Animation::CrossFade(std::string_view name, float) {
   // Blending is not modelled: the target takes over at once.
   Play(name);
 }
 
 void Animation::Stop() {
+  queued_.clear();
   for (auto& state : states_) {
     state->enabled = false;
     state->time = 0;
@@ -104,6 +114,11 @@ void Animation::Update() {
       state->enabled = false;
       state->time = 0;
     }
+  }
+  if (!queued_.empty() && !isPlaying()) {
+    const std::string next = std::move(queued_.front());
+    queued_.erase(queued_.begin());
+    Play(next);
   }
 }
 

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// Which states a Play stops (the engine's numbering).
+enum class PlayMode : int32_t { StopSameLayer = 0, StopAll = 4 };
+// When a queued play starts: after the states playing now have ended, or at once.
+enum class QueueMode : int32_t { CompleteOthers = 0, PlayNow = 2 };
+
 class Animation final : public WenkBehaviour {
  public:
   const char* TypeName() const override { return "Animation"; }
@@ -31,6 +36,9 @@ class Animation final : public WenkBehaviour {
   // False when there is no such clip. Play stops every other state.
   bool Play();
   bool Play(std::string_view name);
+  bool Play(std::string_view name, PlayMode mode);
+  // Plays the clip once the others have ended (CompleteOthers) or at once; false when there is no such clip.
+  bool PlayQueued(std::string_view name, QueueMode mode = QueueMode::CompleteOthers);
   void CrossFade(std::string_view name, float fadeLength = 0.3f);
   void Stop();
   void Stop(std::string_view name);
@@ -44,6 +52,7 @@ class Animation final : public WenkBehaviour {
 
  private:
   std::vector<std::shared_ptr<AnimationState>> states_;
+  std::vector<std::string> queued_;
 };
 
 }  // namespace engine

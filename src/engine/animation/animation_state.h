@@ -6,10 +6,14 @@
 #include <string>
 
 #include "engine/animation/animation_clip.h"
+#include "engine/core/tracked_reference.h"
 
 namespace engine {
 
-class AnimationState final {
+// How a state's weight combines with the others of its layer (the engine's numbering).
+enum class AnimationBlendMode : int32_t { Blend = 0, Additive = 1 };
+
+class AnimationState final : public TrackedReference {
  public:
   AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
       : wrapMode(clip ? clip->wrapMode : WrapMode::Default), name_(std::move(name)), clip_(std::move(clip)) {}
@@ -24,12 +28,10 @@ class AnimationState final {
   bool enabled = false;
   int32_t layer = 0;
   WrapMode wrapMode;
+  AnimationBlendMode blendMode = AnimationBlendMode::Blend;
 
   float normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
   void set_normalizedTime(float t) { time = t * length(); }
-
-  // Identity is the handle: two handles are equal when they are the same state.
-  friend bool operator==(const AnimationState& a, const AnimationState& b) { return &a == &b; }
 
  private:
   std::string name_;

@@ -52,3 +52,30 @@ TEST(AnimationTest, AnimatorReplaysTheStateOfALayer) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AnimationQueueTest, PlayModesAndQueuedPlays) {
+  World world;
+  auto animation = world.CreateObject("a")->AddComponent<Animation>();
+  animation->playAutomatically = false;
+  animation->AddClip(std::make_shared<AnimationClip>("walk", 0.5f), "walk");
+  animation->AddClip(std::make_shared<AnimationClip>("wave", 0.5f), "wave");
+  animation->AddClip(std::make_shared<AnimationClip>("jump", 0.5f), "jump");
+  animation->GetState("wave")->layer = 1;
+  animation->Play("walk");
+  animation->Play("wave", PlayMode::StopSameLayer);  // another layer: walk goes on
+  EXPECT_TRUE(animation->IsPlaying("walk"));
+  animation->Play("wave", PlayMode::StopAll);
+  EXPECT_FALSE(animation->IsPlaying("walk"));
+  // Queued after the others: it starts once wave has ended.
+  EXPECT_TRUE(animation->PlayQueued("jump"));
+  EXPECT_FALSE(animation->IsPlaying("jump"));
+  for (int i = 0; i < 60 && !animation->IsPlaying("jump"); ++i) world.Step();
+  EXPECT_TRUE(animation->IsPlaying("jump"));
+  EXPECT_FALSE(animation->PlayQueued("missing"));
+}
+
+}  // namespace
+}  // namespace engine

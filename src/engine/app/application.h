@@ -24,6 +24,9 @@ enum class RuntimePlatform : int32_t {
   LinuxEditor = 16,
 };
 
+// How the device reaches the internet (the engine's numbering).
+enum class NetworkReachability : int32_t { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
 // How much time asynchronous loads may take from a frame (the engine's numbering).
 enum class BackgroundLoadingPriority : int32_t { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
@@ -87,6 +90,12 @@ class Application {
   int32_t quitCount() const { return quitCount_; }
 
   void OpenURL(std::string url) { openedURLs_.push_back(std::move(url)); }
+  void Vibrate() { ++vibrationCount_; }
+  int32_t vibrationCount() const { return vibrationCount_; }
+
+  // Set by the host (a desktop is on a local network; tests set the others).
+  NetworkReachability internetReachability() const { return reachability_; }
+  void set_internetReachability(NetworkReachability value) { reachability_ = value; }
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
   // The operating system's low-memory warning: listeners run on the main thread, in registration order.
@@ -116,6 +125,8 @@ class Application {
   bool quitRequested_ = false;
   int32_t quitCount_ = 0;
   std::vector<std::string> openedURLs_;
+  int32_t vibrationCount_ = 0;
+  NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::vector<std::pair<uint64_t, LowMemoryListener>> lowMemoryListeners_;
   uint64_t lastListenerId_ = 0;
 };

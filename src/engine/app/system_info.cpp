@@ -1,6 +1,7 @@
 #include "engine/app/system_info.h"
 
 #include <sys/random.h>
+#include <time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -64,6 +65,12 @@ std::string UnameText(bool forModel) {
 
 }  // namespace
 
+double ReadSystemUptimeSeconds() {
+  timespec now{};
+  if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 int32_t ReadSystemMemoryMegabytes() {
   std::ifstream in("/proc/meminfo");
   std::string line;
@@ -94,7 +101,8 @@ SystemInfo::SystemInfo(std::filesystem::path persistentFolder)
     : persistentFolder_(std::move(persistentFolder)),
       deviceModel_(UnameText(true)),
       systemMemorySize_(ReadSystemMemoryMegabytes()),
-      operatingSystem_(UnameText(false)) {}
+      operatingSystem_(UnameText(false)),
+      systemUptimeAtStart_(ReadSystemUptimeSeconds()) {}
 
 std::string SystemInfo::deviceUniqueIdentifier() const {
   std::lock_guard lock(idMutex_);

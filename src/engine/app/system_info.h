@@ -33,6 +33,11 @@ class SystemInfo {
   const std::string& operatingSystem() const { return operatingSystem_; }
   void set_operatingSystem(std::string text) { operatingSystem_ = std::move(text); }
 
+  // Seconds the machine had been running when the world was made (the boot-time clock); the system's
+  // uptime is this plus the world's real time since start, so a test sets the one and steps the other.
+  double systemUptimeAtStart() const { return systemUptimeAtStart_; }
+  void set_systemUptimeAtStart(double seconds) { systemUptimeAtStart_ = seconds; }
+
  private:
   std::filesystem::path persistentFolder_;
   mutable std::mutex idMutex_;
@@ -41,7 +46,11 @@ class SystemInfo {
   int32_t systemMemorySize_;
   int32_t graphicsMemorySize_ = 1024;  // a modest desktop card; there is none to ask headless
   std::string operatingSystem_;
+  double systemUptimeAtStart_;
 };
+
+// Seconds since the machine started (CLOCK_BOOTTIME, which counts suspended time too).
+double ReadSystemUptimeSeconds();
 
 // MemTotal of /proc/meminfo in megabytes; the physical page count when that file cannot be read.
 int32_t ReadSystemMemoryMegabytes();

@@ -12,6 +12,7 @@
 #include "engine/assets/template_model.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
+#include "engine/text/bounded_json.h"
 
 namespace engine {
 namespace {
@@ -45,9 +46,13 @@ std::string TextField(const nlohmann::json& object, const char* key, std::option
 }
 
 nlohmann::json ParsePayloadJson(const std::vector<uint8_t>& payload) {
-  auto json = nlohmann::json::parse(payload.begin(), payload.end(), nullptr, false);
-  if (json.is_discarded()) throw AssetError("payload is not valid JSON");
-  return json;
+  try {
+    // A template's tree takes two levels per node ("children", then the node), and field values nest
+    // as far as other JSON may.
+    return ParseJson(std::span<const uint8_t>(payload), 2 * kMaxTemplateDepth + kMaxJsonDepth);
+  } catch (const JsonReadError& e) {
+    throw AssetError(std::string("payload: ") + e.what());
+  }
 }
 
 float FiniteFloat(const nlohmann::json& value) {

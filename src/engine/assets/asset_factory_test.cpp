@@ -3,49 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_error.h"
-#include "engine/assets/image_header.h"
 #include "engine/assets/template_model.h"
 
 namespace engine {
 namespace {
-
-std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
-  }
-  return b;
-}
-
-TEST(ImageHeaderTest, SizesAndRejections) {
-  auto png = ReadImageInfo(PngHeader(640, 480));
-  ASSERT_TRUE(png);
-  EXPECT_EQ(png->width, 640);
-  EXPECT_EQ(png->height, 480);
-
-  // APP0 segment skipped, SOF2 (progressive) read.
-  const std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0, 9, 0, 12, 1, 1, 0x11, 0};
-  auto info = ReadImageInfo(jpeg);
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->format, ImageFormat::Jpeg);
-  EXPECT_EQ(info->width, 12);
-  EXPECT_EQ(info->height, 9);
-
-  auto truncatedPng = PngHeader(1, 1);
-  truncatedPng.resize(20);
-  const std::vector<std::pair<const char*, std::vector<uint8_t>>> bad{
-      {"empty", {}},
-      {"truncated PNG", truncatedPng},
-      {"zero width", PngHeader(0, 4)},
-      {"width beyond int32", PngHeader(0x80000000u, 4)},
-      {"JPEG segment running past the end", {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xF0, 0, 0}},
-      {"JPEG zero-length segment", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0}},
-      {"JPEG scan before frame", {0xFF, 0xD8, 0xFF, 0xDA, 0, 2}},
-      {"JPEG frame header cut", {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0}},
-      {"text", {'h', 'e', 'l', 'l', 'o'}},
-  };
-  for (const auto& [label, bytes] : bad) EXPECT_FALSE(ReadImageInfo(bytes)) << label;
-}
 
 TEST(AssetFactoryTest, BadPayloadsAndMetadataAreAssetErrors) {
   using json = nlohmann::json;

@@ -1,10 +1,14 @@
 #pragma once
-// The JSON model of a scene-object template: a tree of nodes, each with its components and their field
-// values. Parsing only checks shape; component types are resolved when the template is built.
+// The JSON model of a scene-object template: a tree of nodes, each with its local transform, its
+// components and their fields. Parsing only checks shape; component types, field values and references
+// (component_field.h) are resolved when the template is built.
 //
 //   {"name": "Panel", "layer": 5, "active": true,
-//    "components": [{"type": "UIWidget", "fields": {"depth": 3}}],
+//    "position": [0, 60, 0], "rotation": [0, 0, 90], "scale": [1, 1, 1],
+//    "components": [{"type": "GlivWidget", "enabled": true, "fields": {"depth": 3}}],
 //    "children": [ ...nodes... ]}
+//
+// A rotation is three Euler angles in degrees or a quaternion [x, y, z, w].
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +17,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
 
 struct TemplateComponent {
   std::string type;
+  bool enabled = true;
   nlohmann::json fields = nlohmann::json::object();
 };
 
@@ -26,6 +32,9 @@ struct TemplateNode {
   std::string name;
   int32_t layer = 0;
   bool active = true;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale = Vector3::one();
   std::vector<TemplateComponent> components;
   std::vector<TemplateNode> children;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipmaps)
-    : Object("Texture2D"),
+    : Texture("Texture2D"),
       info_{ImageFormat::Png, std::max(1, width), std::max(1, height)},
       encoded_(std::make_shared<std::vector<uint8_t>>()),
       textureFormat_(format),
@@ -17,7 +17,7 @@ Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool m
       pixels_(PixelImage(info_.width, info_.height)) {}
 
 Texture2D::Texture2D(std::string name, PixelImage pixels)
-    : Object(std::move(name)),
+    : Texture(std::move(name)),
       info_{ImageFormat::Png, pixels.width(), pixels.height()},
       encoded_(std::make_shared<std::vector<uint8_t>>()),
       pixels_(std::move(pixels)) {}

@@ -12,7 +12,7 @@
 
 #include "engine/assets/image_header.h"
 #include "engine/core/math.h"
-#include "engine/core/object.h"
+#include "engine/assets/texture_base.h"
 #include "engine/render/pixel_image.h"
 
 namespace engine {
@@ -20,10 +20,10 @@ namespace engine {
 // The engine's texture formats that the system names.
 enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
 
-class Texture2D final : public Object {
+class Texture2D final : public Texture {
  public:
   Texture2D(std::string name, ImageInfo info, std::vector<uint8_t> encoded)
-      : Object(std::move(name)), info_(info), encoded_(std::make_shared<std::vector<uint8_t>>(std::move(encoded))) {}
+      : Texture(std::move(name)), info_(info), encoded_(std::make_shared<std::vector<uint8_t>>(std::move(encoded))) {}
   // Blank (transparent black) pixels; a size below 1 becomes 1.
   Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
   Texture2D(std::string name, PixelImage pixels);
@@ -33,8 +33,8 @@ class Texture2D final : public Object {
 
   const char* TypeName() const override { return "Texture2D"; }
 
-  int32_t width() const { return info_.width; }
-  int32_t height() const { return info_.height; }
+  int32_t width() const override { return info_.width; }
+  int32_t height() const override { return info_.height; }
   ImageFormat format() const { return info_.format; }
   TextureFormat textureFormat() const { return textureFormat_; }
   bool mipmaps() const { return mipmaps_; }

@@ -3,38 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace engine {
-
-namespace {
-
-template <typename V>
-FieldInfo SourceValue(std::string name, V (AudioSource::*get)() const, void (AudioSource::*set)(V)) {
-  return FieldInfo{std::move(name),
-                   [get](const Component& c) { return nlohmann::json((static_cast<const AudioSource&>(c).*get)()); },
-                   [set](Component& c, const nlohmann::json& j) { (static_cast<AudioSource&>(c).*set)(j.get<V>()); },
-                   nullptr, nullptr};
-}
-
-// Templates and Instantiate find the type by name; this unit is linked wherever a source is used.
-const bool kRegistered = [] {
-  TypeRegistry::Instance().Register(TypeRegistry::Describe<AudioSource>(
-      "AudioSource",
-      {SourceValue<float>("volume", &AudioSource::volume, &AudioSource::set_volume),
-       SourceValue<float>("pitch", &AudioSource::pitch, &AudioSource::set_pitch),
-       SourceValue<bool>("loop", &AudioSource::loop, &AudioSource::set_loop),
-       SourceValue<bool>("playOnAwake", &AudioSource::playOnAwake, &AudioSource::set_playOnAwake),
-       FieldInfo{"clip", nullptr, nullptr,
-                 [](const Component& c) -> std::shared_ptr<Object> { return static_cast<const AudioSource&>(c).clip(); },
-                 [](Component& c, std::shared_ptr<Object> o) {
-                   static_cast<AudioSource&>(c).set_clip(std::dynamic_pointer_cast<AudioClip>(std::move(o)));
-                 }}}));
-  return true;
-}();
-
-}  // namespace
 
 void AudioSource::set_clip(std::shared_ptr<AudioClip> clip) {
   if (clip == clip_) return;

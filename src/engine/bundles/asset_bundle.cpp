@@ -32,7 +32,22 @@ std::shared_ptr<AssetBundle> AssetBundle::Adopt(BundleReader reader, std::string
                      "' can't be loaded because another AssetBundle with the same name or file is already loaded.");
     return nullptr;
   }
-  return std::make_shared<AssetBundle>(Token{}, std::move(reader), std::move(pathKey));
+  auto bundle = std::make_shared<AssetBundle>(Token{}, std::move(reader), std::move(pathKey));
+  LoadedBundles::Attach(bundleName, bundle);
+  return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::FindLoaded(const std::string& bundleName) {
+  return LoadedBundles::Find(bundleName);
+}
+
+std::optional<AssetBundle::AssetName> AssetBundle::Locate(const Object& asset) {
+  for (const auto& bundle : LoadedBundles::All()) {
+    for (const auto& [assetName, loaded] : bundle->loaded_) {
+      if (loaded.get() == &asset) return AssetName{bundle->bundleName(), assetName};
+    }
+  }
+  return std::nullopt;
 }
 
 std::filesystem::path ResolvePackagePath(const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,15 @@ class AssetBundle final : public Object {
   }
   // Every asset that loads, in manifest order.
   std::vector<std::shared_ptr<Object>> LoadAllAssets();
+
+  // The loaded bundle of that name (null when none is), and the bundle and name of an asset made by a
+  // loaded bundle: how templates name the assets they reference.
+  static std::shared_ptr<AssetBundle> FindLoaded(const std::string& bundleName);
+  struct AssetName {
+    std::string bundle;
+    std::string asset;
+  };
+  static std::optional<AssetName> Locate(const Object& asset);
 
   // Frees the archive and the bundle's name. With `unloadAllLoadedObjects` every asset made from it is
   // destroyed too; otherwise they live on with whoever holds them.

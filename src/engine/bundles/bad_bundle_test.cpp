@@ -80,7 +80,7 @@ const std::vector<BadCase>& BadArchives() {
          return zip;
        }, "not a bundle archive"},
       {"zip without manifest", [] { return ZipEntries({{"a.txt", Bytes("a")}}); }, "no manifest"},
-      {"manifest not JSON", [] { return ManifestZip("{not json"); }, "not a JSON object"},
+      {"manifest not JSON", [] { return ManifestZip("{not json"); }, "manifest: not valid JSON"},
       {"foreign manifest", [] { return ManifestZip(R"({"format":"other","version":1,"name":"x","assets":[]})"); },
        "not a bundle manifest"},
       {"future version", [] { return ManifestZip(R"({"format":"hxbundle","version":2,"name":"x","assets":[]})"); },

@@ -2,6 +2,7 @@
 
 
 #include "engine/bundles/bundle_format.h"
+#include "engine/text/bounded_json.h"
 
 namespace engine {
 namespace {
@@ -53,8 +54,13 @@ bool IsValidEntryName(std::string_view name) {
 }
 
 BundleManifest BundleManifest::Parse(std::span<const uint8_t> bytes) {
-  const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) throw BundleError("manifest is not a JSON object");
+  nlohmann::json json;
+  try {
+    json = ParseJson(bytes);
+  } catch (const JsonReadError& e) {
+    throw BundleError(std::string("manifest: ") + e.what());
+  }
+  if (!json.is_object()) throw BundleError("manifest is not a JSON object");
   if (RequireText(json, "format") != kManifestFormat) throw BundleError("manifest is not a bundle manifest");
   auto version = json.find("version");
   if (version == json.end() || !version->is_number_unsigned() || version->get<uint64_t>() != kBundleFormatVersion) {

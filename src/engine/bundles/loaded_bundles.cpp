@@ -1,5 +1,6 @@
 #include "engine/bundles/loaded_bundles.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -10,6 +11,7 @@ struct State {
   std::mutex mutex;
   std::set<std::string> paths;
   std::set<std::string> names;
+  std::map<std::string, std::weak_ptr<AssetBundle>> bundles;
 };
 
 State& state() {
@@ -32,6 +34,7 @@ void LoadedBundles::Release(const std::string& pathKey, const std::string& name)
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.names.erase(name);
+  s.bundles.erase(name);
   if (!pathKey.empty()) s.paths.erase(pathKey);
 }
 
@@ -46,6 +49,30 @@ void LoadedBundles::Reset() {
   std::lock_guard lock(s.mutex);
   s.paths.clear();
   s.names.clear();
+  s.bundles.clear();
+}
+
+void LoadedBundles::Attach(const std::string& name, std::weak_ptr<AssetBundle> bundle) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.names.count(name)) s.bundles[name] = std::move(bundle);
+}
+
+std::shared_ptr<AssetBundle> LoadedBundles::Find(const std::string& name) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto it = s.bundles.find(name);
+  return it == s.bundles.end() ? nullptr : it->second.lock();
+}
+
+std::vector<std::shared_ptr<AssetBundle>> LoadedBundles::All() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::shared_ptr<AssetBundle>> all;
+  for (const auto& [name, weak] : s.bundles) {
+    if (auto bundle = weak.lock()) all.push_back(std::move(bundle));
+  }
+  return all;
 }
 
 }  // namespace engine

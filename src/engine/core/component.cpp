@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
 #include "engine/tasks/task_scheduler.h"
@@ -20,17 +19,7 @@ World* Component::world() const {
   return owner ? owner->world() : nullptr;
 }
 
-void Component::CopyFrom(const Component& source, const ObjectRemap& remap) {
-  const ComponentType* type = TypeRegistry::Instance().Find(TypeName());
-  if (type == nullptr) return;
-  for (const auto& field : type->fields) {
-    if (field.isReference()) {
-      field.setReference(*this, remap.Map(field.getReference(source)));
-    } else if (field.get && field.set) {
-      field.set(*this, field.get(source));
-    }
-  }
-}
+void Component::CopyFrom(const Component&, const ObjectRemap&) {}
 
 void Behaviour::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;

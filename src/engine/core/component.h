@@ -21,6 +21,8 @@ class World;
 class Task;
 class Coroutine;
 class ObjectRemap;
+struct ComponentType;
+class TypeRegistry;
 
 class Component : public Object {
  public:
@@ -33,13 +35,18 @@ class Component : public Object {
 
   const char* TypeName() const override { return "Component"; }
 
-  // Instantiate: copy this component's state from `source` (same type); references to objects inside the
-  // copied tree go through `remap`. The default copies the fields registered in the type registry.
+  // Instantiate, after the fields registered in the type registry are copied: state of `source` (same
+  // type) beyond those fields; references to objects inside the copied tree go through `remap`. The
+  // default copies nothing more.
   virtual void CopyFrom(const Component& source, const ObjectRemap& remap);
 
  private:
   friend class SceneObject;
+  friend struct ComponentType;
+  friend class TypeRegistry;
   std::weak_ptr<SceneObject> owner_;
+  // The registry entry it was made from (null when made by its C++ type).
+  const ComponentType* registeredType_ = nullptr;
 };
 
 class Behaviour : public Component {

@@ -75,8 +75,17 @@ struct Rect {
   friend constexpr bool operator==(Rect, Rect) = default;
 };
 
+// Whether m lies in the quadrilateral q1 q2 q3 q4 (corners in order round it), its edges included: m is on
+// the inner side of, or on, both pairs of opposite edges. Inline: hit tests run it for every bullet.
+constexpr bool QuadContains(Vector2 q1, Vector2 q2, Vector2 q3, Vector2 q4, Vector2 m) {
+  auto side = [m](Vector2 a, Vector2 b) { return (b.y - a.y) * (m.x - a.x) - (b.x - a.x) * (m.y - a.y); };
+  return side(q2, q1) * side(q3, q4) <= 0 && side(q1, q4) * side(q2, q3) <= 0;
+}
+
 // Float to integer without undefined behaviour: NaN gives 0, out-of-range values clamp.
 int32_t SaturatingToInt32(double value);
 int64_t SaturatingToInt64(double value);
+// a + b, clamped to the int64 range instead of overflowing (totals of sizes from outside).
+int64_t SaturatingAdd(int64_t a, int64_t b);
 
 }  // namespace engine

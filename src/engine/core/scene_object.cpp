@@ -36,8 +36,8 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component) {
 
 std::shared_ptr<Component> SceneObject::AddComponent(std::string_view typeName) {
   const ComponentType* type = TypeRegistry::Instance().Find(typeName);
-  if (type == nullptr || !type->create) return nullptr;
-  auto component = type->create();
+  auto component = type == nullptr ? nullptr : type->Create();
+  if (!component) return nullptr;
   Attach(component);
   return component;
 }

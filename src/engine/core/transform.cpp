@@ -14,9 +14,17 @@ std::shared_ptr<Transform> Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-  auto p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+Vector3 Transform::position() const { return Pose().position; }
+
+const Transform::WorldPose& Transform::Pose() const {
+  const uint64_t now = changeEpoch();
+  if (pose_.epoch != now) {
+    const auto p = parent();
+    pose_.position = p ? p->TransformPoint(localPosition_) : localPosition_;
+    pose_.rotation = p ? p->rotation() * localRotation_ : localRotation_;
+    pose_.epoch = now;
+  }
+  return pose_;
 }
 
 void Transform::set_localPosition(Vector3 value) {
@@ -57,10 +65,7 @@ void Transform::set_position(Vector3 world) {
   set_localPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-  auto p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return Pose().rotation; }
 
 void Transform::set_rotation(Quaternion world) {
   auto p = parent();
@@ -142,6 +147,16 @@ void Transform::CopyFrom(const Component& source, const ObjectRemap&) {
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
   MarkChanged();
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+  set_position(position() + (relativeTo == Space::Self ? rotation() * translation : translation));
+}
+
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo) {
+  const Quaternion turn = Quaternion::Euler(eulerAngles);
+  if (relativeTo == Space::Self) set_localRotation(localRotation() * turn);
+  else set_rotation(turn * rotation());
 }
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The space a move or turn is given in: the parent's world, or the transform's own axes.
+enum class Space : int32_t { World = 0, Self = 1 };
+
 class Transform final : public Component {
  public:
   const char* TypeName() const override { return "Transform"; }
@@ -29,6 +32,17 @@ class Transform final : public Component {
   void set_rotation(Quaternion world);
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  // Both world values in one call.
+  void GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const {
+    const WorldPose& pose = Pose();
+    worldPosition = pose.position;
+    worldRotation = pose.rotation;
+  }
+
+  // Moves by `translation`, given along the transform's own axes (Self) or in world space.
+  void Translate(Vector3 translation, Space relativeTo = Space::Self);
+  // Turns by Euler angles in degrees, about the transform's own axes (Self) or the world's.
+  void Rotate(Vector3 eulerAngles, Space relativeTo = Space::Self);
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -59,7 +73,16 @@ class Transform final : public Component {
 
  private:
   void MarkSubtree();
+  // The world position and rotation, kept until any transform changes (the change epoch moves on): hot
+  // paths read them far more often than the scene moves.
+  struct WorldPose {
+    uint64_t epoch = 0;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  const WorldPose& Pose() const;
 
+  mutable WorldPose pose_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -1,5 +1,7 @@
 #include "engine/core/type_registry.h"
 
+#include "engine/core/component.h"
+
 namespace engine {
 
 const FieldInfo* ComponentType::Field(std::string_view fieldName) const {
@@ -9,9 +11,25 @@ const FieldInfo* ComponentType::Field(std::string_view fieldName) const {
   return nullptr;
 }
 
+std::shared_ptr<Component> ComponentType::Create() const {
+  if (!create) return nullptr;
+  auto component = create();
+  if (component) component->registeredType_ = this;
+  return component;
+}
+
+void ComponentType::Copy(Component& copy, const Component& source, const ObjectRemap& remap) const {
+  for (const auto& field : fields) field.copy(copy, source, remap);
+  copy.CopyFrom(source, remap);
+}
+
 TypeRegistry& TypeRegistry::Instance() {
-  static TypeRegistry registry;
-  return registry;
+  static TypeRegistry* const registry = [] {
+    static TypeRegistry instance;
+    RegisterEngineComponentTypes(instance);
+    return &instance;
+  }();
+  return *registry;
 }
 
 void TypeRegistry::Register(ComponentType type) {
@@ -23,8 +41,12 @@ void TypeRegistry::Register(ComponentType type) {
 const ComponentType* TypeRegistry::Find(std::string_view name) const {
   std::lock_guard lock(mutex_);
   auto it = types_.find(name);
-  // Entries are never removed, so the pointer stays valid after the lock is released.
   return it == types_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* TypeRegistry::TypeOf(const Component& component) const {
+  if (component.registeredType_ != nullptr) return component.registeredType_;
+  return Find(component.TypeName());
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

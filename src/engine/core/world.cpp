@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <typeinfo>
 
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
@@ -128,6 +129,7 @@ struct World::CopiedComponent {
   const Component* source;
   std::shared_ptr<Component> copy;
   SceneObject* owner;  // the copied object it will join
+  const ComponentType* type;
 };
 
 // Copies the tree's shape (objects with their transforms, and unattached component copies) and records
@@ -141,16 +143,22 @@ std::shared_ptr<SceneObject> World::CopyShape(const SceneObject& original, Objec
   remap.Add(&original, copy);
   remap.Add(original.transform().get(), copy->transform());
   copy->transform()->CopyFrom(*original.transform(), remap);
+  const TypeRegistry& registry = TypeRegistry::Instance();
   for (const auto& component : original.components()) {
     if (component == original.transform() || component->destroyed()) continue;
-    const ComponentType* type = TypeRegistry::Instance().Find(component->TypeName());
-    if (type == nullptr || !type->create) {
+    const ComponentType* type = registry.TypeOf(*component);
+    auto componentCopy = type == nullptr ? nullptr : type->Create();
+    if (!componentCopy || typeid(*componentCopy) != typeid(*component)) {
+      // Copying a type as a registered base of it would lose what the type adds.
       EngineLog::Error(std::string("Instantiate: component type '") + component->TypeName() + "' is not registered");
       continue;
     }
-    auto componentCopy = type->create();
+    // Not attached yet, so this only sets the flag: a disabled component wakes disabled.
+    if (auto behaviour = std::dynamic_pointer_cast<const Behaviour>(component); behaviour && !behaviour->enabled()) {
+      std::static_pointer_cast<Behaviour>(componentCopy)->set_enabled(false);
+    }
     remap.Add(component.get(), componentCopy);
-    components.push_back(CopiedComponent{component.get(), std::move(componentCopy), copy.get()});
+    components.push_back(CopiedComponent{component.get(), std::move(componentCopy), copy.get(), type});
   }
   for (const auto& child : original.children()) {
     if (child->destroyed()) continue;
@@ -169,12 +177,23 @@ void World::MarkInScene(SceneObject& node, bool parentActive) {
 
 std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, const std::shared_ptr<SceneObject>& parent,
                                                 bool worldPositionStays) {
+  // Every object, transform and component of the tree gets an entry: sized once, never rehashed.
+  size_t entries = 0;
+  std::vector<const SceneObject*> pending{&original};
+  while (!pending.empty()) {
+    const SceneObject* node = pending.back();
+    pending.pop_back();
+    entries += 1 + node->components().size();
+    for (const auto& child : node->children()) pending.push_back(child.get());
+  }
   ObjectRemap remap;
+  remap.Reserve(entries);
   std::vector<CopiedComponent> components;
+  components.reserve(entries);
   auto copy = CopyShape(original, remap, components);
   copy->set_name(original.name() + "(Clone)");
   // Field values first, with references into the tree remapped, so Awake already sees them.
-  for (auto& entry : components) entry.copy->CopyFrom(*entry.source, remap);
+  for (auto& entry : components) entry.type->Copy(*entry.copy, *entry.source, remap);
 
   const bool underParent = parent && parent->inScene();
   if (underParent) {

@@ -153,6 +153,36 @@ TEST_F(WorldTest, WorldPositionFollowsTheParentChain) {
   EXPECT_TRUE(ApproximatelyEqual(child->transform()->localPosition(), {0, 0, 0}));
 }
 
+// The world pose is kept between reads; every change above or below must still show in the next read.
+TEST_F(WorldTest, TheWorldPoseFollowsEveryChangeInTheChain) {
+  auto top = world.CreateObject("top");
+  auto middle = world.CreateObject("middle", top);
+  auto leaf = world.CreateObject("leaf", middle);
+  leaf->transform()->set_localPosition({1, 0, 0});
+  auto pose = [&] {
+    Vector3 position;
+    Quaternion rotation;
+    leaf->transform()->GetPositionAndRotation(position, rotation);
+    EXPECT_TRUE(ApproximatelyEqual(position, leaf->transform()->position()));
+    return std::pair{position, rotation.eulerAngles()};
+  };
+  EXPECT_TRUE(ApproximatelyEqual(pose().first, {1, 0, 0}));
+  top->transform()->set_localPosition({5, 0, 0});
+  EXPECT_TRUE(ApproximatelyEqual(pose().first, {6, 0, 0}));
+  middle->transform()->set_localRotation(Quaternion::Euler(0, 0, 90));
+  EXPECT_TRUE(ApproximatelyEqual(pose().first, {5, 1, 0}));
+  EXPECT_TRUE(ApproximatelyEqual(pose().second, {0, 0, 90}));
+  top->transform()->set_localScale({3, 3, 3});
+  EXPECT_TRUE(ApproximatelyEqual(pose().first, {5, 3, 0}));
+  auto other = world.CreateObject("other");
+  other->transform()->set_localPosition({0, -10, 0});
+  middle->SetParent(other, false);
+  EXPECT_TRUE(ApproximatelyEqual(pose().first, {0, -9, 0}));
+
+  const auto copy = world.Instantiate(*middle, top, false);
+  EXPECT_TRUE(ApproximatelyEqual(copy->FindChild("leaf")->transform()->position(), {5, 3, 0}));
+}
+
 // A component that points at another object of its own tree and at an outside object.
 class Pointer : public WenkBehaviour {
  public:

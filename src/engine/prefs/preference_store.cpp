@@ -2,16 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/io/whole_file.h"
 #include "engine/log/engine_log.h"
 #include "engine/prefs/atomic_file.h"
+#include "engine/text/bounded_json.h"
 
 namespace engine {
 namespace {
@@ -80,18 +80,8 @@ std::optional<int32_t> IntFromJson(const json& value) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
-  } catch (const std::exception&) {
-    // The stream library throws on some read errors (a folder in the file's place, say).
-    return std::nullopt;
-  }
-}
+// Far beyond what a game keeps in its preferences; a larger file is damaged or planted.
+constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
 // The same alternatives as PreferenceStore::Value.
 using StoredValue = std::variant<int32_t, float, std::string>;
@@ -119,14 +109,19 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 void PreferenceStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  const auto text = ReadWholeFile(file_);
-  if (!text) {
-    EngineLog::Error("PreferenceStore: cannot read " + file_.string() + "; starting empty");
+  std::string text;
+  try {
+    text = ReadWholeText(file_, kMaxFileBytes);
+  } catch (const FileReadError& e) {
+    EngineLog::Error(std::string("PreferenceStore: ") + e.what() + "; starting empty");
     return;
   }
-  const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("entries") || !root["entries"].is_object()) {
-    EngineLog::Error("PreferenceStore: " + file_.string() + " is corrupt; starting empty");
+  std::string why;
+  std::optional<json> parsed = TryParseJson(text, &why);
+  const json root = parsed ? std::move(*parsed) : json();
+  if (!root.is_object() || !root.contains("entries") || !root["entries"].is_object()) {
+    EngineLog::Error("PreferenceStore: " + file_.string() + " is corrupt" + (why.empty() ? "" : " (" + why + ")") +
+                     "; starting empty");
     return;
   }
   for (const auto& [key, entry] : root["entries"].items()) {

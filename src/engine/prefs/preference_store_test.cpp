@@ -128,8 +128,11 @@ TEST(PreferenceStoreTest, AMissingFileIsEmptyAndACorruptOneIsLoggedAndEmpty) {
     const char* content;  // nullptr: no file at all
     bool logged;
   };
+  const std::string deep =
+      R"({"format":1,"entries":{"a":{"type":"int","value":1},"b":)" + std::string(100000, '[') + "}}";
   const Case cases[] = {
       {"missing", nullptr, false},
+      {"nested a hundred thousand levels", deep.c_str(), true},
       {"empty", "", true},
       {"truncated", R"({"format":1,"entries":{"a":{"type":"int","val)", true},
       {"not an object", "[1,2,3]", true},
@@ -145,6 +148,14 @@ TEST(PreferenceStoreTest, AMissingFileIsEmptyAndACorruptOneIsLoggedAndEmpty) {
     EXPECT_FALSE(store.HasKey("a")) << c.name;
     EXPECT_EQ(LoggedCount(LogType::Error), c.logged ? 1u : 0u) << c.name;
   }
+  // A file past the store's size limit (a sparse one here) is refused before it is read.
+  TempFolder temp;
+  const fs::path file = temp / "prefs.json";
+  testing::WriteText(file, "{}");
+  fs::resize_file(file, uint64_t{1} << 32);
+  EngineLog::ClearRecent();
+  const PreferenceStore store(file);
+  EXPECT_EQ(LoggedCount(LogType::Error), 1u);
 }
 
 TEST(PreferenceStoreTest, MalformedEntriesAreSkippedAndTheRestKept) {

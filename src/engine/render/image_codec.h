@@ -1,5 +1,6 @@
 #pragma once
-// Decoding PNG and JPEG bytes into pixels and encoding pixels as PNG (libpng, libjpeg).
+// Decoding PNG and JPEG bytes into pixels and encoding pixels as PNG (libpng, libjpeg). The header reader
+// of engine/assets/image_header.h lives here too: one reading of the header for both.
 
 #include <cstdint>
 #include <optional>
@@ -7,20 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/image_header.h"
 #include "engine/render/pixel_image.h"
 
 namespace engine {
-
-// Images beyond these bounds are refused before any pixel memory is taken.
-inline constexpr int32_t kMaxImageSide = 16384;
-inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
 
 struct DecodedImage {
   std::optional<PixelImage> image;
   std::string error;  // why there is no image
 };
 
-// PNG or JPEG, told apart by their signatures.
+// PNG or JPEG, told apart by their signatures. An image beyond kMaxImageSide or kMaxImagePixels is
+// refused after its header, before pixel memory is taken.
 DecodedImage DecodeImage(std::span<const uint8_t> bytes);
 
 // An 8-bit RGBA PNG; throws std::runtime_error when the encoder fails.

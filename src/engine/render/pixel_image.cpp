@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -15,8 +17,23 @@ uint8_t ToByte(float v) {
 
 Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+bool ImageSizeAcceptable(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
+namespace {
+int32_t CheckedSide(int32_t side, int32_t other) {
+  const int32_t clamped = std::max(0, side);
+  if (clamped > kMaxImageSide || int64_t{clamped} * std::max(0, other) > kMaxImagePixels) {
+    throw std::length_error("image size out of range: " + std::to_string(side) + " x " + std::to_string(other));
+  }
+  return clamped;
+}
+}  // namespace
+
 PixelImage::PixelImage(int32_t width, int32_t height, Color32 fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(CheckedSide(width, height)), height_(CheckedSide(height, width)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 Color32 PixelImage::Get(int32_t x, int32_t y) const {

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// Images beyond these bounds are refused before any pixel memory is taken (decoded files, new textures and
+// render textures alike): a few kilobytes of compressed nothing, or a size from a script, could otherwise
+// claim gigabytes and seconds of decoding.
+inline constexpr int32_t kMaxImageSide = 16384;
+inline constexpr int64_t kMaxImagePixels = int64_t{16} * 1024 * 1024;
+bool ImageSizeAcceptable(int64_t width, int64_t height);
+
 struct Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 0;
   constexpr Color32() = default;
@@ -23,7 +30,7 @@ struct Color32 {
 class PixelImage {
  public:
   PixelImage() = default;
-  // Negative sizes count as 0; every pixel starts as `fill`.
+  // Negative sizes count as 0; every pixel starts as `fill`. Beyond the bounds above: std::length_error.
   PixelImage(int32_t width, int32_t height, Color32 fill = {});
 
   int32_t width() const { return width_; }

@@ -5,6 +5,6 @@
 namespace engine {
 
 RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth)
-    : Object("RenderTexture"), image_(std::max(1, width), std::max(1, height)), depth_(std::max(0, depth)) {}
+    : Texture("RenderTexture"), image_(std::max(1, width), std::max(1, height)), depth_(std::max(0, depth)) {}
 
 }  // namespace engine

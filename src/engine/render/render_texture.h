@@ -4,20 +4,20 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/object.h"
+#include "engine/assets/texture_base.h"
 #include "engine/render/pixel_image.h"
 
 namespace engine {
 
-class RenderTexture final : public Object {
+class RenderTexture final : public Texture {
  public:
   // A size below 1 becomes 1; depth is the depth-buffer bits (0: none).
   RenderTexture(int32_t width, int32_t height, int32_t depth = 0);
 
   const char* TypeName() const override { return "RenderTexture"; }
 
-  int32_t width() const { return image_.width(); }
-  int32_t height() const { return image_.height(); }
+  int32_t width() const override { return image_.width(); }
+  int32_t height() const override { return image_.height(); }
   int32_t depth() const { return depth_; }
   bool useMipMap() const { return useMipMap_; }
   void set_useMipMap(bool on) { useMipMap_ = on; }

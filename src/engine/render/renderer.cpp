@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 std::shared_ptr<Object> MaterialPropertyBlock::GetTexture(std::string_view name) const {
@@ -26,6 +28,16 @@ std::shared_ptr<Material> Renderer::material() {
     ownsFirst_ = true;
   }
   return materials_.front();
+}
+
+Vector3 LineRenderer::GetPosition(int32_t index) const {
+  if (index < 0 || index >= positionCount()) throw std::out_of_range("position index out of range");
+  return positions_[static_cast<size_t>(index)];
+}
+
+void LineRenderer::SetPosition(int32_t index, Vector3 position) {
+  if (index < 0 || index >= positionCount()) throw std::out_of_range("position index out of range");
+  positions_[static_cast<size_t>(index)] = position;
 }
 
 }  // namespace engine

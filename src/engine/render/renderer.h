@@ -61,6 +61,57 @@ class MeshRenderer final : public Renderer {
   const char* TypeName() const override { return "MeshRenderer"; }
 };
 
+class Transform;
+
+// A mesh deformed by bones; the bones are state here.
+class SkinnedMeshRenderer final : public Renderer {
+ public:
+  const char* TypeName() const override { return "SkinnedMeshRenderer"; }
+  std::shared_ptr<Transform> rootBone;
+  bool updateWhenOffscreen = false;
+};
+
+// A line through points, in world space or the object's own.
+class LineRenderer final : public Renderer {
+ public:
+  const char* TypeName() const override { return "LineRenderer"; }
+
+  int32_t positionCount() const { return static_cast<int32_t>(positions_.size()); }
+  // A negative count is none; new points start at the origin.
+  void set_positionCount(int32_t count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+  // Throws std::out_of_range for an index outside the points.
+  Vector3 GetPosition(int32_t index) const;
+  void SetPosition(int32_t index, Vector3 position);
+
+  float startWidth = 1;
+  float endWidth = 1;
+  Color startColor = Color::white();
+  Color endColor = Color::white();
+  bool useWorldSpace = true;
+  bool loop = false;
+
+ private:
+  std::vector<Vector3> positions_;
+};
+
+// A trail left behind a moving object: how long its points live and how wide it is.
+class TrailRenderer final : public Renderer {
+ public:
+  const char* TypeName() const override { return "TrailRenderer"; }
+  float time = 5;
+  float startWidth = 1;
+  float endWidth = 1;
+  float minVertexDistance = 0.1f;
+  bool emitting = true;
+  bool autodestruct = false;
+  // Removes the points left so far (counted for tests).
+  void Clear() { ++clearCount_; }
+  int32_t clearCount() const { return clearCount_; }
+
+ private:
+  int32_t clearCount_ = 0;
+};
+
 // A sprite: a rectangle of a texture with its pivot and pixels-per-unit.
 class Sprite final : public Object {
  public:

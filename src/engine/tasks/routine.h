@@ -13,6 +13,8 @@ namespace engine {
 class Routine {
  public:
   explicit Routine(Task task) : task_(std::move(task)) {}
+  // The shared form the scripts hold.
+  static std::shared_ptr<Routine> Of(Task task) { return std::make_shared<Routine>(std::move(task)); }
 
   // The task to start; throws std::logic_error when it was started before.
   Task Take() {

@@ -97,9 +97,19 @@ void Coroutine::Resume() {
       EngineLog::Exception("unknown exception in a task");
     }
     Finish();
+    WakeWaiters();
     return;
   }
-  if (stopRequested_ || handle_.done()) Finish();
+  if (handle_.done()) {
+    Finish();
+    WakeWaiters();
+  } else if (stopRequested_) {
+    Finish();
+  }
+}
+
+void Coroutine::WakeWaiters() {
+  if (!wakeWhenEnded_.empty()) scheduler_->Wake(std::exchange(wakeWhenEnded_, {}));
 }
 
 bool RunNested::await_suspend(Task::Handle h) {
@@ -109,7 +119,45 @@ bool RunNested::await_suspend(Task::Handle h) {
   WaitCondition c{WaitCondition::Kind::OtherTask};
   c.other = started;
   parent.Wait(std::move(c));
+  started->WakeWhenEnded(parent.shared_from_this());
   return true;
 }
+
+void TaskSignal::Awaiter::await_suspend(Task::Handle h) const {
+  Coroutine& owner = detail::OwnerOf(h);
+  WaitCondition c{WaitCondition::Kind::Predicate};
+  c.predicate = predicate;
+  c.signal = signal;
+  owner.Wait(std::move(c));
+  signal->waiters_.push_back(owner.shared_from_this());
+}
+
+bool TaskSignal::StillWaits(const std::shared_ptr<Coroutine>& co) const {
+  return co && !co->isDone() && co->wait_.kind == WaitCondition::Kind::Predicate && co->wait_.signal == this;
+}
+
+void TaskSignal::NotifyAll() {
+  for (size_t i = head_; i < waiters_.size(); ++i) {
+    if (auto co = waiters_[i].lock(); StillWaits(co)) co->scheduler_->Wake({co});
+  }
+  waiters_.clear();
+  head_ = 0;
+}
+
+void TaskSignal::NotifyOne() {
+  while (head_ < waiters_.size()) {
+    std::shared_ptr<Coroutine> co = waiters_[head_++].lock();
+    if (!StillWaits(co)) continue;
+    co->scheduler_->Wake({co});
+    break;
+  }
+  // A queue: what has been passed goes once it is the larger part.
+  if (head_ == waiters_.size() || (head_ > 64 && head_ * 2 > waiters_.size())) {
+    waiters_.erase(waiters_.begin(), waiters_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+}
+
+void TaskSignal::Rejoin(const std::shared_ptr<Coroutine>& co) { waiters_.push_back(co); }
 
 }  // namespace engine

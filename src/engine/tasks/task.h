@@ -1,7 +1,9 @@
 #pragma once
 // Frame-stepped tasks as C++20 coroutines. A task runs on a host behaviour until its first wait, then is
 // resumed by the world once its wait ends: next frame, N frames, N scaled or real seconds, the end of the
-// frame, a predicate, another task, or an asynchronous operation.
+// frame, a predicate, another task, or an asynchronous operation. A task that waits for another task goes on
+// in the same pass in which that task ends, and one waiting on a TaskSignal's condition as soon as the
+// signal is notified, so work that is done costs no further frame.
 //
 //   engine::Task Blink(Lamp& lamp) {
 //     for (;;) { lamp.Toggle(); co_await engine::WaitForSeconds{0.5f}; }
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/async_operation.h"
 
@@ -20,6 +23,7 @@ namespace engine {
 
 class Coroutine;
 class TaskScheduler;
+class TaskSignal;
 
 class Task {
  public:
@@ -62,6 +66,7 @@ struct WaitCondition {
   std::shared_ptr<Coroutine> other;
   std::shared_ptr<AsyncOperation> operation;
   const AsyncOperation* rawOperation = nullptr;
+  TaskSignal* signal = nullptr;  // Predicate: the signal whose notice re-checks it
 };
 
 // A running task: the handle that StartCoroutine returns.
@@ -80,17 +85,22 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
   // For awaitables: what this task now waits for.
   void Wait(WaitCondition condition) { wait_ = std::move(condition); }
   TaskScheduler& scheduler() const { return *scheduler_; }
+  // For awaitables: `waiter` is looked at again in the same pass when this task ends by itself.
+  void WakeWhenEnded(const std::shared_ptr<Coroutine>& waiter) { wakeWhenEnded_.push_back(waiter); }
 
  private:
   friend class TaskScheduler;
+  friend class TaskSignal;
   bool IsDue() const;
   void Resume();  // runs one step; logs an escaping exception and ends the task
   void Finish();
+  void WakeWaiters();
 
   TaskScheduler* scheduler_;
   std::weak_ptr<WenkBehaviour> host_;
   Task::Handle handle_;
   WaitCondition wait_;
+  std::vector<std::weak_ptr<Coroutine>> wakeWhenEnded_;
   int64_t waitStartFrame_ = 0;
   bool running_ = false;
   bool stopRequested_ = false;
@@ -171,9 +181,11 @@ struct WaitForTask {
   std::shared_ptr<Coroutine> task;
   bool await_ready() const noexcept { return !task || task->isDone(); }
   void await_suspend(Task::Handle h) const {
+    Coroutine& owner = detail::OwnerOf(h);
     WaitCondition c{WaitCondition::Kind::OtherTask};
     c.other = task;
-    detail::OwnerOf(h).Wait(std::move(c));
+    owner.Wait(std::move(c));
+    task->WakeWhenEnded(owner.shared_from_this());
   }
   void await_resume() const noexcept {}
 };
@@ -201,6 +213,42 @@ struct WaitForOperation {
     detail::OwnerOf(h).Wait(std::move(c));
   }
   void await_resume() const noexcept {}
+};
+
+// A condition that tasks wait for while other tasks make it true: a waiting task checks its predicate once
+// per frame, as WaitUntil does, and also at once when the signal is notified, so it goes on in the pass in
+// which the condition came true. Main thread only, like the tasks.
+//
+//   while (!ready()) co_await signal.Until([&] { return ready(); });   // the waiter
+//   MakeReady(); signal.NotifyAll();                                     // elsewhere
+class TaskSignal {
+ public:
+  struct Awaiter {
+    TaskSignal* signal;
+    std::function<bool()> predicate;
+    bool await_ready() const { return predicate(); }
+    void await_suspend(Task::Handle h) const;
+    void await_resume() const noexcept {}
+  };
+
+  TaskSignal() = default;
+  TaskSignal(const TaskSignal&) = delete;
+  TaskSignal& operator=(const TaskSignal&) = delete;
+
+  Awaiter Until(std::function<bool()> predicate) { return Awaiter{this, std::move(predicate)}; }
+  // Re-checks every task waiting on this signal, in the order they began to wait.
+  void NotifyAll();
+  // Re-checks the task that has waited longest and still waits on this signal.
+  void NotifyOne();
+
+ private:
+  friend class TaskScheduler;
+  bool StillWaits(const std::shared_ptr<Coroutine>& co) const;
+  // A notified task whose predicate did not hold yet waits on.
+  void Rejoin(const std::shared_ptr<Coroutine>& co);
+
+  std::vector<std::weak_ptr<Coroutine>> waiters_;
+  size_t head_ = 0;  // NotifyOne's position in waiters_
 };
 
 // co_await on the plain types reads naturally: co_await OtherTask(); co_await request; co_await handle;

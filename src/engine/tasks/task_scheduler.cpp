@@ -33,9 +33,46 @@ void TaskScheduler::Resume(bool endOfFrame) {
       coroutine->Stop();
       continue;
     }
-    if (endOfFrame || coroutine->IsDue()) coroutine->Resume();
+    if (endOfFrame || coroutine->IsDue()) {
+      coroutine->Resume();
+      ResumeWoken();
+    }
   }
   Compact();
+}
+
+void TaskScheduler::Wake(std::vector<std::weak_ptr<Coroutine>> tasks) {
+  if (woken_.empty()) {
+    woken_ = std::move(tasks);
+  } else {
+    woken_.insert(woken_.end(), std::make_move_iterator(tasks.begin()), std::make_move_iterator(tasks.end()));
+  }
+}
+
+void TaskScheduler::ResumeWoken() {
+  if (resumingWoken_) return;
+  resumingWoken_ = true;
+  std::vector<std::weak_ptr<Coroutine>> batch;
+  while (!woken_.empty()) {
+    batch.swap(woken_);
+    for (const auto& weak : batch) {
+      auto coroutine = weak.lock();
+      if (!coroutine || coroutine->isDone() || coroutine->running_) continue;
+      if (coroutine->wait_.kind == WaitCondition::Kind::EndOfFrame) continue;
+      auto host = coroutine->host_.lock();
+      if (!host || host->destroyed()) {
+        coroutine->Stop();
+        continue;
+      }
+      if (coroutine->IsDue()) {
+        coroutine->Resume();
+      } else if (TaskSignal* signal = coroutine->wait_.signal) {
+        signal->Rejoin(coroutine);
+      }
+    }
+    batch.clear();
+  }
+  resumingWoken_ = false;
 }
 
 void TaskScheduler::ResumeDue() { Resume(false); }

@@ -1,6 +1,7 @@
 #pragma once
 // Resumes the world's frame-stepped tasks: once per frame after Update, and the end-of-frame waiters after
-// LateUpdate.
+// LateUpdate. A task woken in a pass (the task it waited for ended, or its signal was notified) is looked at
+// again right after the step that woke it, so it goes on in the same pass.
 
 #include <memory>
 #include <vector>
@@ -30,11 +31,18 @@ class TaskScheduler {
   World& world() const { return world_; }
 
  private:
+  friend class Coroutine;
+  friend class TaskSignal;
   void Resume(bool endOfFrame);
   void Compact();
+  void Wake(std::vector<std::weak_ptr<Coroutine>> tasks);
+  // Resumes the woken tasks whose wait is over, and the tasks those wake in turn.
+  void ResumeWoken();
 
   World& world_;
   std::vector<std::shared_ptr<Coroutine>> running_;
+  std::vector<std::weak_ptr<Coroutine>> woken_;
+  bool resumingWoken_ = false;
 };
 
 }  // namespace engine

@@ -84,6 +84,76 @@ TEST_F(TaskTest, FramesPredicatesNestedTasksAndOperations) {
   EXPECT_EQ(log.back(), "operation");
 }
 
+// A task that waits for another goes on in the pass in which that one ends, wherever the two stand in the
+// world's list; an operation's waiter has no such lag to lose, it is woken by the frame's check.
+TEST_F(TaskTest, AWaiterGoesOnInThePassInWhichItsTaskEnds) {
+  struct Operation : AsyncOperation {
+    void Finish() { MarkDone(); }
+  };
+  auto operation = std::make_shared<Operation>();
+  std::vector<std::string> log;
+  auto leaf = [](std::shared_ptr<Operation> op, std::vector<std::string>* log) -> Task {
+    co_await op;
+    log->push_back("leaf");
+  };
+  auto middle = [&](std::vector<std::string>* log) -> Task {
+    co_await leaf(operation, log);
+    log->push_back("middle");
+  };
+  auto outer = [&](std::vector<std::string>* log) -> Task {
+    co_await middle(log);
+    log->push_back("outer");
+  };
+  std::shared_ptr<Coroutine> started;
+  auto watcher = [](std::shared_ptr<Coroutine>* task, std::vector<std::string>* log) -> Task {
+    co_await *task;
+    log->push_back("watcher");
+  };
+  started = host->StartCoroutine(outer(&log));  // outer, middle and leaf stand in the list in that order
+  host->StartCoroutine(watcher(&started, &log));
+  world.RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  operation->Finish();
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"leaf", "middle", "outer", "watcher"}));
+}
+
+// A signal's waiters go on in the pass in which it is notified; NotifyOne takes them in the order they
+// began to wait, and one whose condition does not hold yet stays waiting for the next notice. Without a
+// notice, the condition is still looked at once per frame.
+TEST_F(TaskTest, ASignalWakesItsWaitersInThePassOfTheNotice) {
+  TaskSignal signal;
+  int tokens = 0;
+  std::vector<std::string> log;
+  auto taker = [&](std::string name) -> Task {
+    auto available = [&] { return tokens > 0; };
+    while (!available()) co_await signal.Until(available);
+    --tokens;
+    log.push_back(name);
+  };
+  auto giver = [&](int frames, int count, bool one) -> Task {
+    co_await WaitFrames{frames};
+    tokens += count;
+    if (one) {
+      for (int i = 0; i < count; ++i) signal.NotifyOne();
+    } else {
+      signal.NotifyAll();
+    }
+    log.push_back("given");
+  };
+  // The takers stand before the givers in the list: without the notice they would go on a frame later.
+  for (const char* name : {"a", "b", "c", "d"}) host->StartCoroutine(taker(name));
+  host->StartCoroutine(giver(1, 2, /*one=*/true));
+  host->StartCoroutine(giver(2, 1, /*one=*/false));
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"given", "a", "b"}));
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"given", "a", "b", "given", "c"}));
+  tokens = 1;  // no notice: the frame's check finds it
+  world.Step();
+  EXPECT_EQ(log.back(), "d");
+}
+
 Task Forever(int* ticks) {
   for (;;) {
     ++*ticks;

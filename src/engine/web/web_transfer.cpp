@@ -1,9 +1,6 @@
 #include "engine/web/web_transfer.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "engine/io/whole_file.h"
 #include "engine/log/engine_log.h"
 
 namespace engine {
@@ -98,21 +95,16 @@ void WebTransfer::Deliver(WebTransferResult result) {
 void WebTransfer::RunLocal(const std::string& path) {
   WebTransferResult result;
   const uint64_t limit = Web::Settings().memoryBodyLimit;
-  std::error_code sizeError;
-  const uintmax_t size = std::filesystem::file_size(path, sizeError);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    result.error = "Cannot open file: " + path;
-  } else if (!sizeError && size > limit) {
-    result.error = MemoryBodyLimitError(limit);
-  } else {
-    result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      result.body.clear();
-      result.error = "Cannot read file: " + path;
-    }
+  try {
+    result.body = ReadWholeFile(path, limit);
     received.store(result.body.size(), std::memory_order_relaxed);
     expected.store(static_cast<int64_t>(result.body.size()), std::memory_order_relaxed);
+  } catch (const FileReadError& e) {
+    switch (e.problem()) {
+      case FileReadError::Problem::TooLarge: result.error = MemoryBodyLimitError(limit); break;
+      case FileReadError::Problem::Unreadable: result.error = "Cannot read file: " + path; break;
+      default: result.error = "Cannot open file: " + path; break;
+    }
   }
   Deliver(std::move(result));
 }

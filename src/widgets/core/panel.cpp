@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/app/screen.h"
+#include "engine/assets/material.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/matrix4x4.h"
 #include "widgets/core/draw_call.h"
 #include "widgets/core/root.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/core/toolkit.h"
 #include "widgets/core/widget.h"
 
@@ -74,14 +76,14 @@ void Panel::set_baseClipRegion(ClipRegion region) {
   if (baseClipRegion_ == region) return;
   baseClipRegion_ = region;
   clipChanged_ = true;
-  if (onClipMove) onClipMove(*this);
+  if (onClipMove) onClipMove(this);
 }
 
 void Panel::set_clipOffset(engine::Vector2 offset) {
   if (clipOffset_ == offset) return;
   clipOffset_ = offset;
   clipChanged_ = true;
-  if (onClipMove) onClipMove(*this);
+  if (onClipMove) onClipMove(this);
 }
 
 ClipRegion Panel::finalClipRegion() const {
@@ -307,13 +309,18 @@ void Panel::Rebatch() {
       continue;
     }
     auto texture = widget->mainTexture();
-    if (current == nullptr || current->texture_ != texture || current->material_ != widget->material_) {
-      if (count == drawCalls_.size()) drawCalls_.push_back(std::make_shared<DrawCall>());
+    if (current == nullptr || current->texture_ != texture || current->widgetMaterial_ != widget->material_) {
+      if (count == drawCalls_.size()) {
+        drawCalls_.push_back(std::make_shared<DrawCall>());
+        drawCalls_.back()->panel_ = this;
+        if (onCreateDrawCall) onCreateDrawCall(drawCalls_.back());
+      }
       current = drawCalls_[count].get();
       ++count;
       current->panel_ = this;
       current->texture_ = std::move(texture);
-      current->material_ = widget->material_;
+      current->UseMaterialOf(widget->material_);
+      if (onCreateMaterial) current->material_ = onCreateMaterial(widget, widget->material_);
       current->widgets_.clear();
       current->depthStart_ = widget->depth_;
     }
@@ -329,18 +336,35 @@ void Panel::AssignRenderQueues(int32_t& next) {
   const auto count = static_cast<int32_t>(drawCalls_.size());
   switch (renderQueue) {
     case RenderQueueMode::Automatic:
-      for (int32_t i = 0; i < count; ++i) drawCalls_[static_cast<size_t>(i)]->renderQueue_ = next + i;
+      for (int32_t i = 0; i < count; ++i) drawCalls_[static_cast<size_t>(i)]->set_renderQueue(next + i);
       next += count;
       break;
     case RenderQueueMode::StartAt:
-      for (int32_t i = 0; i < count; ++i) drawCalls_[static_cast<size_t>(i)]->renderQueue_ = startingRenderQueue + i;
+      for (int32_t i = 0; i < count; ++i) drawCalls_[static_cast<size_t>(i)]->set_renderQueue(startingRenderQueue + i);
       next = std::max(next, startingRenderQueue + count);
       break;
     case RenderQueueMode::Explicit:
-      for (auto& dc : drawCalls_) dc->renderQueue_ = startingRenderQueue;
+      for (auto& dc : drawCalls_) dc->set_renderQueue(startingRenderQueue);
       next = std::max(next, startingRenderQueue + 1);
       break;
   }
+}
+
+void DrawCall::UseMaterialOf(const std::shared_ptr<engine::Material>& widgetMaterial) {
+  widgetMaterial_ = widgetMaterial;
+  if (widgetMaterial_) {
+    material_ = widgetMaterial_;
+    return;
+  }
+  if (!ownMaterial_) ownMaterial_ = std::make_shared<engine::Material>(kDefaultShaderName, nullptr, renderQueue_);
+  // Looked up again while missing: the game registers its shaders once their bundle has loaded.
+  if (!ownMaterial_->shader()) ownMaterial_->set_shader(ShaderLookup::FindShader(kDefaultShaderName));
+  material_ = ownMaterial_;
+}
+
+void DrawCall::set_renderQueue(int32_t queue) {
+  renderQueue_ = queue;
+  if (ownMaterial_) ownMaterial_->set_renderQueue(queue);
 }
 
 void DrawCall::Fill() {

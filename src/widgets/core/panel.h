@@ -15,6 +15,10 @@
 #include "engine/render/matrix4x4.h"
 #include "widgets/core/layout_rect.h"
 
+namespace engine {
+class Material;
+}  // namespace engine
+
 namespace widgets {
 
 class Widget;
@@ -67,7 +71,11 @@ class Panel final : public LayoutRect {
   // Called after the pass changed this panel's draw calls.
   std::function<void()> onGeometryUpdated;
   // Called when the clip offset or region moves.
-  std::function<void(Panel&)> onClipMove;
+  std::function<void(Panel*)> onClipMove;
+  // Gives the material a draw call uses for the widget's own material (which it may return unchanged).
+  std::function<std::shared_ptr<engine::Material>(Widget*, std::shared_ptr<engine::Material>)> onCreateMaterial;
+  // Called when the pass makes a new draw call for this panel.
+  std::function<void(std::shared_ptr<DrawCall>)> onCreateDrawCall;
 
   // Every enabled panel, in drawing order (depth, then age).
   static const std::vector<Panel*>& list();

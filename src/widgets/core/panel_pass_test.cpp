@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/assets/material.h"
+#include "engine/assets/shader.h"
 #include "engine/core/transform.h"
 #include "widgets/core/draw_call.h"
 #include "widgets/core/panel.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/testing/ui_fixture.h"
 
 namespace widgets {
@@ -56,6 +62,30 @@ TEST_F(PanelPassTest, WidgetsGetDrawCallsOnlyAtTheEndOfFrameSortedByDepthWithCon
   EXPECT_EQ(top->drawCall()->renderQueue(), 3000);
   EXPECT_EQ(a0->drawCall()->renderQueue(), 3001);
   EXPECT_EQ(late->drawCall()->renderQueue(), 3004);
+}
+
+// Widgets without a material of their own are drawn with a material of the draw call's, whose shader the
+// game's lookup finds by the toolkit's shader name (once the game has it).
+TEST_F(PanelPassTest, TheDrawCallsOwnMaterialTakesItsShaderFromTheLookup) {
+  auto plain = SpriteOn(atlasA, 0);
+  world->Step();
+  ASSERT_NE(plain->drawCall()->material(), nullptr);
+  EXPECT_EQ(plain->drawCall()->material()->shader(), nullptr) << "nothing to look it up in yet";
+
+  auto shader = std::make_shared<engine::Shader>(kDefaultShaderName);
+  std::vector<std::string> asked;
+  ShaderLookup::Set([&](const std::string& name) {
+    asked.push_back(name);
+    return shader;
+  });
+  auto own = std::make_shared<engine::Material>("own", nullptr, 2000);
+  auto custom = SpriteOn(atlasA, 1);
+  custom->set_material(own);
+  world->Step();
+  EXPECT_EQ(plain->drawCall()->material()->shader(), shader);
+  EXPECT_EQ(plain->drawCall()->material()->renderQueue(), plain->drawCall()->renderQueue());
+  EXPECT_EQ(custom->drawCall()->material(), own) << "a widget's own material is drawn as it is";
+  EXPECT_EQ(asked, std::vector<std::string>{kDefaultShaderName});
 }
 
 TEST_F(PanelPassTest, OnlyDrawCallsWithChangedWidgetsAreRefilled) {

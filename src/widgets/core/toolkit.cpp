@@ -2,6 +2,7 @@
 
 #include "widgets/core/panel.h"
 #include "widgets/core/root.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/core/type_fields.h"
 #include "widgets/input/event_camera.h"
 #include "widgets/text/font_face.h"
@@ -21,6 +22,7 @@ void ResetStatics() {
   Root::ResetStatics();
   EventCamera::ResetStatics();
   FontFace::ResetStatics();
+  ShaderLookup::ResetStatics();
 }
 
 }  // namespace widgets

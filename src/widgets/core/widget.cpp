@@ -213,6 +213,7 @@ bool Widget::UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel
     OnBeforeFill();
     localGeometry_.Clear();
     OnFill(localGeometry_);
+    if (onPostFill) RunPostFill();
     changed_ = false;
   }
   if (moved) {
@@ -238,6 +239,26 @@ bool Widget::UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel
   visible_ = finalAlpha > 0.001f && !panelGeometry_.empty() && panel_ != nullptr &&
              panel_->IsVisible(minX, minY, maxX, maxY);
   return true;
+}
+
+void Widget::RunPostFill() {
+  auto positions = std::make_shared<std::vector<engine::Vector3>>();
+  auto uvs = std::make_shared<std::vector<engine::Vector2>>();
+  auto colors = std::make_shared<std::vector<engine::Color>>();
+  for (const Vertex& v : localGeometry_.vertices) {
+    positions->push_back(v.position);
+    uvs->push_back(v.uv);
+    colors->push_back(v.color.ToColor());
+  }
+  onPostFill(this, 0, positions, uvs, colors);
+  const size_t count = positions->size() / 4 * 4;
+  localGeometry_.vertices.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    Vertex& v = localGeometry_.vertices[i];
+    v.position = (*positions)[i];
+    if (i < uvs->size()) v.uv = (*uvs)[i];
+    if (i < colors->size()) v.color = engine::Color32::From((*colors)[i]);
+  }
 }
 
 }  // namespace widgets

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/matrix4x4.h"
@@ -89,6 +91,14 @@ class Widget : public LayoutRect {
 
   // Called when the size changes.
   std::function<void()> onChange;
+  // After the widget filled its vertices (in its own space): the positions, texture coordinates and colours
+  // as live lists, starting at the given offset of the widget's buffer; changes are kept. A count that is no
+  // multiple of four is cut down to one.
+  std::function<void(Widget*, int32_t, std::shared_ptr<std::vector<engine::Vector3>>,
+                     std::shared_ptr<std::vector<engine::Vector2>>, std::shared_ptr<std::vector<engine::Color>>)>
+      onPostFill;
+  // Whether a point (world space) that the pointer's ray meets counts as a hit; empty: every point does.
+  std::function<bool(engine::Vector3)> hitCheck;
 
   // --- The panel pass.
   // Brings the panel-space geometry up to date; true when it changed (or its visibility did).
@@ -119,6 +129,7 @@ class Widget : public LayoutRect {
   friend class DrawCall;
   void AttachToPanel();
   void DetachFromPanel();
+  void RunPostFill();
 
   Pivot pivot_ = Pivot::Center;
   int32_t width_ = 100;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/screen.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/engine_log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/matrix4x4.h"
 #include "widgets/core/panel.h"
@@ -20,8 +22,10 @@ namespace widgets {
 namespace {
 
 std::vector<EventCamera*> g_cameras;
-MouseOrTouch g_mouse;
-std::map<int32_t, MouseOrTouch> g_touches;
+std::shared_ptr<MouseOrTouch> g_mouse = std::make_shared<MouseOrTouch>();
+std::map<int32_t, std::shared_ptr<MouseOrTouch>> g_touches;
+EventCamera::ControlScheme g_scheme = EventCamera::ControlScheme::Mouse;
+engine::Vector2 g_screenSize;
 const MouseOrTouch* g_currentTouch = nullptr;
 std::weak_ptr<engine::Camera> g_currentCamera;
 std::weak_ptr<engine::SceneObject> g_hovered;
@@ -32,35 +36,25 @@ bool g_tooltipShown = false;
 const engine::World* g_processedWorld = nullptr;
 int64_t g_processedFrame = -1;
 
-float Magnitude(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-// Where the ray meets the collider's box, as a distance along the ray; false when it misses.
-bool HitBox(const engine::BoxCollider& box, const engine::Matrix4x4& worldToLocal, const engine::Ray& ray, float& distance) {
-  const engine::Vector3 o = worldToLocal.MultiplyPoint(ray.origin);
-  const engine::Vector3 d = worldToLocal.MultiplyVector(ray.direction);
-  const float lo[3] = {box.center.x - std::fabs(box.size.x) * 0.5f, box.center.y - std::fabs(box.size.y) * 0.5f,
-                       box.center.z - std::fabs(box.size.z) * 0.5f};
-  const float hi[3] = {box.center.x + std::fabs(box.size.x) * 0.5f, box.center.y + std::fabs(box.size.y) * 0.5f,
-                       box.center.z + std::fabs(box.size.z) * 0.5f};
-  const float origin[3] = {o.x, o.y, o.z}, dir[3] = {d.x, d.y, d.z};
-  float tMin = -std::numeric_limits<float>::max(), tMax = std::numeric_limits<float>::max();
-  constexpr float kEps = 1e-4f;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (std::fabs(dir[axis]) < 1e-12f) {
-      if (origin[axis] < lo[axis] - kEps || origin[axis] > hi[axis] + kEps) return false;
-      continue;
-    }
-    float t0 = (lo[axis] - kEps - origin[axis]) / dir[axis], t1 = (hi[axis] + kEps - origin[axis]) / dir[axis];
-    if (t0 > t1) std::swap(t0, t1);
-    tMin = std::max(tMin, t0);
-    tMax = std::min(tMax, t1);
-    if (tMin > tMax) return false;
+// A camera-wide listener; its failure is logged like a handler's.
+template <typename Fn, typename... Args>
+void Raise(const Fn& listener, Args&&... args) {
+  if (!listener) return;
+  try {
+    listener(std::forward<Args>(args)...);
+  } catch (const std::exception& e) {
+    engine::EngineLog::Exception(e.what());
   }
-  if (tMax < 0) return false;
-  // The local direction is the world ray's mapped by an affine matrix, so t is also the world distance.
-  distance = tMin >= 0 ? tMin : tMax;
-  return true;
 }
+
+// An event to the object's handlers and the camera-wide listener, when there is an object.
+template <typename Event, typename Fn, typename... Args>
+void Send(const std::shared_ptr<engine::SceneObject>& target, Event&& event, const Fn& listener, Args&&... args) {
+  EventCamera::Notify(target, std::forward<Event>(event));
+  if (engine::Alive(target)) Raise(listener, target, std::forward<Args>(args)...);
+}
+
+float Magnitude(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 int32_t RaycastDepthOf(const engine::SceneObject& object) {
   if (auto widget = object.GetComponent<Widget>()) return widget->raycastDepth();
@@ -105,10 +99,51 @@ void EventCamera::set_currentCamera(const std::shared_ptr<engine::Camera>& camer
 std::shared_ptr<engine::SceneObject> EventCamera::hoveredObject() { return g_hovered.lock(); }
 std::shared_ptr<engine::SceneObject> EventCamera::selectedObject() { return g_selected.lock(); }
 
+EventCamera::ControlScheme EventCamera::currentScheme() { return g_scheme; }
+
+std::shared_ptr<MouseOrTouch> EventCamera::MouseRecord(int32_t button) {
+  if (GetMouse) return GetMouse(button);
+  return button == 0 ? g_mouse : nullptr;
+}
+
+std::shared_ptr<MouseOrTouch> EventCamera::TouchRecord(int32_t id, bool createIfMissing) {
+  if (GetTouch) return GetTouch(id, createIfMissing);
+  auto it = g_touches.find(id);
+  if (it != g_touches.end()) return it->second;
+  if (!createIfMissing) return nullptr;
+  auto record = std::make_shared<MouseOrTouch>();
+  record->id = id;
+  g_touches.emplace(id, record);
+  return record;
+}
+
+void EventCamera::ForgetTouch(int32_t id) {
+  if (RemoveTouch) RemoveTouch(id);
+  else g_touches.erase(id);
+}
+
 void EventCamera::ResetStatics() {
   g_cameras.clear();
-  g_mouse = MouseOrTouch{};
+  g_mouse = std::make_shared<MouseOrTouch>();
   g_touches.clear();
+  g_scheme = ControlScheme::Mouse;
+  g_screenSize = {};
+  GetKeyDown = GetKeyUp = GetKey = nullptr;
+  GetAxis = nullptr;
+  GetAnyKeyDown = nullptr;
+  GetMouse = nullptr;
+  GetTouch = nullptr;
+  RemoveTouch = nullptr;
+  GetInputTouchCount = nullptr;
+  GetInputTouch = nullptr;
+  onScreenResize = onCustomInput = onSchemeChange = nullptr;
+  onClick = onDoubleClick = onDragStart = onDragEnd = onSubmit = nullptr;
+  onHover = onPress = onSelect = onTooltip = nullptr;
+  onScroll = nullptr;
+  onDrag = nullptr;
+  onDragOver = onDragOut = onDrop = nullptr;
+  onKey = nullptr;
+  onMouseMove = nullptr;
   g_currentTouch = nullptr;
   g_currentCamera.reset();
   g_hovered.reset();
@@ -146,9 +181,10 @@ bool EventCamera::Raycast(engine::Vector2 screenPos, Hit& hit) {
       if (!cam->CullsLayer(layer) || (eventCamera->eventReceiverMask & (1 << layer)) == 0) continue;
       const engine::Matrix4x4 toWorld = engine::LocalToWorld(*owner->transform());
       float distance = 0;
-      if (!HitBox(*collider, toWorld.InverseAffine(), ray, distance)) continue;
+      if (!engine::Physics::IntersectBox(*collider, toWorld.InverseAffine(), ray, distance)) continue;
       const engine::Vector3 point = ray.origin + ray.direction * distance;
       if (!InsidePanelClip(*owner, point)) continue;
+      if (auto widget = owner->GetComponent<Widget>(); widget && widget->hitCheck && !widget->hitCheck(point)) continue;
       const int32_t depth = RaycastDepthOf(*owner);
       if (!found || depth > hit.depth) {
         hit = Hit{owner, point, depth, eventCamera};
@@ -185,62 +221,99 @@ void EventCamera::Update() {
   if (w == nullptr || (w == g_processedWorld && w->frameIndex() == g_processedFrame)) return;
   g_processedWorld = w;
   g_processedFrame = w->frameIndex();
+  const engine::Screen& display = world()->screen();
+  const engine::Vector2 screen{static_cast<float>(display.width()), static_cast<float>(display.height())};
+  if (screen.x != g_screenSize.x || screen.y != g_screenSize.y) {
+    const bool first = g_screenSize.x == 0 && g_screenSize.y == 0;
+    g_screenSize = screen;
+    if (!first) Raise(onScreenResize);
+  }
   if (useTouch) ProcessTouches();
   if (useMouse) ProcessMouse();
+  ProcessKeys();
+  Raise(onCustomInput);
+}
+
+void EventCamera::SetScheme(ControlScheme scheme) {
+  if (scheme == g_scheme) return;
+  g_scheme = scheme;
+  Raise(onSchemeChange);
+}
+
+// Keys go to the selected object: Return submits, and every key pressed this frame is sent as a key.
+void EventCamera::ProcessKeys() {
+  engine::Input& input = world()->input();
+  if (GetAnyKeyDown ? !GetAnyKeyDown() : !input.anyKeyDown()) return;
+  auto selected = g_selected.lock();
+  static constexpr engine::KeyCode kKeys[] = {engine::KeyCode::Return, engine::KeyCode::Escape, engine::KeyCode::Space};
+  for (engine::KeyCode key : kKeys) {
+    if (!(GetKeyDown ? GetKeyDown(key) : input.GetKeyDown(key))) continue;
+    SetScheme(ControlScheme::Controller);
+    if (key == engine::KeyCode::Return) Send(selected, [](InputHandler& h) { h.OnSubmit(); }, onSubmit);
+    Send(selected, [key](InputHandler& h) { h.OnKey(key); }, onKey, key);
+  }
 }
 
 void EventCamera::ProcessMouse() {
   engine::Input& input = world()->input();
+  const std::shared_ptr<MouseOrTouch> record = MouseRecord(0);
+  if (!record) return;
+  MouseOrTouch& mouse = *record;
   const engine::Vector3 p = input.mousePosition();
   const engine::Vector2 pos{p.x, p.y};
-  g_mouse.delta = g_mouse.known ? pos - g_mouse.lastPos : engine::Vector2{};
-  g_mouse.known = true;
-  g_mouse.pos = pos;
-  g_mouse.lastPos = pos;
+  mouse.delta = mouse.known ? pos - mouse.lastPos : engine::Vector2{};
+  mouse.known = true;
+  mouse.pos = pos;
+  mouse.lastPos = pos;
   Hit hit;
-  g_mouse.current = Raycast(pos, hit) ? hit.object : nullptr;
+  mouse.current = Raycast(pos, hit) ? hit.object : nullptr;
   if (hit.eventCamera != nullptr) g_currentCamera = hit.eventCamera->camera();
 
-  g_currentTouch = &g_mouse;
+  g_currentTouch = &mouse;
   const bool pressed = input.GetMouseButtonDown(0), released = input.GetMouseButtonUp(0);
-  auto current = g_mouse.current.lock();
-  if (!g_mouse.pressStarted) {
+  if (pressed || mouse.delta.x != 0 || mouse.delta.y != 0) SetScheme(ControlScheme::Mouse);
+  if (mouse.delta.x != 0 || mouse.delta.y != 0) Raise(onMouseMove, mouse.delta);
+  auto current = mouse.current.lock();
+  if (!mouse.pressStarted) {
     auto hovered = g_hovered.lock();
     if (hovered != current) {
-      if (g_tooltipShown) Notify(hovered, [](InputHandler& h) { h.OnTooltip(false); });
+      if (g_tooltipShown) Send(hovered, [](InputHandler& h) { h.OnTooltip(false); }, onTooltip, false);
       g_tooltipShown = false;
-      Notify(hovered, [](InputHandler& h) { h.OnHover(false); });
+      Send(hovered, [](InputHandler& h) { h.OnHover(false); }, onHover, false);
       g_hovered = current;
       g_hoverSince = Now();
-      Notify(current, [](InputHandler& h) { h.OnHover(true); });
+      Send(current, [](InputHandler& h) { h.OnHover(true); }, onHover, true);
     }
   }
-  ProcessTouch(g_mouse, pressed, released, true);
-  ProcessTooltip(g_mouse);
-  const float scroll = input.GetAxis("Mouse ScrollWheel");
-  if (scroll != 0) Notify(g_hovered.lock(), [scroll](InputHandler& h) { h.OnScroll(scroll); });
+  ProcessTouch(mouse, pressed, released, true);
+  ProcessTooltip(mouse);
+  const float scroll = GetAxis ? GetAxis("Mouse ScrollWheel") : input.GetAxis("Mouse ScrollWheel");
+  if (scroll != 0) Send(g_hovered.lock(), [scroll](InputHandler& h) { h.OnScroll(scroll); }, onScroll, scroll);
   g_currentTouch = nullptr;
 }
 
 void EventCamera::ProcessTooltip(MouseOrTouch& mouse) {
   if (Magnitude(mouse.delta) > 0 || mouse.pressStarted) {
     g_hoverSince = Now();
-    if (g_tooltipShown) Notify(g_hovered.lock(), [](InputHandler& h) { h.OnTooltip(false); });
+    if (g_tooltipShown) Send(g_hovered.lock(), [](InputHandler& h) { h.OnTooltip(false); }, onTooltip, false);
     g_tooltipShown = false;
     return;
   }
   if (!g_tooltipShown && g_hovered.lock() && Now() - g_hoverSince >= tooltipDelay) {
     g_tooltipShown = true;
-    Notify(g_hovered.lock(), [](InputHandler& h) { h.OnTooltip(true); });
+    Send(g_hovered.lock(), [](InputHandler& h) { h.OnTooltip(true); }, onTooltip, true);
   }
 }
 
 void EventCamera::ProcessTouches() {
   engine::Input& input = world()->input();
-  const int32_t count = input.touchCount();
+  const int32_t count = GetInputTouchCount ? GetInputTouchCount() : input.touchCount();
+  if (count > 0) SetScheme(ControlScheme::Touch);
   for (int32_t i = 0; i < count; ++i) {
-    const engine::Touch touch = input.GetTouch(i);
-    MouseOrTouch& t = g_touches[touch.fingerId];
+    const engine::Touch touch = GetInputTouch ? GetInputTouch(i) : input.GetTouch(i);
+    const std::shared_ptr<MouseOrTouch> record = TouchRecord(touch.fingerId, true);
+    if (!record) continue;
+    MouseOrTouch& t = *record;
     t.id = touch.fingerId;
     t.delta = t.known ? touch.position - t.lastPos : engine::Vector2{};
     t.known = true;
@@ -254,7 +327,7 @@ void EventCamera::ProcessTouches() {
     g_currentTouch = &t;
     ProcessTouch(t, pressed, released, false);
     g_currentTouch = nullptr;
-    if (released) g_touches.erase(touch.fingerId);
+    if (released) ForgetTouch(touch.fingerId);
   }
 }
 
@@ -269,31 +342,31 @@ void EventCamera::ProcessTouch(MouseOrTouch& t, bool pressed, bool released, boo
     t.pressed = current;
     t.last = current;
     t.pressTime = Now();
-    Notify(current, [](InputHandler& h) { h.OnPress(true); });
+    Send(current, [](InputHandler& h) { h.OnPress(true); }, onPress, true);
     auto selected = g_selected.lock();
     if (selected != current) {
-      Notify(selected, [](InputHandler& h) { h.OnSelect(false); });
+      Send(selected, [](InputHandler& h) { h.OnSelect(false); }, onSelect, false);
       g_selected = current;
-      Notify(current, [](InputHandler& h) { h.OnSelect(true); });
+      Send(current, [](InputHandler& h) { h.OnSelect(true); }, onSelect, true);
     }
   } else if (t.pressStarted && (t.delta.x != 0 || t.delta.y != 0)) {
     t.totalDelta = t.totalDelta + t.delta;
     auto dragged = t.pressed.lock();
     if (dragged && !t.dragStarted && Magnitude(t.totalDelta) > dragThreshold) {
       t.dragStarted = true;
-      Notify(dragged, [](InputHandler& h) { h.OnDragStart(); });
+      Send(dragged, [](InputHandler& h) { h.OnDragStart(); }, onDragStart);
       t.last = current;
-      Notify(current, [&dragged](InputHandler& h) { h.OnDragOver(dragged); });
+      Send(current, [&dragged](InputHandler& h) { h.OnDragOver(dragged); }, onDragOver, dragged);
     }
     if (dragged && t.dragStarted) {
       auto last = t.last.lock();
       if (last != current) {
-        Notify(last, [&dragged](InputHandler& h) { h.OnDragOut(dragged); });
-        Notify(current, [&dragged](InputHandler& h) { h.OnDragOver(dragged); });
+        Send(last, [&dragged](InputHandler& h) { h.OnDragOut(dragged); }, onDragOut, dragged);
+        Send(current, [&dragged](InputHandler& h) { h.OnDragOver(dragged); }, onDragOver, dragged);
         t.last = current;
       }
       const engine::Vector2 delta = t.delta;
-      Notify(dragged, [delta](InputHandler& h) { h.OnDrag(delta); });
+      Send(dragged, [delta](InputHandler& h) { h.OnDrag(delta); }, onDrag, delta);
     }
   }
   if (!released) return;
@@ -301,26 +374,26 @@ void EventCamera::ProcessTouch(MouseOrTouch& t, bool pressed, bool released, boo
   auto pressedObject = t.pressed.lock();
   if (pressedObject) {
     if (t.dragStarted) {
-      Notify(t.last.lock(), [&pressedObject](InputHandler& h) { h.OnDragOut(pressedObject); });
-      Notify(pressedObject, [](InputHandler& h) { h.OnDragEnd(); });
+      Send(t.last.lock(), [&pressedObject](InputHandler& h) { h.OnDragOut(pressedObject); }, onDragOut, pressedObject);
+      Send(pressedObject, [](InputHandler& h) { h.OnDragEnd(); }, onDragEnd);
     }
-    Notify(pressedObject, [](InputHandler& h) { h.OnPress(false); });
+    Send(pressedObject, [](InputHandler& h) { h.OnPress(false); }, onPress, false);
     if (t.dragStarted && current && current != pressedObject) {
-      Notify(current, [&pressedObject](InputHandler& h) { h.OnDrop(pressedObject); });
+      Send(current, [&pressedObject](InputHandler& h) { h.OnDrop(pressedObject); }, onDrop, pressedObject);
     }
     if (current == pressedObject && Magnitude(t.totalDelta) < clickThreshold) {
       const double now = Now();
       const bool isDouble = t.clickTime >= 0 && now - t.clickTime < kDoubleClickSeconds && g_lastClicked.lock() == current;
-      Notify(current, [](InputHandler& h) { h.OnClick(); });
-      if (isDouble) Notify(current, [](InputHandler& h) { h.OnDoubleClick(); });
+      Send(current, [](InputHandler& h) { h.OnClick(); }, onClick);
+      if (isDouble) Send(current, [](InputHandler& h) { h.OnDoubleClick(); }, onDoubleClick);
       t.clickTime = isDouble ? -1 : now;
       g_lastClicked = current;
     }
     if (isMouse && current != pressedObject) {
       // The pointer left the pressed object while held: hover moves on now.
-      Notify(pressedObject, [](InputHandler& h) { h.OnHover(false); });
+      Send(pressedObject, [](InputHandler& h) { h.OnHover(false); }, onHover, false);
       g_hovered = current;
-      Notify(current, [](InputHandler& h) { h.OnHover(true); });
+      Send(current, [](InputHandler& h) { h.OnHover(true); }, onHover, true);
     }
   }
   t.pressed.reset();

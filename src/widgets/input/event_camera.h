@@ -6,13 +6,17 @@
 // The first enabled event camera handles all pointers once per frame, in its update.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
+#include "widgets/input/event_listener.h"
 
 namespace engine {
 class Camera;
@@ -42,6 +46,55 @@ struct MouseOrTouch {
 class EventCamera final : public engine::WenkBehaviour {
  public:
   const char* TypeName() const override { return "GlivCamera"; }
+
+  using GameObject = std::shared_ptr<engine::SceneObject>;
+  using KeyStateFunc = std::function<bool(engine::KeyCode)>;
+  using AxisFunc = std::function<float(const std::string&)>;
+  using AnyKeyFunc = std::function<bool()>;
+  using GetMouseFunc = std::function<std::shared_ptr<MouseOrTouch>(int32_t button)>;
+  using GetTouchFunc = std::function<std::shared_ptr<MouseOrTouch>(int32_t id, bool createIfMissing)>;
+  using RemoveTouchFunc = std::function<void(int32_t id)>;
+  using Notification = std::function<void()>;
+  // The camera-wide listeners hear the events an object's listener hears.
+  using VoidDelegate = EventListener::VoidDelegate;
+  using BoolDelegate = EventListener::BoolDelegate;
+  using FloatDelegate = EventListener::FloatDelegate;
+  using VectorDelegate = EventListener::VectorDelegate;
+  using ObjectDelegate = EventListener::ObjectDelegate;
+  using KeyCodeDelegate = EventListener::KeyCodeDelegate;
+  using MoveDelegate = std::function<void(engine::Vector2 delta)>;
+  using TouchCountFunc = std::function<int32_t()>;
+  using InputTouchFunc = std::function<engine::Touch(int32_t index)>;
+
+  // Where the pointer last came from: a change raises onSchemeChange.
+  enum class ControlScheme : int32_t { Mouse = 0, Touch = 1, Controller = 2 };
+
+  // Replaceable input: each empty one falls back to the engine's input (or the camera's own records).
+  static inline KeyStateFunc GetKeyDown, GetKeyUp, GetKey;
+  static inline AxisFunc GetAxis;
+  static inline AnyKeyFunc GetAnyKeyDown;
+  static inline GetMouseFunc GetMouse;
+  static inline GetTouchFunc GetTouch;
+  static inline RemoveTouchFunc RemoveTouch;
+  static inline TouchCountFunc GetInputTouchCount;
+  static inline InputTouchFunc GetInputTouch;
+  // Raised once per frame of event handling: the screen size changed, custom input may run now, the
+  // control scheme changed.
+  static inline Notification onScreenResize, onCustomInput, onSchemeChange;
+  // Every event the camera sends to an object is also raised here, with that object.
+  static inline VoidDelegate onClick, onDoubleClick, onDragStart, onDragEnd, onSubmit;
+  static inline BoolDelegate onHover, onPress, onSelect, onTooltip;
+  static inline FloatDelegate onScroll;
+  static inline VectorDelegate onDrag;
+  static inline ObjectDelegate onDragOver, onDragOut, onDrop;
+  static inline KeyCodeDelegate onKey;
+  static inline MoveDelegate onMouseMove;
+
+  static ControlScheme currentScheme();
+  // The pointer records, through the replaceable getters.
+  static std::shared_ptr<MouseOrTouch> MouseRecord(int32_t button);
+  static std::shared_ptr<MouseOrTouch> TouchRecord(int32_t id, bool createIfMissing);
+  static void ForgetTouch(int32_t id);
 
   int32_t eventReceiverMask = -1;
   bool useMouse = true;
@@ -89,6 +142,8 @@ class EventCamera final : public engine::WenkBehaviour {
                          const void* context);
   void ProcessMouse();
   void ProcessTouches();
+  void ProcessKeys();
+  void SetScheme(ControlScheme scheme);
   void ProcessTouch(MouseOrTouch& touch, bool pressed, bool released, bool isMouse);
   void ProcessTooltip(MouseOrTouch& mouse);
 };

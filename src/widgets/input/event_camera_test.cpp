@@ -117,3 +117,39 @@ TEST_F(EventCameraTest, DragsClicksAndTheCurrentTouch) {
 
 }  // namespace
 }  // namespace widgets
+
+namespace widgets {
+namespace {
+
+// The camera-wide listeners hear what the objects hear; the replaceable input feeds the camera instead of
+// the engine's; a widget's hit check can refuse a point.
+TEST_F(EventCameraTest, HooksReplaceTheInputAndHearEveryEvent) {
+  auto target = Button("target", 1, {0, 0, 0}, 100, 100);
+  Listen(target);
+  EventCamera::onClick = [this](const auto& go) { log.push_back("camera:" + go->name()); };
+  Click(ScreenOf(10, 10));
+  EXPECT_EQ(Log(), "target:over target:press target:release target:click camera:target");
+
+  // Touches come from the hook, not from the engine's input; the scheme follows them.
+  int schemeChanges = 0;
+  EventCamera::onSchemeChange = [&] { ++schemeChanges; };
+  engine::Touch touch{7, ScreenOf(20, 20), engine::TouchPhase::Began};
+  EventCamera::GetInputTouchCount = [] { return 1; };
+  EventCamera::GetInputTouch = [&](int32_t) { return touch; };
+  world->Step();
+  touch.phase = engine::TouchPhase::Ended;
+  world->Step();
+  EXPECT_EQ(Log(), "target:press target:release target:click camera:target");
+  EXPECT_EQ(EventCamera::currentScheme(), EventCamera::ControlScheme::Touch);
+  EXPECT_EQ(schemeChanges, 1);
+  EXPECT_EQ(EventCamera::TouchRecord(7, false), nullptr);  // forgotten once released
+  EventCamera::GetInputTouchCount = nullptr;
+
+  // A hit check that refuses every point leaves the widget out of the ray.
+  target->hitCheck = [](engine::Vector3) { return false; };
+  Click(ScreenOf(10, 10));
+  EXPECT_EQ(Log(), "target:out");
+}
+
+}  // namespace
+}  // namespace widgets

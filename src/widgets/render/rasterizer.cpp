@@ -106,6 +106,7 @@ void Rasterizer::Install() { engine::Camera::SetSceneDrawer(&Rasterizer::DrawCam
 void Rasterizer::DrawCall(const engine::Camera& camera, const widgets::DrawCall& drawCall, engine::PixelImage& target) {
   Panel* panel = drawCall.panel();
   if (panel == nullptr || panel->cachedTransform() == nullptr || drawCall.vertices().empty()) return;
+  if (drawCall.onRender) drawCall.onRender(drawCall.material());
   const engine::PixelImage* texture = nullptr;
   if (drawCall.texture()) {
     try {

@@ -7,8 +7,11 @@ namespace widgets {
 Atlas::Atlas(std::string name, std::shared_ptr<engine::Texture2D> texture, std::vector<engine::SpriteRect> sprites)
     : engine::Object(std::move(name)), texture_(std::move(texture)), sprites_(std::move(sprites)) {}
 
-std::shared_ptr<Atlas> Atlas::FromAsset(const engine::SpriteAtlas& asset, std::shared_ptr<engine::Texture2D> texture) {
-  return std::make_shared<Atlas>(asset.name(), std::move(texture), asset.sprites());
+std::shared_ptr<Atlas> Atlas::FromAsset(std::shared_ptr<const engine::SpriteAtlas> asset,
+                                        std::shared_ptr<engine::Texture2D> texture) {
+  auto atlas = std::make_shared<Atlas>(asset->name(), std::move(texture), asset->sprites());
+  atlas->asset_ = std::move(asset);
+  return atlas;
 }
 
 const engine::SpriteRect* Atlas::GetSprite(std::string_view name) const {

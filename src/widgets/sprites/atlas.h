@@ -19,8 +19,11 @@ namespace widgets {
 class Atlas final : public engine::Object {
  public:
   Atlas(std::string name, std::shared_ptr<engine::Texture2D> texture, std::vector<engine::SpriteRect> sprites);
-  // The engine's atlas asset with the texture it names.
-  static std::shared_ptr<Atlas> FromAsset(const engine::SpriteAtlas& asset, std::shared_ptr<engine::Texture2D> texture);
+  // The engine's atlas asset with the texture it names; the atlas remembers the asset.
+  static std::shared_ptr<Atlas> FromAsset(std::shared_ptr<const engine::SpriteAtlas> asset,
+                                          std::shared_ptr<engine::Texture2D> texture);
+  // The asset it was made from, null for an atlas made in code.
+  const std::shared_ptr<const engine::SpriteAtlas>& asset() const { return asset_; }
 
   const char* TypeName() const override { return "GlivAtlas"; }
 
@@ -36,6 +39,7 @@ class Atlas final : public engine::Object {
  private:
   std::shared_ptr<engine::Texture2D> texture_;
   std::vector<engine::SpriteRect> sprites_;
+  std::shared_ptr<const engine::SpriteAtlas> asset_;
 };
 
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #pragma once
 // A texture widget: a whole texture, or the part of it that the UV rectangle names.
 
+#include <array>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -19,6 +20,7 @@ class TextureWidget : public BasicSprite {
   void set_uvRect(engine::Rect rect);
   // Nine-slice borders in pixels (left, bottom, right, top).
   void set_border(float left, float bottom, float right, float top);
+  std::array<float, 4> border() const { return {border_[0], border_[1], border_[2], border_[3]}; }
 
   // The widget takes the size of the texture's part that it shows.
   void MakePixelPerfect() override;

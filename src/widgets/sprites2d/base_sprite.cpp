@@ -14,11 +14,17 @@ bool BaseSprite::SetSprite(const std::string& name) {
   const auto& list = collection_->spriteList();
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].name == name) {
-      spriteId_ = static_cast<int32_t>(i);
+      set_spriteId(static_cast<int32_t>(i));
       return true;
     }
   }
   return false;
+}
+
+void BaseSprite::set_spriteId(int32_t id) {
+  if (id == spriteId_) return;
+  spriteId_ = id;
+  if (SpriteChanged) SpriteChanged(this);
 }
 
 }  // namespace widgets::sprites2d

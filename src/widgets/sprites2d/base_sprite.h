@@ -3,6 +3,7 @@
 // a scale. The scene itself is not drawn here; the sprite is state that its animator and the scripts set.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,13 @@ class BaseSprite : public engine::WenkBehaviour {
   void set_collection(std::shared_ptr<Atlas> atlas) { collection_ = std::move(atlas); }
   // The sprite by its index in the collection; -1 when none is set.
   int32_t spriteId() const { return spriteId_; }
-  void set_spriteId(int32_t id) { spriteId_ = id; }
+  void set_spriteId(int32_t id);
   // The current sprite's name; empty when none is set or the id is outside the collection.
   std::string spriteName() const;
   // Selects by name; false (nothing changed) when the collection has no such sprite.
   bool SetSprite(const std::string& name);
+  // Called after the sprite changed.
+  std::function<void(BaseSprite*)> SpriteChanged;
 
  private:
   engine::Color color_ = engine::Color::white();

@@ -51,7 +51,7 @@ void SpriteAnimator::ShowFrame(int32_t frame) {
   if (auto sprite = gameObject()->GetComponent<BaseSprite>()) sprite->set_spriteId(f.spriteId);
   if (f.triggerEvent && AnimationEventTriggered) {
     auto clip = clip_;  // the call-back may play another clip
-    AnimationEventTriggered(*this, *clip, frame);
+    AnimationEventTriggered(this, clip.get(), frame);
   }
 }
 
@@ -77,7 +77,7 @@ void SpriteAnimator::Update() {
         playing_ = false;
         if (AnimationCompleted) {
           auto clip = clip_;
-          AnimationCompleted(*this, *clip);
+          AnimationCompleted(this, clip.get());
         }
       } else {
         ShowFrame(step);

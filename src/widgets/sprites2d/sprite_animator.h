@@ -19,8 +19,8 @@ class SpriteAnimator final : public engine::WenkBehaviour {
   std::vector<std::shared_ptr<SpriteAnimationClip>> library;
   int32_t defaultClipId = 0;
   bool playAutomatically = false;
-  std::function<void(SpriteAnimator&, SpriteAnimationClip&)> AnimationCompleted;
-  std::function<void(SpriteAnimator&, SpriteAnimationClip&, int32_t)> AnimationEventTriggered;
+  std::function<void(SpriteAnimator*, SpriteAnimationClip*)> AnimationCompleted;
+  std::function<void(SpriteAnimator*, SpriteAnimationClip*, int32_t)> AnimationEventTriggered;
 
   std::shared_ptr<SpriteAnimationClip> GetClipByName(std::string_view name) const;
   // False when the library has no clip of that name.

@@ -23,6 +23,11 @@ int32_t CeilSize(float v) { return static_cast<int32_t>(std::ceil(v - 0.001f)); 
 
 }  // namespace
 
+void Label::set_customModifier(Modifier modifier) {
+  customModifier_ = std::move(modifier);
+  TextChanged();
+}
+
 void Label::TextChanged() {
   shouldBeProcessed_ = true;
   MarkGeometryChanged();
@@ -43,7 +48,8 @@ void Label::set_fontSize(int32_t value) {
   TextChanged();
 }
 
-void Label::set_font(std::shared_ptr<FontFace> face) {
+void Label::set_font(std::shared_ptr<FontFace> face, std::shared_ptr<engine::Font> asset) {
+  fontAsset_ = std::move(asset);
   if (font_ == face) return;
   font_ = std::move(face);
   TextChanged();
@@ -55,7 +61,8 @@ void Label::set_trueTypeFont(const std::shared_ptr<engine::Font>& font) {
     set_font(nullptr);
     return;
   }
-  set_font(FontFace::FromMemory(font->data(), font->name()));
+  if (font == fontAsset_ && font_) return;
+  set_font(FontFace::FromMemory(font->data(), font->name()), font);
 }
 
 std::shared_ptr<FontFace> Label::activeFace() const {
@@ -135,6 +142,7 @@ void Label::ProcessText(bool, bool) {
   s.encoding = encoding_;
   s.maxLines = maxLines_;
   finalFontSize_ = fontSize_;
+  const std::string shown = customModifier_ ? customModifier_(text_) : text_;
   if (!s.face) {
     layout_ = TextLayout{};
     shouldBeProcessed_ = false;
@@ -142,26 +150,26 @@ void Label::ProcessText(bool, bool) {
   }
   switch (overflow_) {
     case Overflow::ResizeFreely:
-      layout_ = TextMeasurer(s).Layout(text_);
+      layout_ = TextMeasurer(s).Layout(shown);
       SetDimensions(CeilSize(layout_.size.x), CeilSize(layout_.size.y));
       break;
     case Overflow::ResizeHeight:
       s.maxWidth = static_cast<float>(width());
-      layout_ = TextMeasurer(s).Layout(text_);
+      layout_ = TextMeasurer(s).Layout(shown);
       set_height(CeilSize(layout_.size.y));
       break;
     case Overflow::ClampContent: {
       s.maxWidth = static_cast<float>(width());
       const auto fit = static_cast<int32_t>((static_cast<float>(height()) + s.spacingY) / (static_cast<float>(s.fontSize) + s.spacingY));
       s.maxLines = std::max(1, s.maxLines > 0 ? std::min(s.maxLines, fit) : fit);
-      layout_ = TextMeasurer(s).Layout(text_);
+      layout_ = TextMeasurer(s).Layout(shown);
       break;
     }
     case Overflow::ShrinkContent:
       s.maxWidth = static_cast<float>(width());
       for (int32_t size = fontSize_; size >= 1; --size) {
         s.fontSize = size;
-        layout_ = TextMeasurer(s).Layout(text_);
+        layout_ = TextMeasurer(s).Layout(shown);
         finalFontSize_ = size;
         if (layout_.size.y <= static_cast<float>(height()) + 0.5f && layout_.size.x <= static_cast<float>(width()) + 0.5f) break;
       }

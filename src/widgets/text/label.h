@@ -6,6 +6,7 @@
 // label is filled, and a text set on a resizing label is laid out at once so its size is right away.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,11 +35,12 @@ class Label : public Widget {
   void set_text(std::string value);
   int32_t fontSize() const { return fontSize_; }
   void set_fontSize(int32_t value);
-  // The face; null means the default face.
+  // The face; null means the default face. `asset` is the font asset the face was made from, if any.
   const std::shared_ptr<FontFace>& font() const { return font_; }
-  void set_font(std::shared_ptr<FontFace> face);
-  // A font asset (its bytes are a TrueType or OpenType font).
+  void set_font(std::shared_ptr<FontFace> face, std::shared_ptr<engine::Font> asset = nullptr);
+  // A font asset (its bytes are a TrueType or OpenType font), and the one the face was made from.
   void set_trueTypeFont(const std::shared_ptr<engine::Font>& font);
+  const std::shared_ptr<engine::Font>& trueTypeFont() const { return fontAsset_; }
   // The face in use: the label's, else the default one; null (and reported once) when no font can be read.
   std::shared_ptr<FontFace> activeFace() const;
 
@@ -68,6 +70,10 @@ class Label : public Widget {
   void set_supportEncoding(bool value);
   int32_t maxLineCount() const { return maxLines_; }
   void set_maxLineCount(int32_t value);
+  // Changes the text before it is laid out (the text itself stays as set).
+  using Modifier = std::function<std::string(const std::string&)>;
+  const Modifier& customModifier() const { return customModifier_; }
+  void set_customModifier(Modifier modifier);
 
   // After the layout: the laid-out text (lines joined by "\n", markup removed), its size and the font size
   // it was laid out at (smaller than fontSize when the content was shrunk).
@@ -96,6 +102,7 @@ class Label : public Widget {
   std::string text_;
   int32_t fontSize_ = kDefaultFontSize;
   std::shared_ptr<FontFace> font_;
+  std::shared_ptr<engine::Font> fontAsset_;
   bool applyGradient_ = false;
   engine::Color gradientTop_ = engine::Color::white();
   engine::Color gradientBottom_{0.7f, 0.7f, 0.7f, 1};
@@ -108,6 +115,7 @@ class Label : public Widget {
   Alignment alignment_ = Alignment::Automatic;
   bool encoding_ = true;
   int32_t maxLines_ = 0;
+  Modifier customModifier_;
 
   bool shouldBeProcessed_ = true;
   int32_t finalFontSize_ = 16;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "widgets/core/draw_call.h"
@@ -54,6 +55,32 @@ TEST_F(LabelTest, MeasuresWithTheFontsRealGlyphAdvances) {
   EXPECT_EQ(marked.text, "abc");
 }
 
+TEST_F(LabelTest, MarkupTagsAreReadWithinTheirLengthOnly) {
+  struct Case {
+    std::string text;
+    size_t length;  // of the tag at 0; 0 for none
+  };
+  const Case cases[] = {
+      {"[ff0000]x", 8}, {"[ff000080]x", 10}, {"[-]", 3}, {"[/sub]", 6}, {"[b]", 3},
+      {"[ff00]", 0},    {"[ff0000", 0},      {"[[ff0000]", 0}, {"[ff0000 padding that is no tag]", 0}, {"[", 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<engine::Color32> color;
+    bool pop = false;
+    EXPECT_EQ(ParseMarkup(c.text, 0, color, pop), c.length) << c.text;
+  }
+  // 640,000 brackets with no tag among them, then one: each bracket is read as a glyph in one pass (a
+  // search for the closing bracket from each of them once took seconds).
+  auto face = FontFace::Default();
+  TextStyle style;
+  style.face = face;
+  const std::string brackets(640000, '[');
+  const TextLayout layout = TextMeasurer(style).Layout(brackets + "[00ff00]z");
+  ASSERT_EQ(layout.lines.size(), 1u);
+  ASSERT_EQ(layout.lines[0].glyphs.size(), brackets.size() + 1);
+  EXPECT_EQ(*layout.lines[0].glyphs.back().color, engine::Color32(0, 255, 0, 255));
+}
+
 TEST_F(LabelTest, WrapsAtBlanksAndAnywhereInCjk) {
   TextStyle style;
   style.face = FontFace::Default();
@@ -61,6 +88,12 @@ TEST_F(LabelTest, WrapsAtBlanksAndAnywhereInCjk) {
   const float word = TextMeasurer(style).CalculatePrintedSize("word").x;
   style.maxWidth = word * 2.5f;
   EXPECT_EQ(TextMeasurer(style).Layout("word word word").text, "word word\nword");
+  // The word moved down at a break and the glyph that caused it may not fit together: the glyph goes
+  // on, the line keeps to its width.
+  style.maxWidth = TextMeasurer(style).CalculatePrintedSize("i cdef").x + 0.1f;
+  const TextLayout moved = TextMeasurer(style).Layout("i cdefW");
+  EXPECT_EQ(moved.text, "i\ncdef\nW");
+  for (const TextLine& line : moved.lines) EXPECT_LE(line.width, style.maxWidth);
   style.maxWidth = 20 * 3 + 1;
   EXPECT_EQ(TextMeasurer(style).Layout("一二三四五六七").text, "一二三\n四五六\n七");
   style.maxLines = 2;

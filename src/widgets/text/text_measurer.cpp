@@ -38,21 +38,24 @@ size_t ParseMarkup(const std::string& text, size_t i, std::optional<engine::Colo
   color.reset();
   pop = false;
   if (i >= text.size() || text[i] != '[') return 0;
-  const size_t close = text.find(']', i);
-  if (close == std::string::npos) return 0;
-  const std::string_view tag(text.data() + i + 1, close - i - 1);
+  // No tag is longer than "[rrggbbaa]": a ']' further on closes none, and not looking for one further keeps
+  // a text of many '[' linear to read.
+  constexpr size_t kLongestTag = 10;
+  const size_t close = std::string_view(text).substr(i, kLongestTag).find(']');
+  if (close == std::string_view::npos) return 0;
+  const std::string_view tag(text.data() + i + 1, close - 1);
   if (tag == "-") {
     pop = true;
-    return close - i + 1;
+    return close + 1;
   }
   static constexpr std::string_view kStyles[] = {"b", "/b", "i", "/i", "u", "/u", "s", "/s", "sub", "/sub", "sup", "/sup", "c", "/c"};
   for (auto s : kStyles) {
-    if (tag == s) return close - i + 1;
+    if (tag == s) return close + 1;
   }
   std::array<uint8_t, 4> rgba{0, 0, 0, 255};
   if ((tag.size() == 6 && ParseHex(tag, rgba, 3)) || (tag.size() == 8 && ParseHex(tag, rgba, 4))) {
     color = engine::Color32(rgba[0], rgba[1], rgba[2], rgba[3]);
-    return close - i + 1;
+    return close + 1;
   }
   return 0;
 }
@@ -136,6 +139,11 @@ TextLayout TextMeasurer::Layout(const std::string& text) const {
       line = std::move(next);
       penX = line.glyphs.empty() ? 0 : line.glyphs.back().x + line.glyphs.back().advance;
       keep = resume = -1;
+      // The word moved down and this glyph may not fit together either: the word keeps the line alone.
+      if (!line.glyphs.empty() && penX + style_.spacingX + advance > style_.maxWidth) {
+        finish(line);
+        penX = 0;
+      }
     }
     const float x = line.glyphs.empty() ? 0 : penX + style_.spacingX;
     const int index = static_cast<int>(line.glyphs.size());

@@ -1,16 +1,20 @@
 #include "client/core/config/build_settings.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/whole_file.h"
+#include "engine/text/bounded_json.h"
 
 namespace hx {
 
 namespace {
 
 using nlohmann::json;
+
+// A settings file is a page of keys; anything near this size is not one.
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
 
 // Reads one key of an object, naming the full key in every error.
 class Reader {
@@ -148,10 +152,10 @@ std::optional<BuildSettings>& Loaded() {
 BuildSettings BuildSettings::Parse(const std::string& text, const std::string& origin) {
   json document;
   try {
-    document = json::parse(text);
-  } catch (const json::exception& e) {
-    // Syntax errors, and numbers beyond a double ("1e400"), which the parser reports apart.
-    throw BuildSettingsError("build settings " + origin + ": not valid JSON: " + e.what());
+    // Syntax errors, numbers beyond a double ("1e400") and too deep nesting.
+    document = engine::ParseJson(text);
+  } catch (const engine::JsonReadError& e) {
+    throw BuildSettingsError("build settings " + origin + ": " + e.what());
   }
   if (!document.is_object()) throw BuildSettingsError("build settings " + origin + ": not a JSON object");
 
@@ -177,6 +181,7 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
   s.trackingSalt = r.NonEmptyText("trackingSalt");
   s.buildMachineFolder = r.NonEmptyText("buildMachineFolder");
   if (s.buildMachineFolder.back() != '/') r.Fail("buildMachineFolder", "must end in \"/\"");
+  s.avatarPickerClass = r.NonEmptyText("avatarPickerClass");
 
   Reader scrambler = r.Object("scrambler");
   s.scrambler.multiplier = static_cast<int32_t>(
@@ -209,12 +214,13 @@ engine::TlsSettings BuildSettings::WebSettings() const {
 }
 
 const BuildSettings& BuildSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw BuildSettingsError("build settings file " + file.string() + " cannot be opened");
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw BuildSettingsError("build settings file " + file.string() + " cannot be read");
-  BuildSettings parsed = Parse(content.str(), file.string());
+  std::string content;
+  try {
+    content = engine::ReadWholeText(file, kMaxFileBytes);
+  } catch (const engine::FileReadError& e) {
+    throw BuildSettingsError(std::string("build settings file: ") + e.what());
+  }
+  BuildSettings parsed = Parse(content, file.string());
   // A relative CA bundle belongs to the package beside the settings file, not to the working folder.
   if (!parsed.caBundlePath.empty() && std::filesystem::path(parsed.caBundlePath).is_relative()) {
     parsed.caBundlePath = (file.parent_path() / parsed.caBundlePath).lexically_normal().string();

@@ -43,6 +43,7 @@ class BuildSettings {
   std::string desFileKey;                   // 6 lower-case letters
   std::string trackingSalt;                 // 21 characters
   std::string buildMachineFolder;           // PersistentBuildPath, ends in "/"
+  std::string avatarPickerClass;            // the Java class of the outside plug-in's avatar picker
   ScramblerConstants scrambler;
   uint64_t encryptedFileTag = 0;
   std::string caBundlePath;  // empty: the system's CA store

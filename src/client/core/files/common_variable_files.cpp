@@ -1,11 +1,16 @@
 #include "client/core/files/common_variable_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "client/core/config/base_config.h"
@@ -22,6 +27,8 @@
 #include "client/core/log/stack_trace.h"
 #include "client/core/paths/directories.h"
 #include "engine/app/application.h"
+#include "engine/io/whole_file.h"
+#include "engine/web/tls_settings.h"
 #include "engine/core/world.h"
 #include "engine/text/hex.h"
 
@@ -110,12 +117,15 @@ bool ScramblesOnThisPlatform(bool makeAssets) {
 }  // namespace
 
 ByteBuffer CommonVariableFiles::GetNormalBuffer(const std::string& fileName, bool bEncrypt, bool makeAssets) {
+  return GetNormalBufferAtMost(fileName, bEncrypt, makeAssets, engine::Web::Settings().memoryBodyLimit);
+}
+
+ByteBuffer CommonVariableFiles::GetNormalBufferAtMost(const std::string& fileName, bool bEncrypt, bool makeAssets,
+                                                      uint64_t maxBytes) {
   try {
     std::error_code ec;
     if (!fs::is_regular_file(fileName, ec)) return nullptr;
-    Crypto::InputFile in(fileName);
-    auto buffer = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(in.Size()));
-    buffer->resize(in.ReadFull(*buffer));
+    auto buffer = std::make_shared<std::vector<uint8_t>>(engine::ReadWholeFile(fileName, maxBytes));
     if (bEncrypt && buffer->size() > static_cast<size_t>(INT32_MAX)) throw std::runtime_error("file too large to unscramble");
     if (bEncrypt) SetDataPwd(std::span<uint8_t>(*buffer), 0, static_cast<int32_t>(buffer->size()), makeAssets);
     return buffer;
@@ -132,6 +142,10 @@ std::string CommonVariableFiles::GetStringByBuffer(const ByteBuffer& buffer) {
 
 std::string CommonVariableFiles::GetStringByFile(const std::string& fileName, bool bEncrypt) {
   return GetStringByBuffer(GetNormalBuffer(fileName, bEncrypt, false));
+}
+
+std::string CommonVariableFiles::GetStringByFileAtMost(const std::string& fileName, bool bEncrypt, uint64_t maxBytes) {
+  return GetStringByBuffer(GetNormalBufferAtMost(fileName, bEncrypt, false, maxBytes));
 }
 
 ByteBuffer CommonVariableFiles::GetBuffer(const std::string& resource) {
@@ -191,11 +205,20 @@ void CommonVariableFiles::Create(const std::string& fileName, const ByteBuffer& 
 bool CommonVariableFiles::AddLineText(const std::string& file, const std::string& lineText) {
   try {
     fs::path target = Confined(file);
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << lineText << "\r\n";
-    out.flush();
-    return static_cast<bool>(out);
+    // Never through a link in the file's place (nor into a pipe, which would wait for a reader).
+    const Crypto::ScopedFd fd(
+        ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
+    struct stat status {};
+    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const std::string line = lineText + "\r\n";
+    std::string_view rest = line;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      rest.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
   } catch (const std::exception&) {
     return false;
   }

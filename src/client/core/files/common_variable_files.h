@@ -21,11 +21,15 @@ class CommonVariableFiles {
  public:
   // --- Reading.
   // None when the file does not exist; otherwise its bytes, unscrambled over their whole length when
-  // bEncrypt is set. Logs "GetNormalBuffer is error : {0}" and gives none on failure.
+  // bEncrypt is set. Logs "GetNormalBuffer is error : {0}" and gives none on failure, a file larger than
+  // a body the web requests take into memory (TlsSettings::memoryBodyLimit) included.
   static ByteBuffer GetNormalBuffer(const std::string& fileName, bool bEncrypt, bool makeAssets);
+  // The same for a file that can hold at most maxBytes (a larger one fails before it is read).
+  static ByteBuffer GetNormalBufferAtMost(const std::string& fileName, bool bEncrypt, bool makeAssets, uint64_t maxBytes);
   // UTF-8 (invalid sequences become U+FFFD); empty for none.
   static std::string GetStringByBuffer(const ByteBuffer& buffer);
   static std::string GetStringByFile(const std::string& fileName, bool bEncrypt);
+  static std::string GetStringByFileAtMost(const std::string& fileName, bool bEncrypt, uint64_t maxBytes);
   // PersistentDataTablePath + resource + TableExtension, not unscrambled.
   static ByteBuffer GetBuffer(const std::string& resource);
   // Bytes up to (not including) the first 0; throws std::runtime_error at the end of the stream.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "client/testing/client_test_env.h"
+#include "engine/web/tls_settings.h"
 
 namespace {
 
@@ -93,6 +94,36 @@ TEST_F(CommonVariableFilesTest, WritesOutsideTheDataFolderAreRefused) {
   EXPECT_EQ(ReadText(outside), "keep");
   EXPECT_THROW(CommonVariable::CreateDirectory("/tmp/hx-not-allowed"), hx::UnsafePathError);
   EXPECT_THROW(CommonVariable::CopyFolder(Data().string(), world().root().string() + "/copy", "*"), hx::UnsafePathError);
+}
+
+TEST_F(CommonVariableFilesTest, PlantedLinksLeadNoWriteOutOfTheDataFolder) {
+  const fs::path outside = world().root() / "outside";
+  fs::create_directories(outside);
+  WriteText(outside / "victim.txt", "keep");
+  fs::create_symlink(outside / "victim.txt", Data() / "to-file.list");
+  fs::create_symlink(outside / "created.txt", Data() / "dangling.list");  // nothing there yet
+  fs::create_directory_symlink(outside, Data() / "to-folder");
+  for (const char* name : {"to-file.list", "dangling.list", "to-folder/new.list"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (Data() / name).string();
+    EXPECT_FALSE(CommonVariable::AddLineText(file, "a=m=1"));
+    EXPECT_FALSE(CommonVariable::CreateFile(file, Buffer("x")));
+    CommonVariable::Create(file, Buffer("xyz"), 0, 3);
+  }
+  EXPECT_EQ(ReadText(outside / "victim.txt"), "keep");
+  EXPECT_EQ(FilesUnder(outside), std::vector<std::string>{"victim.txt"});
+}
+
+TEST_F(CommonVariableFilesTest, FilesReadWholeAreRefusedPastTheirLimit) {
+  const fs::path file = Data() / "list.txt";
+  WriteText(file, std::string(100, 'x'));
+  EXPECT_EQ(CommonVariable::GetStringByFileAtMost(file.string(), false, 100).size(), 100u);
+  EXPECT_EQ(CommonVariable::GetStringByFileAtMost(file.string(), false, 99), "");
+  EXPECT_EQ(CommonVariable::GetNormalBufferAtMost(file.string(), false, false, 99), nullptr);
+  EXPECT_TRUE(Logged("GetNormalBuffer is error : file '" + file.string() + "' holds more than 99 bytes"));
+  // The general limit is the one for bodies taken into memory.
+  fs::resize_file(file, engine::Web::Settings().memoryBodyLimit + 1);
+  EXPECT_EQ(CommonVariable::GetNormalBuffer(file.string(), false, false), nullptr);
 }
 
 TEST_F(CommonVariableFilesTest, CreateWritesTheSliceAndAddLineTextAppends) {

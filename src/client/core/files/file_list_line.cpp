@@ -19,6 +19,9 @@ std::string_view Trim(std::string_view text) {
 int64_t ParseLength(std::string_view field) {
   const auto value = engine::ParseDecimal<int64_t>(field, {});
   if (!value) throw std::invalid_argument("file list length is not a decimal integer: '" + std::string(field) + "'");
+  if (*value < 0 || *value > kMaxListedLength) {
+    throw std::invalid_argument("file list length out of range: '" + std::string(field) + "'");
+  }
   return *value;
 }
 

@@ -33,6 +33,7 @@ TEST(FileListLineTest, Table) {
       {"  a b.ast \t=  " + md5 + " = 77 = 12 \r", true, "a b.ast", md5, 77, "12"},
       {"a.ast=" + md5 + "=0\r\n", true, "a.ast", md5, 0, ""},
       {"big.bin=" + md5 + "=8589934592", true, "big.bin", md5, 8589934592LL, ""},
+      {"huge.bin=" + md5 + "=1099511627776", true, "huge.bin", md5, kMaxListedLength, ""},
       {"a.ast=" + md5, false, "", "", 0, ""},
       {"a.ast", false, "", "", 0, ""},
       {"", false, "", "", 0, ""},
@@ -50,7 +51,8 @@ TEST(FileListLineTest, Table) {
 }
 
 TEST(FileListLineTest, BadLengthRaisesAndLeavesOutputsAlone) {
-  for (const char* line : {"a=m=12x", "a=m=", "a=m=1.5", "a=m=99999999999999999999"}) {
+  for (const char* line : {"a=m=12x", "a=m=", "a=m=1.5", "a=m=99999999999999999999", "a=m=-1",
+                           "a=m=-9223372036854775808", "a=m=1099511627777"}) {
     std::string file = "keep", md5 = "keep", version = "keep";
     int64_t length = 42;
     EXPECT_THROW(CommonVariableFileList::GetFileMD5(line, file, md5, length, version), std::invalid_argument) << line;

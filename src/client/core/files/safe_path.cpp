@@ -1,7 +1,10 @@
 #include "client/core/files/safe_path.h"
 
-#include <system_error>
 #include <sys/stat.h>
+
+#include <deque>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "engine/text/hex.h"
@@ -68,15 +71,66 @@ bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
   return false;
 }
 
-// Follows the links that exist on disk, so a link inside root cannot lead the result out of it.
+// Where an absolute path really leads: every link on the way is followed, a dangling one too (a file made
+// through it appears where it points), and what does not exist is read as written. The standard library's
+// resolution stops at a dangling link and so would take it for an ordinary missing file.
+std::optional<fs::path> Resolve(const fs::path& path, std::string& why) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows before ELOOP
+  std::deque<fs::path> pending(path.begin(), path.end());
+  fs::path current;
+  int links = 0;
+  while (!pending.empty()) {
+    const fs::path part = std::move(pending.front());
+    pending.pop_front();
+    if (part == "/") {
+      current = "/";
+      continue;
+    }
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      current = current.parent_path();
+      continue;
+    }
+    fs::path next = current / part;
+    struct stat status {};
+    if (::lstat(next.c_str(), &status) != 0) {
+      for (const fs::path& rest : pending) next /= rest;
+      return next.lexically_normal();
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      current = std::move(next);
+      continue;
+    }
+    if (++links > kMaxLinks) {
+      why = "too many links";
+      return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec) {
+      why = "cannot read a link: " + ec.message();
+      return std::nullopt;
+    }
+    // An absolute target starts again at "/"; a relative one continues from the link's folder.
+    pending.insert(pending.begin(), target.begin(), target.end());
+  }
+  return current.empty() ? fs::path("/") : current;
+}
+
+// Follows the links on disk, so a link inside root cannot lead the result out of it, dangling or not.
 std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate) {
   if (!LinkBelowRoot(root, candidate)) return {};
   std::error_code ec;
-  fs::path realRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
+  const fs::path absoluteRoot = fs::absolute(root, ec);
   if (ec) return "cannot resolve the root: " + ec.message();
-  fs::path realCandidate = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
+  const fs::path absoluteCandidate = fs::absolute(candidate, ec);
   if (ec) return "cannot resolve the path: " + ec.message();
-  if (!LexicallyUnder(realRoot, realCandidate)) return "leads out of its folder through a link";
+  std::string why;
+  const std::optional<fs::path> realRoot = Resolve(absoluteRoot, why);
+  if (!realRoot) return "cannot resolve the root: " + why;
+  const std::optional<fs::path> realCandidate = Resolve(absoluteCandidate, why);
+  if (!realCandidate) return "cannot resolve the path: " + why;
+  if (!LexicallyUnder(*realRoot, *realCandidate)) return "leads out of its folder through a link";
   return {};
 }
 

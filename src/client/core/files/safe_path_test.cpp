@@ -66,12 +66,41 @@ TEST_F(SafePathTest, JoinAcceptsPlainRelativeNamesOnly) {
   }
 }
 
-TEST_F(SafePathTest, LinkInsideRootCannotLeadOut) {
-  fs::create_directory_symlink(base_ / "outside", root_ / "link");
-  EXPECT_FALSE(SafeJoin(root_, "link/x.txt"));
-  EXPECT_FALSE(ConfineToRoot(root_, (root_ / "link" / "x.txt").string()));
+TEST_F(SafePathTest, LinksAreFollowedToWhereTheyLeadDanglingOrNot) {
+  // Links in the root: each is followed to its end, whether or not anything is there yet.
+  fs::create_directory_symlink(base_ / "outside", root_ / "out");
+  fs::create_symlink(base_ / "outside" / "new.txt", root_ / "dangling");
+  fs::create_symlink("/nonexistent-hx-folder/deeper", root_ / "nowhere");
+  fs::create_symlink("../outside", root_ / "relative");
+  fs::create_symlink("hop", root_ / "chain");
+  fs::create_symlink("sub/../../outside", root_ / "hop");
+  fs::create_symlink("loop2", root_ / "loop1");
+  fs::create_symlink("loop1", root_ / "loop2");
   fs::create_directory_symlink(root_ / "sub", root_ / "inner");
-  EXPECT_TRUE(SafeJoin(root_, "inner/x.txt"));
+  fs::create_symlink("sub/not-yet.txt", root_ / "pending");
+  fs::create_symlink("sub/..", root_ / "back");
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"out/x.txt", false},     {"dangling", false},  {"nowhere", false},       {"nowhere/x", false},
+      {"relative/x", false},    {"chain/x", false},   {"loop1", false},         {"inner/x.txt", true},
+      {"inner", true},          {"pending", true},    {"back/sub/x", true},     {"sub/plain.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SafePathResult joined = SafeJoin(root_, c.name);
+    EXPECT_EQ(static_cast<bool>(joined), c.accepted) << joined.error;
+    EXPECT_EQ(static_cast<bool>(ConfineToRoot(root_, (root_ / c.name).string())), c.accepted);
+  }
+  EXPECT_NE(SafeJoin(root_, "dangling").error.find("through a link"), std::string::npos);
+  EXPECT_NE(SafeJoin(root_, "loop1").error.find("too many links"), std::string::npos);
+
+  // A root reached through a link of its own is the folder it leads to.
+  fs::create_directory_symlink(root_, base_ / "root-link");
+  EXPECT_TRUE(SafeJoin(base_ / "root-link", "inner/x.txt"));
+  EXPECT_FALSE(SafeJoin(base_ / "root-link", "dangling"));
 }
 
 TEST_F(SafePathTest, ConfineAcceptsFullPathsUnderRootOnly) {

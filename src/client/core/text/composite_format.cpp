@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMaxPrecision = 100;
 constexpr int kMaxIndex = 1'000'000;
+// All the padding of one text together: alignment is the one part of a format whose output is not paid
+// for by the format's own length, and a text from a table could ask for a megabyte ten thousand times.
+constexpr size_t kMaxPadding = 1'000'000;
 // Digits of the largest double (309) plus the longest fraction we ever produce.
 constexpr int kDigitCapacity = 512;
 
@@ -157,16 +160,28 @@ void AppendSign(std::string& out, const Digits& v) {
   if (v.negative && !v.IsZero()) out.push_back('-');
 }
 
-// Fixed notation with exactly `decimals` digits after the point.
-void AppendFixed(std::string& out, const Digits& v, int decimals) {
-  AppendSign(out, v);
+// The integer digits ("0" when there are none), with a "," between groups of three when grouped.
+void AppendIntegerPart(std::string& out, const Digits& v, bool grouped) {
   if (v.point <= 0) {
     out.push_back('0');
-  } else {
+    return;
+  }
+  if (!grouped) {
     const int have = std::min(v.len, v.point);
     out.append(v.d, static_cast<size_t>(have));
     AppendZeros(out, v.point - have);
+    return;
   }
+  for (int pos = 0; pos < v.point; ++pos) {
+    if (pos > 0 && (v.point - pos) % 3 == 0) out.push_back(',');
+    out.push_back(pos < v.len ? v.d[pos] : '0');
+  }
+}
+
+// Fixed notation with exactly `decimals` digits after the point.
+void AppendFixed(std::string& out, const Digits& v, int decimals, bool grouped = false) {
+  AppendSign(out, v);
+  AppendIntegerPart(out, v, grouped);
   if (decimals <= 0) return;
   out.push_back('.');
   int written = 0;
@@ -199,6 +214,31 @@ void AppendGeneral(std::string& out, const Digits& v, int sciFrom, char expChar)
   }
   const int decimals = std::max(0, v.len - v.point);
   AppendFixed(out, v, decimals);
+}
+
+// Exponential notation: one digit, the point and exactly `decimals` more, then the exponent with its sign
+// and at least three digits ("1.234560E+003"). The digits must be rounded already.
+void AppendExponential(std::string& out, const Digits& v, int decimals, char expChar) {
+  AppendSign(out, v);
+  out.push_back(v.IsZero() ? '0' : v.d[0]);
+  if (decimals > 0) {
+    out.push_back('.');
+    for (int i = 1; i <= decimals; ++i) out.push_back(i < v.len ? v.d[i] : '0');
+  }
+  const int exponent = v.IsZero() ? 0 : v.point - 1;
+  out.push_back(expChar);
+  out.push_back(exponent < 0 ? '-' : '+');
+  char buf[8];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::abs(exponent));
+  AppendZeros(out, 3 - static_cast<int>(r.ptr - buf));
+  out.append(buf, r.ptr);
+}
+
+// Percent: the value times 100, which moves the decimal point of exact digits and so adds no error.
+void AppendPercent(std::string& out, Digits& v, int decimals) {
+  if (!v.IsZero()) v.point += 2;
+  AppendFixed(out, v, decimals, true);
+  out.append(" %");
 }
 
 bool AppendNonFinite(std::string& out, double value) {
@@ -399,6 +439,21 @@ void AppendInteger(std::string& out, uint64_t magnitude, bool negative, uint64_t
       case 'f':
         AppendFixed(out, v, s->precision < 0 ? 2 : s->precision);
         return;
+      case 'N':
+      case 'n':
+        AppendFixed(out, v, s->precision < 0 ? 2 : s->precision, true);
+        return;
+      case 'P':
+      case 'p':
+        AppendPercent(out, v, s->precision < 0 ? 2 : s->precision);
+        return;
+      case 'E':
+      case 'e': {
+        const int decimals = s->precision < 0 ? 6 : s->precision;
+        RoundDigits(v, decimals - (v.point - 1));
+        AppendExponential(out, v, decimals, s->letter == 'E' ? 'E' : 'e');
+        return;
+      }
       case 'G':
       case 'g':
         if (s->precision > 0) RoundDigits(v, s->precision - v.point);
@@ -445,10 +500,33 @@ void AppendFloating(std::string& out, F value, std::string_view format) {
   if (auto s = ParseStandard(format)) {
     switch (s->letter) {
       case 'F':
-      case 'f': {
+      case 'f':
+      case 'N':
+      case 'n': {
         const int decimals = s->precision < 0 ? 2 : s->precision;
         DoubleRoundedAt(d, decimals, v);
-        AppendFixed(out, v, decimals);
+        AppendFixed(out, v, decimals, s->letter == 'N' || s->letter == 'n');
+        return;
+      }
+      case 'P':
+      case 'p': {
+        const int decimals = s->precision < 0 ? 2 : s->precision;
+        DoubleRoundedAt(d, decimals + 2, v);
+        AppendPercent(out, v, decimals);
+        return;
+      }
+      case 'E':
+      case 'e': {
+        const int decimals = s->precision < 0 ? 6 : s->precision;
+        if (d == 0.0) {
+          v = Digits{};
+          v.negative = std::signbit(d);
+        } else {
+          ShortestDigits(value, v);  // only for the position of the first digit
+          DoubleRoundedAt(d, decimals - (v.point - 1), v);
+          if (v.len > decimals + 1) RoundDigits(v, decimals - (v.point - 1));  // a carry added a digit
+        }
+        AppendExponential(out, v, decimals, s->letter == 'E' ? 'E' : 'e');
         return;
       }
       case 'G':
@@ -522,6 +600,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view format) const {
 void FormatTo(std::string& out, std::string_view fmt, std::span<const FormatArg> args) {
   const size_t n = fmt.size();
   size_t i = 0;
+  size_t padded = 0;
   while (i < n) {
     // Copy the run of plain text up to the next brace in one go.
     size_t next = fmt.find_first_of("{}", i);
@@ -598,6 +677,8 @@ void FormatTo(std::string& out, std::string_view fmt, std::span<const FormatArg>
       const size_t len = CodePoints(std::string_view(out).substr(before));
       if (len < static_cast<size_t>(width)) {
         const size_t pad = static_cast<size_t>(width) - len;
+        padded += pad;
+        if (padded > kMaxPadding) badItem("alignment too large for the text");
         if (leftAlign) {
           out.append(pad, ' ');
         } else {

@@ -2,7 +2,8 @@
 // Composite formatting of our own: "update() : {0}", "{1:F2}", "{0:0.0}", "{{" and "}}".
 //
 // Item grammar: '{' index [',' alignment] [':' format] '}'. Numbers take the standard formats
-// D[n], F[n], G[n], X[n]/x[n], R, and custom patterns of '0', '#', '.', ',' (grouping between integer
+// D[n], E[n], F[n], G[n], N[n] (grouped fixed point), P[n] (percent), X[n]/x[n], R, with the invariant
+// culture's symbols, and custom patterns of '0', '#', '.', ',' (grouping between integer
 // placeholders) with literal text ('...', "...", \c). Rounding is half away from zero on the exact
 // decimal value of the number. Texts, booleans and objects ignore the format.
 //

@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"{0:#.##}", {0.5}, ".5"}, Case{"{0:#.##}", {1.005}, "1"}, Case{"{0:#.##}", {1234.567}, "1234.57"},
         Case{"{0:000}", {7}, "007"}, Case{"{0:00-00}", {1234}, "12-34"}, Case{"{0:'#'0}", {5}, "#5"},
         Case{"{0:.00}", {12.5}, "12.50"},
+        // N (grouped fixed point), P (percent of the exact digits) and E (three exponent digits).
+        Case{"{0:N2}", {1234567.891}, "1,234,567.89"}, Case{"{0:N0}", {-1234.5}, "-1,235"},
+        Case{"{0:N}", {0.125}, "0.13"}, Case{"{0:N1}", {999.96}, "1,000.0"}, Case{"{0:N0}", {123}, "123"},
+        Case{"{0:N2}", {int64_t{-1234567}}, "-1,234,567.00"}, Case{"{0:n3}", {1e6}, "1,000,000.000"},
+        Case{"{0:P1}", {0.1234}, "12.3 %"}, Case{"{0:P}", {-12.5}, "-1,250.00 %"}, Case{"{0:P0}", {1}, "100 %"},
+        Case{"{0:P2}", {0.29}, "29.00 %"},  // 0.29 * 100 in binary is 28.999999999999996
+        Case{"{0:E}", {1234.5678}, "1.234568E+003"}, Case{"{0:e2}", {-0.000123456}, "-1.23e-004"},
+        Case{"{0:E2}", {9.999}, "1.00E+001"}, Case{"{0:E0}", {0.0}, "0E+000"}, Case{"{0:E3}", {120}, "1.200E+002"},
         // D, G, X and alignment.
         Case{"{0:D2}:{1:D2}", {5, 123}, "05:123"}, Case{"{0:D3}", {-5}, "-005"},
         Case{"{0}.{1:D2}.{2}.{3}", {1, 2, 3, 4}, "1.02.3.4"}, Case{"{0:G3}", {1.125f}, "1.13"},
@@ -76,6 +84,11 @@ TEST(CompositeFormat, FailuresThrowFormatErrorWithAReason) {
   }
   EXPECT_THAT([] { Format("{2}", std::vector<FormatArg>{1}); },
               ::testing::ThrowsMessage<FormatError>(::testing::HasSubstr("argument list")));
+  // A text from a table asking for a megabyte of padding ten thousand times: refused, not 10 GB.
+  std::string padded;
+  for (int i = 0; i < 10000; ++i) padded += "{0,999999}";
+  EXPECT_THAT([&] { Format(padded, one); }, ::testing::ThrowsMessage<FormatError>(::testing::HasSubstr("alignment")));
+  EXPECT_EQ(Format("{0,999999}", one).size(), 999999u);
 }
 
 struct Counted {

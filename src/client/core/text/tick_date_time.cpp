@@ -39,7 +39,24 @@ int32_t DaysInMonth(int32_t year, int32_t month) {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The local zone's offset from UTC at that moment, in seconds (0 when the C library cannot tell).
+int64_t LocalOffsetSeconds(std::time_t utcSeconds) {
+  std::tm local{};
+  return ::localtime_r(&utcSeconds, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
 }  // namespace
+
+int64_t DivideHalfEven(int64_t value, int64_t divisor) {
+  int64_t q = value / divisor;
+  int64_t r = value % divisor;
+  if (r < 0) {
+    r += divisor;
+    --q;
+  }
+  if (2 * r > divisor || (2 * r == divisor && (q & 1) != 0)) ++q;
+  return q;
+}
 
 TickDateTime TickDateTime::FromParts(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                                        int32_t second) {
@@ -55,11 +72,19 @@ TickDateTime TickDateTime::FromParts(int32_t year, int32_t month, int32_t day, i
 TickDateTime TickDateTime::FromUtc(std::chrono::system_clock::time_point utc) {
   using namespace std::chrono;
   const int64_t units = duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(utc.time_since_epoch()).count();
-  const std::time_t seconds = static_cast<std::time_t>(FloorDiv(units, kTicksPerSecond));
-  std::tm local{};
-  int64_t offset = 0;
-  if (::localtime_r(&seconds, &local) != nullptr) offset = local.tm_gmtoff;
+  const int64_t offset = LocalOffsetSeconds(static_cast<std::time_t>(FloorDiv(units, kTicksPerSecond)));
   return TickDateTime(kUnixEpochTicks + units + offset * kTicksPerSecond);
+}
+
+TickDateTime TickDateTime::FromUnixSeconds(int64_t seconds) {
+  constexpr int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00Z
+  constexpr int64_t kLast = 253402300799;   // 9999-12-31T23:59:59Z
+  if (seconds < kFirst || seconds > kLast) {
+    throw std::out_of_range("The added or subtracted value results in an un-representable DateTime.");
+  }
+  // In ticks, not through the system clock: its nanoseconds end in the year 2262.
+  const int64_t offset = LocalOffsetSeconds(static_cast<std::time_t>(seconds));
+  return TickDateTime(kUnixEpochTicks + (seconds + offset) * kTicksPerSecond);
 }
 
 TickDateTime TickDateTime::Now() { return FromUtc(engine::World::Current().UtcNow()); }

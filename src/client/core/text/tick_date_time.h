@@ -8,6 +8,10 @@
 
 namespace hx {
 
+// Integer division rounded to the nearest, halves to even (how tick counts become whole seconds or
+// milliseconds, as the platform rounds a double). divisor > 0.
+int64_t DivideHalfEven(int64_t value, int64_t divisor);
+
 class TickDateTime {
  public:
   static constexpr int64_t kTicksPerSecond = 10'000'000;
@@ -22,6 +26,8 @@ class TickDateTime {
   static TickDateTime FromParts(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0,
                                  int32_t second = 0);
   static TickDateTime FromUtc(std::chrono::system_clock::time_point utc);
+  // The local date-time of a Unix time in seconds; std::out_of_range beyond the years 1 to 9999 (UTC).
+  static TickDateTime FromUnixSeconds(int64_t seconds);
   // The current world's wall-clock time in the local zone. Throws when there is no world.
   static TickDateTime Now();
 

@@ -34,7 +34,9 @@ void Commons::LoadVersion(const std::string& buildVersion) {
   } else {
     std::string file = VersionFilePath();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) _version = CommonVariableFiles::GetStringByFile(file, false);
+    if (std::filesystem::exists(file, ec)) {
+      _version = CommonVariableFiles::GetStringByFileAtMost(file, false, kMaxVersionFileBytes);
+    }
     if (_version.empty() || !CommonVariableVersions::CheckVersion(buildVersion, _version)) _version = buildVersion;
   }
   if (BaseConfig::debugOutPut) engine::EngineLog::Log("Load Version" + _version);
@@ -84,7 +86,7 @@ void Commons::ResetStatics() {
   CommonsTaskHosts::ResetStatics();
   _version.clear();
   skinID = 0;
-  localIpAddr.clear();
+  localIpAddr = std::string();
   nVersion = 0;
   _msg_version = 65535;
   Revision.reset();

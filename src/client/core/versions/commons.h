@@ -13,7 +13,8 @@ class Commons : public CommonsTaskHosts {
  public:
   static inline std::string _version;
   static inline int32_t skinID = 0;
-  static inline std::string localIpAddr;
+  // The client address the configuration reply reports; absent when the reply has none.
+  static inline std::optional<std::string> localIpAddr = std::string();
   static inline int32_t nVersion = 0;             // 0: not computed
   static inline uint16_t _msg_version = 65535;    // 65535: not computed
   static inline std::optional<std::string> Revision;

@@ -1,5 +1,6 @@
 #include "client/core/versions/version_numbers.h"
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ bool CommonVariableVersions::GetVersion(const std::string& version, int32_t& v1,
 
 int64_t CommonVariableVersions::ComparisonKey(int32_t major, int32_t minor, int32_t patch) {
   return int64_t{major} * 1000 + int64_t{minor} * 10 + patch;
+}
+
+std::optional<VersionCodes> CommonVariableVersions::CodesOf(int32_t major, int32_t minor, int32_t patch,
+                                                            int32_t build) {
+  if (major < 0 || minor < 0 || patch < 0 || build < 0) return std::nullopt;
+  const int64_t app = ComparisonKey(major, minor, patch);
+  if (app > INT32_MAX) return std::nullopt;
+  return VersionCodes{app, app * 10000 + build};
 }
 
 bool CommonVariableVersions::CheckVersion(const std::string& curVersion, const std::string& tarVersion) {

@@ -2,7 +2,17 @@
 // Version texts "major.minor.patch[.build]" and their comparison.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// A file holding one version text (or version number) holds a few bytes; a larger one is damaged.
+inline constexpr uint64_t kMaxVersionFileBytes = 1024;
+
+// The two numbers the update compares a version by, in 64 bits.
+struct VersionCodes {
+  int64_t app = 0;       // major × 1000 + minor × 10 + patch
+  int64_t resource = 0;  // app × 10000 + build
+};
 
 class CommonVariableVersions {
  public:
@@ -17,4 +27,8 @@ class CommonVariableVersions {
   // major × 1000 + minor × 10 + patch, the form servers compare by (a minor of 10 or more overlaps
   // the next major on purpose: kept as the servers expect). Widened so huge parts cannot overflow.
   static int64_t ComparisonKey(int32_t major, int32_t minor, int32_t patch);
+
+  // The codes of four parts; none when a part is negative or the app code leaves the 32-bit range in
+  // which it is stored and sent (the package's stored code, the file lists' query).
+  static std::optional<VersionCodes> CodesOf(int32_t major, int32_t minor, int32_t patch, int32_t build);
 };

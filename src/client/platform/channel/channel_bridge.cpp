@@ -11,6 +11,7 @@
 #include "client/core/text/json_numbers.h"
 #include "client/platform/channel/channel_android.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/bounded_json.h"
 
 namespace {
 
@@ -89,11 +90,12 @@ void ChannelBridge::DoAction(int32_t actionID, const std::string& param) const {
 }
 
 void ChannelBridge::ReadConfiguration(const std::string& text) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (text.empty() || root.is_discarded()) {
+  std::optional<nlohmann::json> parsed = engine::TryParseJson(text);
+  if (!parsed) {
     data = nullptr;
     return;
   }
+  nlohmann::json root = std::move(*parsed);
   using Text = std::optional<std::string> ChannelBridge::*;
   using Number = uint32_t ChannelBridge::*;
   using Flag = bool ChannelBridge::*;

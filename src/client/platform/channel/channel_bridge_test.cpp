@@ -45,6 +45,8 @@ TEST_F(ChannelBridgeTest, ConfigurationsBecomeSettings) {
     const char* settings;  // null: the defaults
     bool hasData;
   };
+  // Nested a hundred thousand levels deep: refused while parsing, as any text that is no JSON.
+  const std::string deep = R"({"channelID":12,"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
   const std::vector<Case> cases = {
       {R"({"productName":"Fish","channelName":"store","publishedVersion":"1.0.2","channelID":12,"channelType":"3",)"
        R"("needChannelAccountAutoLogin":1,"channelPlatformType":61.5,"needBindSDKAfterPurchase":"TRUE",)"
@@ -73,6 +75,7 @@ TEST_F(ChannelBridgeTest, ConfigurationsBecomeSettings) {
       {"[1,2]", nullptr, false},
       {"", nullptr, false},
       {"{not json", nullptr, false},
+      {deep.c_str(), nullptr, false},
   };
   for (const Case& c : cases) {
     ChannelBridge bridge;

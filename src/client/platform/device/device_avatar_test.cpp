@@ -1,5 +1,8 @@
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "client/platform/device/device_test_env.h"
 
@@ -55,10 +58,14 @@ TEST_F(DeviceAvatarTest, IncompleteRequestIsRefused) {
   EXPECT_TRUE(host.avatarPicker->script().CallsOf("SettingAvaterFormMobile").empty());
 }
 
-TEST_F(DeviceAvatarTest, MissingPickerClassIsLoggedByTheFacade) {
+TEST_F(DeviceAvatarTest, ThePickerClassIsTheBuildsAndAMissingOneIsLoggedByTheFacade) {
   RegisterHost();
   DeviceInterface::Init();
-  PhotoHandle::javaClassName = "varlin.plugins.missing.Picker";
+  auto settings = nlohmann::json::parse(ReadText(TestSettingsFile()));
+  settings["avatarPickerClass"] = "varlin.plugins.missing.Picker";
+  const auto file = world_->root() / "settings.json";
+  WriteText(file, settings.dump());
+  hx::BuildSettings::Load(file);
   DeviceInterface::SettingAvaterFormMobile("o", "f", "p");
   const auto errors = Logged(engine::LogType::Error);
   ASSERT_EQ(errors.size(), 1u);

@@ -17,7 +17,9 @@
 #include "client/platform/device/local_date_time.h"
 #include "client/platform/device/photo_handle.h"
 #include "client/core/config/base_config.h"
+#include "client/core/config/build_settings.h"
 #include "client/core/log/log_manager.h"
+#include "client/testing/client_test_env.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/java/java_registry.h"
@@ -33,6 +35,7 @@ class DeviceTest : public ::testing::Test {
     ::setenv("TZ", "CST-8", 1);
     ::tzset();
     ResetStatics();
+    hx::BuildSettings::Load(TestSettingsFile());
     StartWorld(LocalDateTime(2026, 3, 10, 9, 0, 0));
   }
   void TearDown() override {
@@ -45,7 +48,7 @@ class DeviceTest : public ::testing::Test {
 
   static void ResetStatics() {
     CS::DeviceInterface::ResetStatics();
-    PhotoHandle::ResetStatics();
+    hx::BuildSettings::ResetStatics();
     DeviceCallBackManager::ResetStatics();
     BaseConfig::ResetStatics();
     engine::java::Registry::ResetStatics();

@@ -1,11 +1,11 @@
 #include "client/platform/device/photo_handle.h"
 
 #include "client/core/config/base_config.h"
+#include "client/core/config/build_settings.h"
 #include "engine/log/engine_log.h"
 
-void PhotoHandle::ResetStatics() { javaClassName = "varlin.plugins.avatar.AvatarPickerActivity"; }
-
-PhotoHandle::PhotoHandle() : m_NativeObj(engine::java::JavaObject::Create(javaClassName)) {}
+PhotoHandle::PhotoHandle()
+    : m_NativeObj(engine::java::JavaObject::Create(hx::BuildSettings::Get().avatarPickerClass)) {}
 
 void PhotoHandle::SettingAvaterFormMobile(const std::string& strObjectName, const std::string& strFuncName,
                                           const std::string& strFileName) {

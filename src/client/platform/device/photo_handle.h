@@ -10,10 +10,7 @@
 
 class PhotoHandle {
  public:
-  // The picker's Java class; set from the build settings at start (the plug-in's name differs per build).
-  static inline std::string javaClassName = "varlin.plugins.avatar.AvatarPickerActivity";
-  static void ResetStatics();
-
+  // Makes the picker's Java object; its class is a build setting (the plug-in's name differs per build).
   PhotoHandle();
 
   std::shared_ptr<engine::java::JavaObject> m_NativeObj;

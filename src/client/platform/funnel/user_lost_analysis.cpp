@@ -18,6 +18,7 @@
 #include "engine/app/system_info.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_json.h"
 #include "engine/text/decimal.h"
 #include "engine/threads/thread_pool.h"
 #include "engine/web/web_request.h"
@@ -130,8 +131,9 @@ std::vector<uint8_t> UserLostAnalysis::BuildBody(const QueryFields& f) {
 }
 
 void UserLostAnalysis::HandleReply(const std::string& text) {
-  const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
-  if (reply.is_discarded()) return;
+  std::optional<nlohmann::json> parsed = engine::TryParseJson(text);
+  if (!parsed) return;
+  const nlohmann::json& reply = *parsed;
   try {
     if (!reply.is_object()) throw std::invalid_argument("the reply is not a JSON object");
     const auto status = reply.find("status");

@@ -128,8 +128,10 @@ TEST_F(FunnelTest, RepliesMoveTheStepForwardWhenAccepted) {
     int32_t expected;
     bool logged;
   };
+  const std::string deep = R"({"status":1,"data":{"type":3000,"x":)" + std::string(100000, '{') + "}}";
   const std::vector<Case> cases = {
       {R"({"status":0,"data":{"type":3000}})", 500, false},
+      {deep.c_str(), 500, false},  // refused while parsing, as any text that is no JSON
       {R"({"status":1})", 500, false},
       {R"({"status":1,"data":{}})", 500, false},
       {"not json", 500, false},

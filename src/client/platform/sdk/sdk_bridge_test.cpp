@@ -9,6 +9,7 @@
 #include "client/core/config/base_config.h"
 #include "client/core/log/log_manager.h"
 #include "client/platform/funnel/user_lost_analysis.h"
+#include "client/platform/sdk/sdk_log_redaction.h"
 #include "client/platform/sdk/sdk_util_action_android.h"
 #include "client/platform/sdk/sdk_util_handler.h"
 #include "client/testing/client_test_env.h"
@@ -220,16 +221,32 @@ TEST_F(SdkBridgeTest, SecretsStayOutOfTheDebugLog) {
                                   R"("pfKey":"pf-SECRET-3","authorizedExtra":{"t":"ex-SECRET-4"},"nickname":"ann"}})"));
   Handler()._Callback(std::string(R"({"status":1,"platform":50,"action":10,"res":{"orderId":"ord-SECRET-5"}})"));
   Handler()._Callback(std::string("garbled pay=SECRET-6"));
+  // Nested past the parser's limit: no JSON, so the whole text is redacted, and the process stays up.
+  Handler()._Callback(R"({"status":1,"platform":61,"action":1,"res":{"accountId":"acc-SECRET-7","x":)" +
+                      std::string(100000, '[') + std::string(100000, ']') + "}}");
   size_t lines = 0;
   for (const auto& m : engine::EngineLog::Recent()) {
     EXPECT_EQ(m.condition.find("SECRET"), std::string::npos) << m.condition;
     lines += m.condition.find("[redacted") != std::string::npos;
   }
-  EXPECT_EQ(lines, 4u);
+  EXPECT_EQ(lines, 5u);
   EXPECT_TRUE(Logged("授权的平台是："));
   EXPECT_TRUE(Logged("\"nickname\":\"ann\""));  // what is no secret stays readable
   // The native side still gets the real values.
   EXPECT_NE(std::get<std::string>(Sdk().CallsOf("authorize")[0].args[2]).find("ok-SECRET-1"), std::string::npos);
+}
+
+TEST(SdkLogRedactionTest, TheWalkStopsAtTheJsonDepthLimitAndShowsNothingBelowIt) {
+  // Built in code, deeper than any parsed JSON: what lies below the limit is not shown at all.
+  nlohmann::json value = {{"accountId", "acc-SECRET-8"}, {"name", "innermost"}};
+  for (int i = 0; i < 100; ++i) value = nlohmann::json{{"k", std::move(value)}};
+  const std::string shown = RedactSdkSecrets(value).dump();
+  EXPECT_EQ(shown.find("SECRET"), std::string::npos);
+  EXPECT_EQ(shown.find("innermost"), std::string::npos);
+  EXPECT_NE(shown.find("[nested too deeply]"), std::string::npos);
+  const nlohmann::json shallow = {{"k", {{"pfKey", "pf-SECRET-9"}, {"zone", 3}}}};
+  EXPECT_EQ(RedactSdkSecrets(shallow)["k"]["zone"], 3);
+  EXPECT_EQ(RedactSdkSecrets(shallow).dump().find("SECRET"), std::string::npos);
 }
 
 TEST_F(SdkBridgeTest, BeforeStartEveryOperationAnswersItsDefault) {

@@ -1,10 +1,12 @@
 #include "client/platform/sdk/sdk_log_redaction.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "client/core/log/redact.h"
 #include "client/platform/sdk/sdk_types.h"
+#include "engine/text/bounded_json.h"
 
 namespace Varlin::Utils::Sdk::Ostav {
 
@@ -32,25 +34,33 @@ bool IsPurchaseAction(const nlohmann::json& answer) {
          number == static_cast<double>(PlatformAction::ACTION_ONPAY);
 }
 
-}  // namespace
+// What stands for containers nested deeper than parsed JSON may be: nothing below them is looked at, so
+// nothing below them is shown.
+constexpr const char* kTooDeep = "[nested too deeply]";
 
-nlohmann::json RedactSdkSecrets(const nlohmann::json& value) {
+nlohmann::json Redact(const nlohmann::json& value, int depth) {
+  if (!value.is_structured()) return value;
+  if (depth > engine::kMaxJsonDepth) return kTooDeep;
   if (value.is_array()) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& item : value) out.push_back(RedactSdkSecrets(item));
+    for (const auto& item : value) out.push_back(Redact(item, depth + 1));
     return out;
   }
-  if (!value.is_object()) return value;
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, item] : value.items()) {
-    out[key] = IsSecretKey(key) ? nlohmann::json(Redacted(item)) : RedactSdkSecrets(item);
+    out[key] = IsSecretKey(key) ? nlohmann::json(Redacted(item)) : Redact(item, depth + 1);
   }
   return out;
 }
 
+}  // namespace
+
+nlohmann::json RedactSdkSecrets(const nlohmann::json& value) { return Redact(value, 1); }
+
 std::string RedactedAnswerText(const std::string& answer) {
-  const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return hx::RedactSecret(answer);
+  const std::optional<nlohmann::json> json = engine::TryParseJson(answer);
+  if (!json || !json->is_object()) return hx::RedactSecret(answer);
+  const nlohmann::json& parsed = *json;
   nlohmann::json shown = RedactSdkSecrets(parsed);
   if (IsPurchaseAction(parsed) && shown.contains("res")) {
     auto& res = shown["res"];

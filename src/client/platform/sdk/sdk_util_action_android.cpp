@@ -7,6 +7,7 @@
 
 #include "client/core/config/base_config.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/bounded_json.h"
 
 namespace Varlin::Utils::Sdk::Ostav {
 
@@ -101,10 +102,10 @@ ResultData SDKUtilActionAndroid::GetAuthInfo(int32_t platform) {
   Debug("AndroidUtils  ===>>>  GetAuthInfo");
   if (!ssdk) return std::make_shared<const nlohmann::json>(nlohmann::json::object());
   const std::string answer = ssdk->Call<std::string>("getAuthInfo", platform);
-  nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-  if (answer.empty() || parsed.is_discarded() || parsed.is_null()) return nullptr;
-  if (!parsed.is_object()) throw std::runtime_error("the authorisation info is not a JSON object");
-  return std::make_shared<const nlohmann::json>(std::move(parsed));
+  std::optional<nlohmann::json> parsed = engine::TryParseJson(answer);
+  if (!parsed || parsed->is_null()) return nullptr;
+  if (!parsed->is_object()) throw std::runtime_error("the authorisation info is not a JSON object");
+  return std::make_shared<const nlohmann::json>(std::move(*parsed));
 }
 
 void SDKUtilActionAndroid::CloseSSOWhenAuthorize(bool open) {

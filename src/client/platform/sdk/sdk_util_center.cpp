@@ -9,6 +9,7 @@
 #include "client/platform/sdk/sdk_log_redaction.h"
 #include "client/platform/sdk/sdk_util_action_android.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/bounded_json.h"
 
 namespace Varlin::Utils::Sdk::Ostav {
 
@@ -76,8 +77,9 @@ void SDKUtilCenter::Awake(const std::shared_ptr<engine::SceneObject>& gameObject
 void SDKUtilCenter::_Callback(const std::optional<std::string>& data) {
   if (!data) return;
   if (BaseConfig::debugOutPut) DebugInfo("_Callback -- (" + RedactedAnswerText(*data) + ")");
-  nlohmann::json answer = nlohmann::json::parse(*data, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object() || answer.empty()) {
+  std::optional<nlohmann::json> parsed = engine::TryParseJson(*data);
+  nlohmann::json answer = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!answer.is_object() || answer.empty()) {
     DebugInfo("_Callback -- res == null || res.Count <= 0");
     return;
   }

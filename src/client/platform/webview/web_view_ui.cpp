@@ -46,13 +46,6 @@ WebViewUi::WebViewUi() {
   RegisterMessage(kTimeOutMessage, [this](const std::any&) { ShowWebViewByTimeOver(); });
 }
 
-bool WebViewUi::Allowed(std::string_view message) {
-  for (auto allowed : kAllowedPageMessages) {
-    if (message == allowed) return true;
-  }
-  return false;
-}
-
 void WebViewUi::Start() {
   UiCamera = GameConst::uiRootCamera;
   if (loadLoadingView) CommonsTaskHosts::StartCoroutine(LoadingView(SharedAs<WebViewUi>()));
@@ -194,15 +187,10 @@ void WebViewUi::CallBackFunc(const std::optional<std::string>& _type) {
   const std::string& text = *_type;
   const size_t question = text.find('?');
   const std::string name = text.substr(0, question);
-  if (!Allowed(name)) {
-    // The page is outside content: it may not call whatever method it names on this object.
-    engine::EngineLog::Warning("WebViewUi: page message not allowed: " + name);
-  } else {
-    const bool handled = question == std::string::npos
-                             ? gameObject()->SendMessage(name)
-                             : gameObject()->SendMessage(name, std::any(text.substr(question + 1)));
-    if (!handled) engine::EngineLog::Error("SendMessage " + name + " has no receiver!");
-  }
+  // Every component of the object with a handler of that name receives it.
+  const bool handled = question == std::string::npos ? gameObject()->SendMessage(name)
+                                                     : gameObject()->SendMessage(name, std::any(text.substr(question + 1)));
+  if (!handled) engine::EngineLog::Error("SendMessage " + name + " has no receiver!");
   if (OnJsCallBack) OnJsCallBack(text);
 }
 

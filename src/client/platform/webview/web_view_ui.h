@@ -2,18 +2,16 @@
 // The in-app web page panel: places the web-view plug-in's native page over the rectangle of one UI
 // widget, loads a URL, keeps the page hidden while an optional loading animation plays and the screen's
 // opening movement runs, shows it when both are done (or after a time-out), and passes the page's
-// messages on: to its own scene object as named messages (only those on the allow-list) and to the
-// scripts' listener OnJsCallBack (every one). Main thread.
+// messages on: to its own scene object as named messages (to every component with a handler of that name)
+// and to the scripts' listener OnJsCallBack. Main thread.
 //
 // The scripts set the fields before the panel's first frame and reach the panel on screen through
 // DataForLua.currentWebView.
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -28,9 +26,6 @@ class WebViewUi final : public engine::WenkBehaviour {
  public:
   static inline const std::string kLoadingView = "GUI/GEFX/WebViewLoading";
 
-  // The page messages that may call a method of the panel's scene object; any other is logged and not
-  // sent (the scripts' listener still gets it).
-  static constexpr std::array<std::string_view, 1> kAllowedPageMessages = {"onloadcompleted"};
   static constexpr float kDelayedStartSeconds = 0.2f;
   static constexpr float kInset = 10;
 
@@ -82,7 +77,6 @@ class WebViewUi final : public engine::WenkBehaviour {
   void OnDisable() override;
 
  private:
-  static bool Allowed(std::string_view message);
   void CreateWebView();
   void ImmediateStart();
   // Moves the web view to each edge of the widget, inset, and sets the projected margins.

@@ -155,23 +155,21 @@ TEST_F(WebViewUiTest, AMinimumShowDelayCountsDownFromTheStart) {
   EXPECT_TRUE(Visible(*panel));
 }
 
-TEST_F(WebViewUiTest, PageMessagesCallOnlyTheAllowedNamesAndAllReachTheScripts) {
+TEST_F(WebViewUiTest, PageMessagesReachEveryComponentOfThePanelsObjectAndTheScripts) {
   auto panel = Panel(1, true);
   probe_->Listen("onloadcompleted");
   probe_->Listen("Close");
   world().Step();
   auto page = panel->WebView();
   page->SendPageMessage("onloadcompleted?a?b");  // split at the first "?" only
-  page->SendPageMessage("Close?now");             // a method of the object, but not the page's to call
-  page->SendPageMessage("StartMoveEnd");
+  page->SendPageMessage("Close?now");
+  page->SendPageMessage("Unheard");
   page->SendPageMessage(std::nullopt);
   world().Step();
-  EXPECT_EQ(probe_->received, std::vector<std::string>{"onloadcompleted(a?b)"});
-  EXPECT_TRUE(panel->webLoadOver);
-  EXPECT_FALSE(panel->moveEnd);
-  EXPECT_EQ(jsMessages, (std::vector<std::string>{"onloadcompleted?a?b", "Close?now", "StartMoveEnd"}));
-  EXPECT_TRUE(hx::testing::Logged("page message not allowed: Close"));
-  EXPECT_TRUE(hx::testing::Logged("page message not allowed: StartMoveEnd"));
+  EXPECT_EQ(probe_->received, (std::vector<std::string>{"onloadcompleted(a?b)", "Close(now)"}));
+  EXPECT_TRUE(panel->webLoadOver) << "the panel's own handler ran too";
+  EXPECT_EQ(jsMessages, (std::vector<std::string>{"onloadcompleted?a?b", "Close?now", "Unheard"}));
+  EXPECT_TRUE(hx::testing::Logged("SendMessage Unheard has no receiver!"));
 }
 
 TEST_F(WebViewUiTest, TheLastEnabledPanelIsTheCurrentOne) {

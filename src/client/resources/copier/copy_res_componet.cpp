@@ -68,16 +68,17 @@ engine::Task CopyResComponet::StartCopy(Self self) {
 engine::Task CopyResComponet::CompareOldVersion(Self self) {
   const std::string build = BuildVersionText();
   const std::string stored =
-      CommonVariable::GetStringByFile(CommonVariable::PersistentDataPath() + CommonVariable::VersionFileName, false);
+      CommonVariable::GetStringByFileAtMost(CommonVariable::PersistentDataPath() + CommonVariable::VersionFileName, false,
+                                            kMaxVersionFileBytes);
   bool due = false;
   if (!build.empty()) {
     int32_t b1, b2, b3, b4, s1, s2, s3, s4;
     if (stored.empty()) {
       due = true;
     } else if (CommonVariable::GetVersion(build, b1, b2, b3, b4) && CommonVariable::GetVersion(stored, s1, s2, s3, s4)) {
-      // (a × 1000 + b × 10 + c) × 10000 + d, the key the build pipeline compares by.
-      const int64_t buildNumber = (int64_t{b1} * 1000 + b2 * 10 + b3) * 10000 + b4;
-      const int64_t storedNumber = (int64_t{s1} * 1000 + s2 * 10 + s3) * 10000 + s4;
+      // (a × 1000 + b × 10 + c) × 10000 + d, the key the build pipeline compares by, in 64 bits.
+      const int64_t buildNumber = CommonVariable::ComparisonKey(b1, b2, b3) * 10000 + b4;
+      const int64_t storedNumber = CommonVariable::ComparisonKey(s1, s2, s3) * 10000 + s4;
       due = storedNumber < buildNumber;
     }
   }
@@ -112,7 +113,7 @@ engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
   std::shared_ptr<engine::WebRequest> request;
   ByteBuffer bytes;
   if (OnIPhone()) {
-    bytes = CommonVariable::GetNormalBuffer(listPath, false, false);
+    bytes = CommonVariable::GetNormalBufferAtMost(listPath, false, false, kMaxFileListBytes);
   } else {
     request = engine::WebRequest::Get(OnAndroid() ? listPath : CommonVariable::FileHeader + listPath);
     request->SendWebRequest();
@@ -121,25 +122,19 @@ engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
     engine::WaitForOperation listRead{request};
     co_await listRead;
   }
-  if (request && request->error().empty()) bytes = std::make_shared<std::vector<uint8_t>>(request->data());
+  if (request && request->error().empty()) {
+    if (request->data().size() <= kMaxFileListBytes) {
+      bytes = std::make_shared<std::vector<uint8_t>>(request->data());
+    } else {
+      LogManager::GetInstance().error("filelist.list: more than {0} bytes", static_cast<int64_t>(kMaxFileListBytes));
+    }
+  }
   if (!bytes) {
     Commons::StartCoroutine(CallBackAllOver(self));
     co_return;
   }
 
-  // Lines end at a line feed alone; nothing else is trimmed.
-  const std::string text = CommonVariable::GetStringByBuffer(bytes);
-  std::vector<std::string> due;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && !EndsWith(line, CommonVariable::DynamicExtension) && !EndsWith(line, ".dp")) {
-      due.push_back(std::move(line));
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string> due = ListedFiles(CommonVariable::GetStringByBuffer(bytes));
 
   auto run = std::make_shared<CopyRun>();
   size_t next = 0;
@@ -154,6 +149,21 @@ engine::Task CopyResComponet::StartCopyConfig_impl(Self self) {
     co_await engine::NextFrame{};
   }
   Commons::StartCoroutine(CallBackAllOver(self));
+}
+
+std::vector<std::string> CopyResComponet::ListedFiles(std::string_view text) {
+  std::vector<std::string> due;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    std::string line(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (!line.empty() && !EndsWith(line, CommonVariable::DynamicExtension) && !EndsWith(line, ".dp")) {
+      due.push_back(std::move(line));
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return due;
 }
 
 engine::Task CopyResComponet::CopyConfig_impl(std::string path, std::function<void()> done) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/tasks/task.h"
@@ -26,6 +28,10 @@ class CopyResComponet final : public engine::WenkBehaviour {
 
   // Copies in flight at once; further files start as earlier ones finish, in list order.
   static constexpr int32_t kMaxCopiesInFlight = 32;
+
+  // The files of a "filelist.list" text to copy, in order: its lines ended by a line feed alone, nothing
+  // trimmed, without empty lines and without the dependency lists (DynamicExtension, ".dp").
+  static std::vector<std::string> ListedFiles(std::string_view text);
 
  protected:
   void Start() override;

@@ -2,8 +2,6 @@
 // Every name is lower-cased and goes through the safe join before it becomes a path or a URL.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "client/resources/fetch/bundle_load_steps.h"
@@ -18,7 +16,9 @@
 #include "client/core/common_variable.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/core/log/log_manager.h"
+#include "engine/io/whole_file.h"
 #include "engine/tasks/task.h"
+#include "engine/web/tls_settings.h"
 #include "engine/web/web_request.h"
 
 namespace TemplatePlugins::Utility {
@@ -43,14 +43,15 @@ engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<By
   request->Dispose();
 }
 
-std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, uint64_t maxBytes) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return engine::ReadWholeFile(path, maxBytes);
+  } catch (const engine::FileReadError& e) {
+    LogManager::GetInstance().error("GetFile: {0}", std::string(e.what()));
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -130,14 +131,18 @@ engine::Task FetchHelperFunc::GetFile(std::string file, std::shared_ptr<Coroutin
 }
 
 ByteBuffer FetchHelperFunc::GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
+  return GetFile(file, bEncrypt, makeAssets, engine::Web::Settings().memoryBodyLimit);
+}
+
+ByteBuffer FetchHelperFunc::GetFile(const std::string& file, bool bEncrypt, bool makeAssets, uint64_t maxBytes) {
   // Local files are read directly: the engine's file requests complete only through the frame loop.
   std::string name = hx::LowerName(file);
   std::optional<std::vector<uint8_t>> bytes;
-  if (const auto dataPath = hx::DataFolderSource::PathOf(name)) bytes = ReadLocalFile(*dataPath);
+  if (const auto dataPath = hx::DataFolderSource::PathOf(name)) bytes = ReadLocalFile(*dataPath, maxBytes);
   if (!bytes) {
     const auto packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
     if (!packagePath) return nullptr;
-    bytes = ReadLocalFile(*packagePath);
+    bytes = ReadLocalFile(*packagePath, maxBytes);
     if (!bytes) return nullptr;
   }
   auto buffer = std::make_shared<std::vector<uint8_t>>(std::move(*bytes));

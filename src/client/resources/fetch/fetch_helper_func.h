@@ -24,8 +24,11 @@ class FetchHelperFunc {
   // No download in this form.
   static std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file);
   static engine::Task GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param);
-  // Local files only; none when neither copy can be read.
+  // Local files only; none when neither copy can be read, or the one found holds more than maxBytes
+  // (logged). Without a limit of its own a file may hold what a web request takes into memory
+  // (TlsSettings::memoryBodyLimit).
   static ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets);
+  static ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets, uint64_t maxBytes);
 
   // Split downloads in flight, and the limit under which they start at once (only ever lowered).
   static inline int32_t wwwCount = 0;

@@ -244,7 +244,9 @@ TEST_F(ServerFetchTest, ABadDownloadStoresNothing) {
     EXPECT_TRUE(Logged("读取文件6 " + (Data() / c.name).generic_string() + " 失败 ")) << c.name;
     EXPECT_TRUE(Logged("读取文件3 " + c.name + " 失败 ")) << c.name;
     EXPECT_FALSE(fs::exists(Data() / c.name)) << c.name;
-    EXPECT_FALSE(fs::exists(Data() / (c.name + ".download"))) << c.name;
+    for (const auto& entry : fs::directory_iterator(Data())) {  // no temporary file left beside it either
+      EXPECT_FALSE(entry.path().filename().string().starts_with(c.name)) << entry.path();
+    }
   }
   EXPECT_EQ(Helper::wwwCount, 0);
 }

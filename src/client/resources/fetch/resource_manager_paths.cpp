@@ -4,6 +4,7 @@
 
 #include "client/core/config/base_config.h"
 #include "client/core/common_variable.h"
+#include "client/core/files/file_list_line.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/core/prefs/language_manager.h"
 #include "engine/log/engine_log.h"
@@ -38,16 +39,24 @@ std::optional<std::string> ResourceManagerPaths::GetIOSPathBlurPath(const std::s
 
 bool ResourceManagerPaths::IsSplitRes(const std::string& file) { return splitResTable.contains(file); }
 
+namespace {
+
+// A list file's text (data folder first, then the package), read with the limit of file lists.
+std::string ListText(const std::string& fileName) {
+  return CommonVariable::GetStringByBuffer(
+      TemplatePlugins::Utility::FetchHelperFunc::GetFile(fileName, false, false, kMaxFileListBytes));
+}
+
+}  // namespace
+
 template <typename OnLine>
-void ResourceManagerPaths::ForEachLine(const std::string& fileName, OnLine onLine) {
-  ByteBuffer bytes = TemplatePlugins::Utility::FetchHelperFunc::GetFile(fileName, false, false);
-  const std::string text = CommonVariable::GetStringByBuffer(bytes);
+void ResourceManagerPaths::ForEachLine(std::string_view text, OnLine onLine) {
   try {
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + start, end - start);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view line = text.substr(start, end - start);
       if (!line.empty()) onLine(line);
       start = end + 1;
     }
@@ -59,7 +68,16 @@ void ResourceManagerPaths::ForEachLine(const std::string& fileName, OnLine onLin
 
 void ResourceManagerPaths::LoadRandomFileList() {
   if (!BaseConfig::pathBlur) return;
-  ForEachLine(CommonVariable::RandConfigFileName, [](std::string_view line) {
+  ReadRandomFileList(ListText(CommonVariable::RandConfigFileName));
+}
+
+void ResourceManagerPaths::LoadSplitFileList() {
+  if (!BaseConfig::splitResources) return;
+  ReadSplitFileList(ListText(CommonVariable::FileSplitConfig));
+}
+
+void ResourceManagerPaths::ReadRandomFileList(std::string_view text) {
+  ForEachLine(text, [](std::string_view line) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) throw std::out_of_range("path-blur line without '=': " + std::string(line));
     const size_t next = line.find('=', eq + 1);
@@ -68,7 +86,6 @@ void ResourceManagerPaths::LoadRandomFileList() {
   });
 }
 
-void ResourceManagerPaths::LoadSplitFileList() {
-  if (!BaseConfig::splitResources) return;
-  ForEachLine(CommonVariable::FileSplitConfig, [](std::string_view line) { splitResTable[std::string(line)] = true; });
+void ResourceManagerPaths::ReadSplitFileList(std::string_view text) {
+  ForEachLine(text, [](std::string_view line) { splitResTable[std::string(line)] = true; });
 }

@@ -20,6 +20,10 @@ class ResourceManagerPaths {
   // Each reads its list file (data folder first, then the package) when its flag of BaseConfig is on.
   static void LoadRandomFileList();
   static void LoadSplitFileList();
+  // What each adds from a list's text: "logical=stored[=...]" lines into the path-blur map (a line
+  // without "=" ends the list there, logged), and one name per line into the split table.
+  static void ReadRandomFileList(std::string_view text);
+  static void ReadSplitFileList(std::string_view text);
 
   static inline std::unordered_map<std::string, std::string> mResIOSPathBlur;
   static inline std::unordered_map<std::string, bool> splitResTable;
@@ -30,7 +34,7 @@ class ResourceManagerPaths {
   }
 
  private:
-  // The list file's lines (split at line feeds, nothing trimmed); empty when the file is in neither place.
+  // The text's non-empty lines (split at line feeds, nothing trimmed).
   template <typename OnLine>
-  static void ForEachLine(const std::string& fileName, OnLine onLine);
+  static void ForEachLine(std::string_view text, OnLine onLine);
 };

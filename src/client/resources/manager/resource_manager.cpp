@@ -46,7 +46,10 @@ class ResourceManager::CountedLoad {
   void Release() {
     if (!held_) return;
     held_ = false;
-    if (generation_ == owner_.loadGeneration_ && owner_.allLoadCount > 0) --owner_.allLoadCount;
+    if (generation_ != owner_.loadGeneration_ || owner_.allLoadCount <= 0) return;
+    --owner_.allLoadCount;
+    // The load that has waited longest takes the slot in this pass, not a frame later.
+    owner_.slotFreed_.NotifyOne();
   }
 
  private:
@@ -100,10 +103,14 @@ class RequestEnd {
   bool done_ = false;
 };
 
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
 // A fetch's record in mDictRequesting, taken out on every way out of the run. After a full clear a newer
 // request may have entered its own record under the same path: that one stays. A run that ends before its
 // fetch (stopped from outside) leaves the fetch to unload what arrives.
-class FetchRecord {
+class ResourceManager::FetchRecord {
  public:
   FetchRecord(ResourceManager& owner, std::string file, std::shared_ptr<CoroutineAssetBundleRequest> request)
       : owner_(owner), file_(std::move(file)), request_(std::move(request)) {
@@ -112,7 +119,10 @@ class FetchRecord {
   ~FetchRecord() {
     request_->bDelete = true;
     auto it = owner_.mDictRequesting.find(file_);
-    if (it != owner_.mDictRequesting.end() && it->second == request_) owner_.mDictRequesting.erase(it);
+    if (it != owner_.mDictRequesting.end() && it->second == request_) {
+      owner_.mDictRequesting.erase(it);
+      owner_.NotifyFetchEnded(file_);
+    }
   }
   FetchRecord(const FetchRecord&) = delete;
   FetchRecord& operator=(const FetchRecord&) = delete;
@@ -122,10 +132,6 @@ class FetchRecord {
   std::string file_;
   std::shared_ptr<CoroutineAssetBundleRequest> request_;
 };
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-}  // namespace
 
 ResourceManager& ResourceManager::GetInstance() {
   if (!engine::Alive(_instance)) {
@@ -232,11 +238,13 @@ engine::Task ResourceManager::LoadResourceBrige(std::string resourceName, std::s
       DependenciesConfig::dependenciesFile.emplace(path, ReadDependencies(path, read->buffer));
     }
     if (auto groups = DependenciesConfig::dependenciesFile.at(path)) {
-      for (const auto& group : *groups) {
-        auto done = std::make_shared<size_t>(0);
-        StartGroup(group, done, bInitialize, bInitializeGame);
-        // The names of a group load together; the next group starts when all of them have ended.
-        while (*done < group.size() && !info->bDeleted) co_await engine::NextFrame{};
+      for (const auto& names : *groups) {
+        auto group = std::make_shared<GroupProgress>();
+        StartGroup(names, group, bInitialize, bInitializeGame);
+        // The names of a group load together; the next group starts when all of them have ended, in the
+        // pass in which the last one ends.
+        auto over = [&names, &group, &info] { return group->done >= names.size() || info->bDeleted; };
+        while (!over()) co_await group->ended.Until(over);
       }
     }
   }
@@ -263,11 +271,11 @@ std::shared_ptr<const DependencyGroups> ResourceManager::ReadDependencies(const 
   return std::make_shared<const DependencyGroups>(std::move(*parsed));
 }
 
-void ResourceManager::StartGroup(const std::vector<std::string>& group, const std::shared_ptr<size_t>& done,
+void ResourceManager::StartGroup(const std::vector<std::string>& names, const std::shared_ptr<GroupProgress>& group,
                                  bool bInitialize, bool bInitializeGame) {
-  for (const auto& name : group) {
+  for (const auto& name : names) {
     if (name.empty()) {
-      ++*done;
+      ++group->done;
       continue;
     }
     if (auto cached = mDictLoaded.find(name); cached != mDictLoaded.end()) {
@@ -276,13 +284,17 @@ void ResourceManager::StartGroup(const std::vector<std::string>& group, const st
       entry.fLastUse = Now();
       if (bInitialize) entry.bInitialnize = true;
       if (bInitializeGame) entry.bInitialnizeGame = true;
-      ++*done;
+      ++group->done;
       continue;
     }
     auto sub = std::make_shared<CoroutineParam>();
     sub->restype = Type::OTHERASSETS;
-    CommonsTaskHosts::StartCoroutine(LoadResourceBrige(name, std::move(sub), false, bInitialize, bInitializeGame, false,
-                                                       [done] { ++*done; }, true, std::string()));
+    auto ended = [group] {
+      ++group->done;
+      group->ended.NotifyAll();
+    };
+    CommonsTaskHosts::StartCoroutine(
+        LoadResourceBrige(name, std::move(sub), false, bInitialize, bInitializeGame, false, ended, true, std::string()));
   }
 }
 
@@ -293,12 +305,19 @@ engine::Task ResourceManager::LoadProc(std::string resourceName, bool loadDeps, 
   if (!param) param = std::make_shared<CoroutineParam>();
   CountedLoad counted(*this);
   if (checkLoadCount) {
-    while (allLoadCount >= MAXLOAD) co_await engine::NextFrame{};
+    auto free = [this] { return allLoadCount < MAXLOAD; };
+    while (!free()) co_await slotFreed_.Until(free);
     counted.Acquire();
   }
 
   const std::string file = GetResourcePath(resourceName, loadDeps);
-  while (mDictRequesting.contains(file)) co_await engine::NextFrame{};
+  // Another run fetches the same bundle: go on in the pass in which its fetch ends.
+  auto fetched = [this, &file] { return !mDictRequesting.contains(file); };
+  while (!fetched()) {
+    std::shared_ptr<engine::TaskSignal> ended = fetchEnded_.try_emplace(file).first->second;
+    if (!ended) ended = fetchEnded_[file] = std::make_shared<engine::TaskSignal>();
+    co_await ended->Until(fetched);
+  }
   bool depsCounted = false;
   if (TakeFromCache(file, *param, bInitialize, bInitializeGame, depsCounted)) co_return;
 
@@ -327,6 +346,14 @@ engine::Task ResourceManager::LoadProc(std::string resourceName, bool loadDeps, 
     co_return;
   }
   StoreFetched(file, loadDeps, std::move(bundle), *request, depsCounted, *param);
+}
+
+void ResourceManager::NotifyFetchEnded(const std::string& file) {
+  auto it = fetchEnded_.find(file);
+  if (it == fetchEnded_.end()) return;
+  const std::shared_ptr<engine::TaskSignal> ended = std::move(it->second);
+  fetchEnded_.erase(it);
+  if (ended) ended->NotifyAll();
 }
 
 bool ResourceManager::TakeFromCache(const std::string& file, CoroutineParam& param, bool& bInitialize,

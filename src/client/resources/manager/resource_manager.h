@@ -133,15 +133,21 @@ class ResourceManager final : public engine::WenkBehaviour {
 
  private:
   class CountedLoad;
+  class FetchRecord;
 
   float Now() const;
   // The late-frame memory check.
   void CheckMemory();
   // The groups of a ".dp" file's bytes, or null for none (a missing file, no groups, a file cut short).
   static std::shared_ptr<const DependencyGroups> ReadDependencies(const std::string& path, const ByteBuffer& bytes);
-  // Starts the loads of a group's names that are not cached; done counts the names that have ended.
-  void StartGroup(const std::vector<std::string>& group, const std::shared_ptr<size_t>& done, bool bInitialize,
-                  bool bInitializeGame);
+  // How far one dependency group of a request has come: the names that have ended, and the notice of each.
+  struct GroupProgress {
+    size_t done = 0;
+    engine::TaskSignal ended;
+  };
+  // Starts the loads of a group's names that are not cached; the group counts the names that have ended.
+  void StartGroup(const std::vector<std::string>& names, const std::shared_ptr<GroupProgress>& group,
+                  bool bInitialize, bool bInitializeGame);
   engine::Task ShaderList(std::function<void()> callBack);
   engine::Task FirstShader(std::function<void()> callBack);
   // Drops the shader list's cache entry and its data-folder copy, so a retry fetches it anew.
@@ -154,10 +160,15 @@ class ResourceManager final : public engine::WenkBehaviour {
   void StoreFetched(const std::string& file, bool loadDeps,
                     std::shared_ptr<engine::AssetBundle> bundle, const CoroutineAssetBundleRequest& request,
                     bool depsCounted, CoroutineParam& param);
+  void NotifyFetchEnded(const std::string& file);
   static CS::LOCAL_RES_TYPE TypeOf(const std::string& resourceName, CS::LOCAL_RES_TYPE requested);
 
   // Loads started before the last Clear give nothing back when they end.
   uint64_t loadGeneration_ = 0;
+  // Notified when a counted load gives its slot back.
+  engine::TaskSignal slotFreed_;
+  // Bundle path -> the runs waiting for another run's fetch of it, notified when that fetch ends.
+  std::unordered_map<std::string, std::shared_ptr<engine::TaskSignal>> fetchEnded_;
   uint64_t lowMemoryListener_ = 0;
 
   static inline std::shared_ptr<ResourceManager> _instance;

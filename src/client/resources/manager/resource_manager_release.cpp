@@ -148,6 +148,9 @@ void ResourceManager::ClearLoaded() {
 void ResourceManager::ClearLoading() {
   for (auto& [file, request] : mDictRequesting) request->bDelete = true;
   mDictRequesting.clear();
+  for (auto& [file, ended] : std::exchange(fetchEnded_, {})) {
+    if (ended) ended->NotifyAll();
+  }
   for (auto& info : mListLoading) info->bDeleted = true;
   mListLoading.clear();
 }
@@ -155,6 +158,7 @@ void ResourceManager::ClearLoading() {
 void ResourceManager::Clear(bool unloadAll) {
   allLoadCount = 0;
   ++loadGeneration_;
+  slotFreed_.NotifyAll();
   TemplatePlugins::AudioMgr::AudioPlay::shareAudioPlay()->StopCurrentAudioLoop();
   if (unloadAll) {
     ClearLoaded();

@@ -25,6 +25,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/text/font_face.h"
 #include "widgets/text/glyph_atlas.h"
 #include "widgets/text/label.h"
@@ -143,6 +144,33 @@ TEST_F(ResourceManagerTest, GroupsLoadOneAfterAnotherAndTheNamesOfAGroupTogether
     EXPECT_EQ(OtherAssetsConfig::GetRefrenceCount(dep), 1);
   }
   EXPECT_EQ(OtherAssetsConfig::OtherAssetsReferenceCountDic.at(""), 1) << "empty names count too";
+}
+
+// A finished fetch costs no frame of its own: the run takes its bundle in the pass in which the fetch ends,
+// hands its counted slot straight to the load that waits for it, and the last name of a group lets the next
+// group start in that same pass. So from the first fetch to the end, every frame ends with a fetch whose
+// engine load is still under way, whatever the bundle reads take.
+TEST_F(ResourceManagerTest, AFinishedFetchIsTakenUpInThePassInWhichItEnds) {
+  ResourceManager::MAXLOAD = 1;
+  WriteTemplate("LoadResources/Res/M.ast", "M");
+  WriteDeps("LoadResources/Res/M.ast", DependencyGroups{{"dep/a.ast", "dep/b.ast"}, {"dep/c.ast"}});
+  for (const char* dep : {"dep/a.ast", "dep/b.ast", "dep/c.ast"}) WriteText(dep, "x");
+
+  auto param = Param();
+  auto task = Load("Res/M", param);
+  bool fetching = false;
+  std::vector<std::string> idle;
+  ASSERT_TRUE(PumpUntilDone({task}, [&] {
+    fetching |= !rm().mDictRequesting.empty();
+    if (!fetching || task->isDone()) return;
+    if (rm().mDictRequesting.empty()) idle.push_back("no fetch in flight");
+    for (const auto& [file, record] : rm().mDictRequesting) {
+      if (!record->request || record->request->isDone()) idle.push_back(file + " fetched but not taken up");
+    }
+  }));
+  ASSERT_TRUE(param->param);
+  EXPECT_TRUE(idle.empty()) << idle.front();
+  EXPECT_EQ(rm().allLoadCount, 0);
 }
 
 TEST_F(ResourceManagerTest, AFailingDependencyGivesUpAfterElevenRunsAndTheNextGroupGoesOn) {
@@ -523,29 +551,32 @@ TEST_F(ResourceManagerTest, AStaleEntryLoadedAgainRaisesItsDependencyCountsOnce)
   EXPECT_EQ(OtherAssetsConfig::GetRefrenceCount("dep/a.ast"), 0);
 }
 
-TEST_F(ResourceManagerTest, AStaleFetchAfterClearLoadingTakesOutOnlyItsOwnRecord) {
+TEST_F(ResourceManagerTest, AStaleRunAfterClearLoadingTakesOutOnlyItsOwnRecord) {
   WriteText("dep/x.ast", "x", /*inPackage=*/true, "x-packaged");
   auto old = Param();
   auto oldTask = Start(rm().LoadResourceBrige("dep/x.ast", old, false, false, false, false, nullptr, true, ""));
   auto oldRecord = rm().mDictRequesting.at("dep/x.ast");
-  // The old fetch has its bundle; its run sees that only at its next step.
-  ASSERT_TRUE(PumpUntil([&] { return oldRecord->assetBundle != nullptr; }));
   rm().ClearLoading();
 
+  // A fresh request on another host enters its own record for the same path; then the old run ends with
+  // its host's tasks while its fetch is still under way.
   WriteText("dep/x.ast", "x", /*inPackage=*/false, "x-data");
   auto fresh = Param();
-  auto freshTask = Start(rm().LoadResourceBrige("dep/x.ast", fresh, false, false, false, false, nullptr, true, ""));
+  auto freshTask = CommonsTaskHosts::StartPurchaseCoroutine(
+      rm().LoadResourceBrige("dep/x.ast", fresh, false, false, false, false, nullptr, true, ""));
   auto freshRecord = rm().mDictRequesting.at("dep/x.ast");
-  world().Step();
-  EXPECT_TRUE(oldRecord->assetBundle->unloaded());
-  ASSERT_FALSE(Entry("dep/x.ast"));
+  ASSERT_NE(freshRecord, oldRecord);
+  CommonsTaskHosts::CoroutineBehaviour()->StopAllCoroutines();
+  ASSERT_TRUE(oldTask->isDone());
   ASSERT_TRUE(rm().mDictRequesting.contains("dep/x.ast")) << "a third loader could start now";
   EXPECT_EQ(rm().mDictRequesting.at("dep/x.ast"), freshRecord);
 
-  ASSERT_TRUE(PumpUntilDone({oldTask, freshTask}));
+  ASSERT_TRUE(PumpUntilDone({freshTask}));
   EXPECT_TRUE(fresh->param);
-  EXPECT_EQ(old->param, fresh->param) << "the old request's next run found the fresh entry";
   EXPECT_TRUE(rm().mDictRequesting.empty());
+  // The old fetch goes on and unloads what arrives.
+  ASSERT_TRUE(PumpUntil([&] { return oldRecord->request == nullptr; }));
+  EXPECT_FALSE(oldRecord->assetBundle);
 }
 
 TEST_F(ResourceManagerTest, ARequestStoppedFromOutsideEndsItsMarkerAndGivesBackItsLoad) {
@@ -617,6 +648,9 @@ TEST_F(ResourceManagerTest, TheFirstShaderIsRegisteredBeforeItsCallBack) {
   auto entry = Entry(ResourceManager::kFirstShaderPath);
   EXPECT_TRUE(entry->bInitialnize && entry->bInitialnizeGame);
   EXPECT_EQ(ShaderManager::FindShader("Other"), nullptr);
+  // The widget toolkit's materials find it under the same name.
+  EXPECT_EQ(widgets::ShaderLookup::FindShader(widgets::kDefaultShaderName),
+            ShaderManager::FindShader("Unlit/Transparent Colored"));
 }
 
 TEST_F(ResourceManagerTest, TheShaderListLoadsOnceAndABrokenCopyIsFetchedAgainABoundedNumberOfTimes) {

@@ -4,22 +4,22 @@
 
 namespace {
 
+// The shaders are given by name; a copy shares them.
 engine::FieldInfo ShaderNames() {
-  return engine::FieldInfo{
+  return engine::RecordField<ShaderListObject>(
       "shaderList",
-      [](const engine::Component& c) {
+      [](const ShaderListObject& list, engine::TemplateReferenceWriter&) {
         nlohmann::json names = nlohmann::json::array();
-        for (const auto& shader : static_cast<const ShaderListObject&>(c).shaderList) {
-          names.push_back(shader ? shader->name() : std::string());
-        }
+        for (const auto& shader : list.shaderList) names.push_back(shader ? shader->name() : std::string());
         return names;
       },
-      [](engine::Component& c, const nlohmann::json& names) {
-        auto& list = static_cast<ShaderListObject&>(c).shaderList;
-        list.clear();
-        for (const auto& name : names) list.push_back(std::make_shared<engine::Shader>(name.get<std::string>()));
+      [](ShaderListObject& list, const nlohmann::json& names, engine::TemplateReferenceReader&) {
+        list.shaderList.clear();
+        for (const auto& name : engine::FieldCodec<std::vector<std::string>>::FromJson(names)) {
+          list.shaderList.push_back(std::make_shared<engine::Shader>(name));
+        }
       },
-      nullptr, nullptr};
+      [](ShaderListObject& to, const ShaderListObject& from, const engine::ObjectRemap&) { to.shaderList = from.shaderList; });
 }
 
 const bool kRegistered = [] {

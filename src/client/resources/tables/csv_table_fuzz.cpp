@@ -11,27 +11,23 @@
 
 #include <unistd.h>
 
-#include "client/core/common_variable.h"
 #include "client/core/config/base_config.h"
-#include "client/core/config/build_settings.h"
-#include "client/process_state.h"
 #include "client/resources/tables/csv_read_error.h"
 #include "client/resources/tables/csv_table_file.h"
 #include "client/resources/tables/table_numbers.h"
+#include "client/testing/fuzz_world.h"
 #include "engine/core/world.h"
 
 namespace {
 
-// The test settings (scrambler constants) and a world, made once.
+// The test settings (scrambler constants) and a world, made once; paths are read as they are.
 engine::World& Setup() {
-  static std::unique_ptr<engine::World> world = [] {
-    hx::ResetProcessState();
-    hx::BuildSettings::Load(std::filesystem::path(HX_SOURCE_DIR) / "src/client/testing/testdata/build_settings.json");
-    CommonVariable::ResetStatics();
-    BaseConfig::dynamicLoad = false;  // paths are read as they are
-    return std::make_unique<engine::World>();
+  static engine::World& world = []() -> engine::World& {
+    engine::World& made = hx::testing::FuzzWorld();
+    BaseConfig::dynamicLoad = false;
+    return made;
   }();
-  return *world;
+  return world;
 }
 
 void ParseCells(const std::vector<std::string>&, const std::vector<std::string>& cells) {

@@ -157,6 +157,31 @@ TEST_F(CsvTableTest, BadFilesRaiseReadErrorsAndKeepEarlierRows) {
   }
 }
 
+TEST_F(CsvTableTest, RowsAndFilesPastTheirBoundsAreReadErrors) {
+  // Ten megabytes of commas: once 823 MB of cell records, now a read error at the row's 16385th cell.
+  const std::string commas(10 << 20, ',');
+  WriteTexts("1,ok\r\n2," + commas + "\r\n");
+  try {
+    LocalTextTable::Instance().GetLocalString(1, "");
+    ADD_FAILURE() << "no read error";
+  } catch (const CsvReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 16384 cells"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(LocalTextTable::Instance().GetLocalString(1, "d"), "ok");
+  CSVReader reader;
+  EXPECT_THROW(reader.ReadFromByteArray(std::vector<uint8_t>(commas.begin(), commas.end()), "commas"), CsvReadError);
+  // A row as wide as the bound is read (and, wider than its titles, ignored).
+  LocalTextTable::ResetStatics();
+  WriteTexts("1,ok\r\n2," + std::string(CsvText::kMaxRowCells - 2, ',') + "\r\n3,fine\r\n");
+  EXPECT_EQ(LocalTextTable::Instance().GetLocalString(3, ""), "fine");
+
+  // A table file past its size limit is not read at all.
+  LocalTextTable::ResetStatics();
+  WriteTexts("1,ok\r\n");
+  fs::resize_file(TextFile(), CsvText::kMaxTableBytes + 1);
+  EXPECT_THROW(LocalTextTable::Instance().GetLocalString(1, ""), CsvReadError);
+}
+
 TEST_F(CsvTableTest, MissingFileRaisesOnceThenGivesDefaults) {
   EXPECT_THROW(OstavEngineHelperFunc::GetLocalString(3, "默认"), CsvReadError);
   EXPECT_EQ(OstavEngineHelperFunc::GetLocalString(3, "默认"), "默认");

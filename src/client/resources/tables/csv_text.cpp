@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -228,6 +229,9 @@ void CsvText::SplitCellsInPlace(std::span<char> row, std::vector<std::string_vie
   char* cellStart = row.data();
   bool cellSpecial = false;
   auto emit = [&](char* cellEnd) {
+    if (cells.size() == kMaxRowCells) {
+      throw CsvParseError("a row has more than " + std::to_string(kMaxRowCells) + " cells");
+    }
     cells.push_back(cellSpecial ? UnmaskInPlace(cellStart, cellEnd)
                                 : std::string_view(cellStart, static_cast<size_t>(cellEnd - cellStart)));
   };

@@ -16,6 +16,12 @@
 
 class CsvText {
  public:
+  // The most cells a row may have: a table's rows are as wide as its titles, far narrower than this, and
+  // without a bound a file of nothing but commas would cost a cell record for each of its bytes.
+  static constexpr size_t kMaxRowCells = 16384;
+  // The most a table file may hold; the largest tables (the texts of one language) take a few megabytes.
+  static constexpr uint64_t kMaxTableBytes = uint64_t{64} << 20;
+
   // Bytes after the first three (dropped whatever they hold), as UTF-8 (invalid sequences as U+FFFD).
   static std::string DecodeDroppingThree(std::span<const uint8_t> bytes);
   // UTF-8 text with a leading UTF-8 byte-order mark removed when there is one.
@@ -39,7 +45,7 @@ class CsvText {
     return (!row.empty() && row[0] == '#') || (row.size() >= 2 && row[0] == '"' && row[1] == '#');
   }
   // Cells of one masked row, unmasked and unquoted, into `cells` (reused between rows). A cell that
-  // is a lone double quote throws CsvParseError.
+  // is a lone double quote, and a row of more than kMaxRowCells cells, throw CsvParseError.
   static void SplitCells(std::string_view row, std::vector<std::string>& cells);
   static std::vector<std::string> SplitCells(std::string_view row) {
     std::vector<std::string> cells;

@@ -6,6 +6,7 @@
 #include "client/core/files/safe_path.h"
 #include "client/core/paths/common_variable_paths.h"
 #include "client/resources/fetch/fetch_helper_func.h"
+#include "client/resources/tables/csv_text.h"
 
 
 std::string TableFileSource::TablePath(const std::string& lowerName) {
@@ -23,9 +24,9 @@ ByteBuffer TableFileSource::Fetch(const std::string& path, bool bEncrypt) {
   if (!BaseConfig::dynamicLoad) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    return CommonVariableFiles::GetNormalBuffer(path, bEncrypt, false);
+    return CommonVariableFiles::GetNormalBufferAtMost(path, bEncrypt, false, CsvText::kMaxTableBytes);
   }
   // The file fetch of every other resource: the lower-cased path in the data folder, then in the package
   // (through the path-blur map).
-  return TemplatePlugins::Utility::FetchHelperFunc::GetFile(path, bEncrypt, false);
+  return TemplatePlugins::Utility::FetchHelperFunc::GetFile(path, bEncrypt, false, CsvText::kMaxTableBytes);
 }

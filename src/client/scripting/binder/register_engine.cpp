@@ -1,18 +1,30 @@
 // The engine's types as the scripts see them (module "OstavEngine"). The static libraries read the
 // current world's services at call time, so a script never holds a service of a world that is gone.
 
+#include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "client/scripting/binder/lua_binder.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
+#include "engine/app/handheld.h"
 #include "engine/app/system_info.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/shader.h"
+#include "engine/assets/texture.h"
 #include "engine/bundles/asset_bundle.h"
 #include "engine/core/async_operation.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/web/web_request.h"
 #include "engine/prefs/preference_store.h"
 #include "luabind/registrar.h"
 
@@ -46,6 +58,32 @@ void AppSetRunInBackground(bool run) { App().set_runInBackground(run); }
 bool AppIsFocused() { return App().isFocused(); }
 void AppQuit() { World::Current().Quit(); }
 void AppOpenURL(const std::string& url) { App().OpenURL(url); }
+engine::NetworkReachability AppReachability() { return App().internetReachability(); }
+// The low-memory warning's listeners are the application's; a listener made by a script stops with its state.
+double AppAddLowMemoryCallback(std::function<void()> callback) {
+  return static_cast<double>(App().AddLowMemoryListener(std::move(callback)));
+}
+void AppRemoveLowMemoryCallback(double id) { App().RemoveLowMemoryListener(static_cast<uint64_t>(id)); }
+// This platform has no advertising identifier: the request is refused and the call-back never runs.
+bool AppRequestAdvertisingIdentifier(std::function<void(std::string, bool, std::string)>) { return false; }
+
+// --- Physics
+bool PhysicsRaycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, int32_t layerMask) {
+  const float length = std::sqrt(engine::Vector3::Dot(direction, direction));
+  if (!(length > 0)) return false;
+  return engine::Physics::Raycast({origin, direction * (1 / length)}, maxDistance, layerMask).has_value();
+}
+
+// --- Image conversion
+std::vector<uint8_t> ImageEncodeToPNG(const std::shared_ptr<engine::Texture2D>& texture) {
+  if (!texture) throw std::invalid_argument("no texture to encode");
+  return texture->EncodeToPNG();
+}
+bool ImageLoadImage(const std::shared_ptr<engine::Texture2D>& texture, const std::vector<uint8_t>& bytes) {
+  if (!texture) throw std::invalid_argument("no texture to load into");
+  return texture->LoadImage(bytes);
+}
+std::shared_ptr<engine::Object> ResourcesLoad(const std::string& path) { return engine::Resources::Load(path); }
 
 // --- Time
 float TimeDelta() { return Clock().deltaTime; }
@@ -116,13 +154,8 @@ void WenkInvokeRepeating(engine::WenkBehaviour* self, const std::string& name, f
 
 }  // namespace
 
+// The engine's object root is the binding layer's own (registered when the state starts).
 void RegisterEngine(luabind::Registrar& r) {
-  // The root of every engine object; the component base and everything pushed as a plain object need it.
-  r.BeginClass<engine::Object>("Object")
-      .Function<&engine::Object::GetInstanceID>("GetInstanceID")
-      .Variable<&engine::Object::name, &engine::Object::set_name>("name")
-      .EndClass();
-
   r.BeginClass<engine::Component, engine::Object>("Component")
       .ReadOnly<&engine::Component::gameObject>("gameObject")
       .ReadOnly<&engine::Component::transform>("transform")
@@ -153,9 +186,15 @@ void RegisterEngine(luabind::Registrar& r) {
       .Variable<&AppLoadingPriority, &AppSetLoadingPriority>("backgroundLoadingPriority")
       .Variable<&AppRunInBackground, &AppSetRunInBackground>("runInBackground")
       .ReadOnly<&AppIsFocused>("isFocused")
+      .ReadOnly<&AppReachability>("internetReachability")
       .Function<&AppQuit>("Quit")
       .Function<&AppOpenURL>("OpenURL")
+      .Function<&AppAddLowMemoryCallback>("AddLowMemoryCallback")
+      .Function<&AppRemoveLowMemoryCallback>("RemoveLowMemoryCallback")
+      .Function<&AppRequestAdvertisingIdentifier>("RequestAdvertisingIdentifierAsync")
       .EndClass();
+
+  r.BeginStaticClass("Physics").Function<&PhysicsRaycast>("Raycast").EndClass();
 
   r.BeginStaticClass("Time")
       .ReadOnly<&TimeDelta>("deltaTime")
@@ -183,6 +222,8 @@ void RegisterEngine(luabind::Registrar& r) {
       .Variable<&ScreenFullScreen, &ScreenSetFullScreen>("fullScreen")
       .EndClass();
 
+  r.BeginStaticClass("Resources").Function<&ResourcesLoad>("Load").EndClass();
+
   r.BeginClass<engine::SystemInfo>("SystemInfo")
       .ReadOnly<&SysDeviceId>("deviceUniqueIdentifier")
       .ReadOnly<&SysDeviceModel>("deviceModel")
@@ -206,6 +247,13 @@ void RegisterEngine(luabind::Registrar& r) {
       .Function<&PrefsDeleteAll>("DeleteAll")
       .Function<&PrefsSave>("Save")
       .EndClass();
+
+  r.BeginClass<engine::RuntimeAnimatorController, engine::Object>("AnimatorController").EndClass();
+  r.BeginStaticClass("ImageConversion")
+      .Function<&ImageEncodeToPNG>("EncodeToPNG")
+      .Function<&ImageLoadImage>("LoadImage")
+      .EndClass();
+  r.BeginClass<engine::Handheld>("Handheld").Function<&engine::Handheld::Vibrate>("Vibrate").EndClass();
 }
 
 namespace {
@@ -234,14 +282,16 @@ void RegisterTransform(luabind::Registrar& r) {
       .ReadOnly<&Transform::root>("root")
       .Function<&Transform::TransformPoint>("TransformPoint")
       .Function<&Transform::InverseTransformPoint>("InverseTransformPoint")
-      .Function<&SetParentKeepWorld>("SetParent")
-      .Function<&Transform::SetParent>("SetParent")
+      .Function<&SetParentKeepWorld, luabind::NilAt<2>>("SetParent")
+      .Function<&Transform::SetParent, luabind::NilAt<1>>("SetParent")
       .Function<&Transform::GetChild>("GetChild")
       .Function<&TransformFind>("Find")
       .Function<&Transform::GetSiblingIndex>("GetSiblingIndex")
       .Function<&Transform::SetSiblingIndex>("SetSiblingIndex")
       .Function<&Transform::SetAsLastSibling>("SetAsLastSibling")
       .Function<&Transform::SetAsFirstSibling>("SetAsFirstSibling")
+      .Function<&Transform::Translate>("Translate")
+      .Function<&Transform::Rotate>("Rotate")
       .EndClass();
 }
 
@@ -292,11 +342,23 @@ void RegisterAssetBundle(luabind::Registrar& r) {
       .EndClass();
 }
 
+namespace {
+// The call-back gets the operation; a failure in it is logged by whoever completes the operation.
+void OperationOnCompleted(const std::shared_ptr<engine::AsyncOperation>& self,
+                          std::function<void(std::shared_ptr<engine::AsyncOperation>)> callback) {
+  std::weak_ptr<engine::AsyncOperation> weak = self;
+  self->OnCompleted([weak, callback = std::move(callback)] {
+    if (auto op = weak.lock()) callback(op);
+  });
+}
+}  // namespace
+
 void RegisterAsyncOperation(luabind::Registrar& r) {
   using engine::AsyncOperation;
   r.BeginClass<AsyncOperation>("AsyncOperation")
       .ReadOnly<&AsyncOperation::isDone>("isDone")
       .ReadOnly<&AsyncOperation::progress>("progress")
+      .Function<&OperationOnCompleted>("OnCompleted")
       .EndClass();
 }
 
@@ -331,6 +393,58 @@ void RegisterSleepTimeout(luabind::Registrar& r) {
       .Constant("NeverSleep", engine::SleepTimeout::NeverSleep)
       .Constant("SystemSetting", engine::SleepTimeout::SystemSetting)
       .EndClass();
+}
+
+namespace {
+std::shared_ptr<engine::WebRequest> WebGet(const std::string& url) {
+  auto request = engine::WebRequest::Get(url);
+  request->SendWebRequest();
+  return request;
+}
+std::string WebText(const engine::WebRequest* w) { return w->text(); }
+std::vector<uint8_t> WebBytes(const engine::WebRequest* w) { return w->data(); }
+int32_t WebResponseCode(const engine::WebRequest* w) { return static_cast<int32_t>(w->responseCode()); }
+}  // namespace
+
+void RegisterWebRequest(luabind::Registrar& r) {
+  using engine::WebRequest;
+  r.BeginClass<WebRequest, engine::AsyncOperation>("WebRequest")
+      .Factory<&WebGet>()
+      .ReadOnly<&WebRequest::url>("url")
+      .ReadOnly<&WebRequest::error>("error")
+      .ReadOnly<&WebText>("text")
+      .ReadOnly<&WebBytes>("bytes")
+      .ReadOnly<&WebResponseCode>("responseCode")
+      .Function<&WebRequest::Abort>("Abort")
+      .EndClass();
+}
+
+void RegisterShader(luabind::Registrar& r) { r.BeginClass<engine::Shader, engine::Object>("Shader").EndClass(); }
+
+void RegisterKeyCode(luabind::Registrar& r) {
+  using K = engine::KeyCode;
+  r.BeginEnum<K>("KeyCode").EnumValue("None", K::None).EnumValue("Return", K::Return).EnumValue("Escape", K::Escape)
+      .EnumValue("Space", K::Space);
+  static constexpr const char* kDigits[] = {"Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
+                                            "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
+  for (int i = 0; i < 10; ++i) r.EnumValue(kDigits[i], static_cast<K>(static_cast<int>(K::Alpha0) + i));
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    r.EnumValue(std::string(1, c), static_cast<K>(static_cast<int>(K::A) + (c - 'A')));
+  }
+  r.EnumValue("Mouse0", K::Mouse0).EnumValue("Mouse1", K::Mouse1).EnumValue("Mouse2", K::Mouse2).EndEnum();
+}
+
+void RegisterSpace(luabind::Registrar& r) {
+  r.BeginEnum<engine::Space>("Space").EnumValue("World", engine::Space::World).EnumValue("Self", engine::Space::Self).EndEnum();
+}
+
+void RegisterNetworkReachability(luabind::Registrar& r) {
+  using N = engine::NetworkReachability;
+  r.BeginEnum<N>("NetworkReachability")
+      .EnumValue("NotReachable", N::NotReachable)
+      .EnumValue("ReachableViaCarrierDataNetwork", N::ReachableViaCarrierDataNetwork)
+      .EnumValue("ReachableViaLocalAreaNetwork", N::ReachableViaLocalAreaNetwork)
+      .EndEnum();
 }
 
 }  // namespace binder

@@ -44,17 +44,17 @@ void RegisterGame(luabind::Registrar& r) {
       .Function<&HxGame::IsGameServerConnect>("IsGameServerConnect")
       .Function<&HxGame::IsLoginServerConnect>("IsLoginServerConnect")
       .Function<&HxGame::IsChatServerConnect>("IsChatServerConnect")
-      .Variable<&HxGame::_loginConnection>("_loginConnection")
-      .Variable<&HxGame::_gameConnection>("_gameConnection")
-      .Variable<&HxGame::_chatConnection>("_chatConnection")
+      .NullableVariable<&HxGame::_loginConnection>("_loginConnection")
+      .NullableVariable<&HxGame::_gameConnection>("_gameConnection")
+      .NullableVariable<&HxGame::_chatConnection>("_chatConnection")
       .Variable<&HxGame::_hintGameServerCodes>("_hintGameServerCodes")
       .Variable<&HxGame::_errorGameServerCodes>("_errorGameServerCodes")
       .Variable<&HxGame::_errorLoginServerCodes>("_errorLoginServerCodes")
       .Variable<&HxGame::_errorChatServerCodes>("_errorChatServerCodes")
       .Variable<&HxGame::machine_Id_Raw>("machine_Id_Raw")
       .Variable<&HxGame::machine_id_md5_raw>("machine_id_md5_raw")
-      .Variable<&HxGame::machine_Id>("machine_Id")
-      .Variable<&HxGame::mainWenkBehaviour, &HxGame::set_mainWenkBehaviour>("mainWenkBehaviour")
+      .NullableVariable<&HxGame::machine_Id>("machine_Id")
+      .NullableVariable<&HxGame::mainWenkBehaviour, &HxGame::set_mainWenkBehaviour>("mainWenkBehaviour")
       .EndClass();
 }
 

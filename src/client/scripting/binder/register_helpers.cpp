@@ -46,11 +46,11 @@ ByteBuffer GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {
 std::shared_ptr<engine::Routine> GetAssetBundleTask(const std::string& file,
                                                     std::shared_ptr<CoroutineAssetBundleRequest> param) {
   if (!param) throw std::invalid_argument("GetAssetBundle: no request record");
-  return std::make_shared<engine::Routine>(H::GetAssetBundle(file, std::move(param)));
+  return engine::Routine::Of(H::GetAssetBundle(file, std::move(param)));
 }
 std::shared_ptr<engine::Routine> GetFileTask(const std::string& file, std::shared_ptr<CoroutineParamBytes> param) {
   if (!param) throw std::invalid_argument("GetFile: no byte record");
-  return std::make_shared<engine::Routine>(H::GetFile(file, std::move(param)));
+  return engine::Routine::Of(H::GetFile(file, std::move(param)));
 }
 
 using TimeWindow = void (*)(const std::string&, const std::string&, hx::TickDateTime, bool, hx::TickDateTime&,
@@ -140,11 +140,11 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&GetAssetBundleTask>("GetAssetBundle")
       .Function<&GetFile>("GetFile")
       .Function<&GetFileTask>("GetFile")
-      .Function<&H::AddChild>("AddChild")
-      .Function<&H::AddChildNoChangeScale>("AddChildNoChangeScale")
-      .Function<static_cast<DestroyNow>(&H::Destroy)>("Destroy")
-      .Function<static_cast<DestroyLater>(&H::Destroy)>("Destroy")
-      .Function<&H::SetActive>("SetActive")
+      .Function<&H::AddChild, luabind::NilAt<1, 2>>("AddChild")
+      .Function<&H::AddChildNoChangeScale, luabind::NilAt<1, 2>>("AddChildNoChangeScale")
+      .Function<static_cast<DestroyNow>(&H::Destroy), luabind::NilAt<1>>("Destroy")
+      .Function<static_cast<DestroyLater>(&H::Destroy), luabind::NilAt<1>>("Destroy")
+      .Function<&H::SetActive, luabind::NilAt<1>>("SetActive")
       .Function<&H::InitTransform>("InitTransform")
       .Function<static_cast<RotateAxis>(&H::VectorRotateY)>("VectorRotateY")
       .Function<static_cast<RotateVector>(&H::VectorRotateY)>("VectorRotateY")
@@ -154,16 +154,16 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&H::RotateAngleAxis>("RotateAngleAxis")
       .Function<&H::EvaluatePointToLine>("EvaluatePointToLine")
       .Function<static_cast<DestroyAll>(&H::DestroyChildren)>("DestroyChildren")
-      .Function<static_cast<DestroyAllBut>(&H::DestroyChildren)>("DestroyChildren")
+      .Function<static_cast<DestroyAllBut>(&H::DestroyChildren), luabind::NilAt<2>>("DestroyChildren")
       .Function<&H::WorldToGlivPoint>("WorldToGlivPoint")
       .Function<&H::SynchLayer2Child>("SynchLayer2Child")
       .Function<&H::SynchLayer2ChildInActive>("SynchLayer2ChildInActive")
-      .Function<&H::IsInScreen>("IsInScreen")
+      .Function<&H::IsInScreen, luabind::NilAt<2>>("IsInScreen")
       .Function<&H::ScreenShot>("ScreenShot")
       .Function<&H::CaptureScreenTexture>("CaptureScreenTexture")
-      .Function<static_cast<ChangeSprite2>(&H::ChangeSprite)>("ChangeSprite")
-      .Function<static_cast<ChangeSprite3>(&H::ChangeSprite)>("ChangeSprite")
-      .Function<&H::ChangeBackSprite>("ChangeBackSprite")
+      .Function<static_cast<ChangeSprite2>(&H::ChangeSprite), luabind::NilAt<1>>("ChangeSprite")
+      .Function<static_cast<ChangeSprite3>(&H::ChangeSprite), luabind::NilAt<1>>("ChangeSprite")
+      .Function<&H::ChangeBackSprite, luabind::NilAt<1>>("ChangeBackSprite")
       .Function<&H::SetDefaltSprite>("SetDefaltSprite")
       .Function<&H::LineCrossRect>("LineCrossRect")
       .Function<&H::CheckCross>("CheckCross")
@@ -172,9 +172,9 @@ void RegisterHelperFunc(luabind::Registrar& r) {
       .Function<&H::Multiply>("Multiply")
       .Function<&H::GetFinalName>("GetFinalName")
       .Function<&H::CombineTextures>("CombineTextures")
-      .Function<&H::GetHierarchyDir>("GetHierarchyDir")
+      .Function<&H::GetHierarchyDir, luabind::NilAt<1>>("GetHierarchyDir")
       .Function<&H::StopCommonsCoroutine>("StopCommonsCoroutine")
-      .Function<&H::Sixteen2RGB>("Sixteen2RGB")
+      .Function<&H::Sixteen2RGB, luabind::NilAt<1>>("Sixteen2RGB")
       .Function<&H::RollCard>("RollCard")
       .Function<&H::LimitPaoRotation>("LimitPaoRotation")
       .Function<&H::isIphoneX>("isIphoneX")

@@ -96,7 +96,7 @@ void RegisterNet(luabind::Registrar& r) {
       .Function<&ReadFromStream>("readFromStream")
       .Function<&WriteToStream>("writeToStream")
       .Constructor<Net::LuaMessageRecv>()
-      .Variable<&Net::LuaMessageRecv::buffer>("buffer")
+      .NullableVariable<&Net::LuaMessageRecv::buffer>("buffer")
       .EndClass();
 
   r.BeginClass<GTCPConnection>("GTCPConnection")
@@ -113,7 +113,7 @@ void RegisterNet(luabind::Registrar& r) {
       .Function<&GTCPConnection::onReceiveMessage>("onReceiveMessage")
       .Function<&GTCPConnection::sendMessage>("sendMessage")
       .Constructor<GTCPConnection>()
-      .Variable<&GTCPConnection::messageFactory, &GTCPConnection::set_messageFactory>("messageFactory")
+      .NullableVariable<&GTCPConnection::messageFactory, &GTCPConnection::set_messageFactory>("messageFactory")
       .EndClass();
 
   r.BeginClass<GTCPNetwork>("GTCPNetwork")
@@ -127,7 +127,7 @@ void RegisterNet(luabind::Registrar& r) {
       .Function<&GTCPNetwork::unregMsgProcess>("unregMsgProcess")
       .Function<&GTCPNetwork::unregMsgcProcess>("unregMsgcProcess")
       .Function<&NetworkSend>("sendMessage")
-      .Function<&NetworkSetConnection>("setConnection")
+      .Function<&NetworkSetConnection, luabind::NilAt<2>>("setConnection")
       .Function<&NetworkGetConnection>("getConnection")
       .Function<&GTCPNetwork::ResetTotkenID>("ResetTotkenID")
       .Function<&GTCPNetwork::stop>("stop")

@@ -431,7 +431,7 @@ void RegisterWebViewUi(luabind::Registrar& r) {
       .Function<&W::StartMoveEnd>("StartMoveEnd")
       .Function<&W::LoadURL>("LoadURL")
       .Function<&W::SetActive>("SetActive")
-      .Variable<&W::WebBackground>("WebBackground")
+      .NullableVariable<&W::WebBackground>("WebBackground")
       .Variable<&W::URLString>("URLString")
       .Variable<&W::unEnableShareTime>("unEnableShareTime")
       .Variable<&W::delayShowTime>("delayShowTime")

@@ -11,14 +11,14 @@ namespace binder {
 void RegisterCoroutineParamBytes(luabind::Registrar& r) {
   r.BeginClass<CoroutineParamBytes>("CoroutineParamBytes")
       .Constructor<CoroutineParamBytes>()
-      .Variable<&CoroutineParamBytes::buffer>("buffer")
+      .NullableVariable<&CoroutineParamBytes::buffer>("buffer")
       .EndClass();
 }
 
 void RegisterLuaByteDataBuffer(luabind::Registrar& r) {
   r.BeginClass<LuaByteDataBuffer>("LuaByteDataBuffer")
       .Constructor<LuaByteDataBuffer>()
-      .Variable<&LuaByteDataBuffer::buffer>("buffer")
+      .NullableVariable<&LuaByteDataBuffer::buffer>("buffer")
       .EndClass();
 }
 
@@ -38,14 +38,14 @@ void RegisterSharedRecords(luabind::Registrar& r) {
   // The lists and maps cross as live handles on the native containers.
   r.BeginStaticClass("DataForLua")
       .Variable<&DataForLua::LimitShowID>("LimitShowID")
-      .Variable<&DataForLua::ViewVisibleValue>("ViewVisibleValue")
+      .NullableVariable<&DataForLua::ViewVisibleValue>("ViewVisibleValue")
       .Variable<&DataForLua::objectIDDelList>("objectIDDelList")
       .Variable<&DataForLua::hideGiftPackageVisible>("hideGiftPackageVisible")
       .Variable<&DataForLua::hideCannonVisible>("hideCannonVisible")
       .Variable<&DataForLua::GiftOpenTotalCount>("GiftOpenTotalCount")
       .Variable<&DataForLua::NewAccountFromHttp>("NewAccountFromHttp")
       .Variable<&DataForLua::loadingFiles>("loadingFiles")
-      .Variable<&DataForLua::currentWebView>("currentWebView")
+      .NullableVariable<&DataForLua::currentWebView>("currentWebView")
       .Variable<&DataForLua::checkNullObject>("checkNullObject")
       .Variable<&DataForLua::slowlyDownloadFileLength>("slowlyDownloadFileLength")
       .Variable<&DataForLua::slowlyDownloadFileCurrent>("slowlyDownloadFileCurrent")

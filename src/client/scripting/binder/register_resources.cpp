@@ -1,5 +1,5 @@
 // What the scripts reach of the resource loader, its task record and resource types, and the utility
-// library's resource loading. The loader's tasks cross as operations already running (StartedTask).
+// library's resource loading. The loader's tasks cross as routines that start when the script runs them.
 
 #include <functional>
 #include <memory>
@@ -10,8 +10,8 @@
 #include "client/resources/manager/local_res_type.h"
 #include "client/resources/manager/resource_manager.h"
 #include "client/scripting/binder/lua_binder.h"
-#include "client/scripting/binder/started_task.h"
 #include "client/scripting/utility/lua_utility_function.h"
+#include "engine/tasks/routine.h"
 #include "luabind/registrar.h"
 #include "widgets/text/font_face.h"
 
@@ -20,24 +20,24 @@ namespace binder {
 namespace {
 
 using RM = ResourceManager;
-using Operation = std::shared_ptr<engine::AsyncOperation>;
+using Routine = std::shared_ptr<engine::Routine>;
 using Param = std::shared_ptr<CoroutineParam>;
 
 std::shared_ptr<RM> Instance() { return RM::GetInstance().SharedAs<RM>(); }
 
-Operation LoadResourceShort(RM* rm, const std::string& name, Param param) {
-  return StartedTask::Start(rm->LoadResource(name, std::move(param)));
+Routine LoadResourceShort(RM* rm, const std::string& name, Param param) {
+  return engine::Routine::Of(rm->LoadResource(name, std::move(param)));
 }
-Operation LoadResourceFull(RM* rm, const std::string& name, Param param, bool bNoDelay, bool bInitialize,
-                           bool bInitializeGame, bool checkCount, const std::string& extension) {
-  return StartedTask::Start(rm->LoadResource(name, std::move(param), bNoDelay, bInitialize, bInitializeGame,
-                                            checkCount, extension));
+Routine LoadResourceFull(RM* rm, const std::string& name, Param param, bool bNoDelay, bool bInitialize,
+                         bool bInitializeGame, bool checkCount, const std::string& extension) {
+  return engine::Routine::Of(
+      rm->LoadResource(name, std::move(param), bNoDelay, bInitialize, bInitializeGame, checkCount, extension));
 }
-Operation LoadResourceBrige(RM* rm, const std::string& name, Param param, bool bNoDelay, bool bInitialize,
-                            bool bInitializeGame, bool loadDeps, std::function<void()> action, bool checkCount,
-                            const std::string& extension) {
-  return StartedTask::Start(rm->LoadResourceBrige(name, std::move(param), bNoDelay, bInitialize, bInitializeGame,
-                                                 loadDeps, std::move(action), checkCount, extension));
+Routine LoadResourceBrige(RM* rm, const std::string& name, Param param, bool bNoDelay, bool bInitialize,
+                          bool bInitializeGame, bool loadDeps, std::function<void()> action, bool checkCount,
+                          const std::string& extension) {
+  return engine::Routine::Of(rm->LoadResourceBrige(name, std::move(param), bNoDelay, bInitialize, bInitializeGame,
+                                                   loadDeps, std::move(action), checkCount, extension));
 }
 
 }  // namespace
@@ -54,10 +54,10 @@ void RegisterResourceManager(luabind::Registrar& r) {
       .Function<&RM::InitShader>("InitShader")
       .Function<&RM::LoadFirstShader>("LoadFirstShader")
       .Function<&LoadResourceBrige>("LoadResourceBrige")
-      .Function<&RM::RequestLabelChar>("RequestLabelChar")
+      .Function<&RM::RequestLabelChar, luabind::NilAt<1>>("RequestLabelChar")
       .Function<&RM::GetIOSPathBlurPath>("GetIOSPathBlurPath")
       .Function<&RM::IsSplitRes>("IsSplitRes")
-      .Variable<&RM::font_huakang>("font_huakang")
+      .NullableVariable<&RM::font_huakang>("font_huakang")
       .Variable<&RM::MorvelResourcesNotIncluded>("MorvelResourcesNotIncluded")
       .Variable<&RM::MAXLOAD>("MAXLOAD")
       .EndClass();
@@ -66,7 +66,7 @@ void RegisterResourceManager(luabind::Registrar& r) {
 void RegisterCoroutineParam(luabind::Registrar& r) {
   r.BeginClass<CoroutineParam>("CoroutineParam")
       .Constructor<CoroutineParam>()
-      .Variable<&CoroutineParam::param>("param")
+      .NullableVariable<&CoroutineParam::param>("param")
       .Variable<&CoroutineParam::handle>("handle")
       .Variable<&CoroutineParam::handleWithParam>("handleWithParam")
       .Variable<&CoroutineParam::actionID>("actionID")
@@ -94,7 +94,11 @@ void RegisterLocalResType(luabind::Registrar& r) {
 }
 
 void RegisterLuaUtilityFunction(luabind::Registrar& r) {
-  r.BeginStaticClass("LuaUtilityFunction").Function<&LuaUtilityFunction::LoadResource>("LoadResource").EndClass();
+  r.BeginStaticClass("LuaUtilityFunction")
+      .Function<&LuaUtilityFunction::LoadResource>("LoadResource")
+      .Function<&LuaUtilityFunction::SetObjectID, luabind::NilAt<1>>("SetObjectID")
+      .Function<&LuaUtilityFunction::SetLuaWenkBehaviour>("SetLuaWenkBehaviour")
+      .EndClass();
 }
 
 }  // namespace binder

@@ -21,8 +21,8 @@ void RegisterSerializedData(luabind::Registrar& r) {
 
 void RegisterCachedWenkBehaviour(luabind::Registrar& r) {
   r.BeginClass<CachedWenkBehaviour, engine::WenkBehaviour>("CachedWenkBehaviour")
-      .Variable<&CachedWenkBehaviour::CachedTransform>("CachedTransform")
-      .Variable<&CachedWenkBehaviour::CachedGameObject>("CachedGameObject")
+      .NullableVariable<&CachedWenkBehaviour::CachedTransform>("CachedTransform")
+      .NullableVariable<&CachedWenkBehaviour::CachedGameObject>("CachedGameObject")
       .EndClass();
 }
 

@@ -10,7 +10,6 @@
 #include "client/core/prefs/cust_player_prefs.h"
 #include "client/core/prefs/language_manager.h"
 #include "client/core/versions/commons.h"
-#include "client/resources/fetch/extension.h"
 #include "engine/io/stream.h"
 #include "engine/tasks/routine.h"
 #include "engine/core/scene_object.h"
@@ -92,7 +91,7 @@ void RegisterCommons(luabind::Registrar& r) {
       .Function<&Commons::CleanVersion>("CleanVersion")
       .Function<&StartCoroutine>("StartCoroutine")
       .Function<&StartCoroutineOnOperation>("StartCoroutine")
-      .Function<&StartCoroutineWith>("StartCoroutine")
+      .Function<&StartCoroutineWith, luabind::NilAt<2>>("StartCoroutine")
       .Function<&StartCoroutineNotStop>("StartCoroutine_NotStop")
       .Function<&StopCoroutine>("StopCoroutine")
       .Function<static_cast<void (*)()>(&Commons::StopCoroutine)>("StopCoroutine")
@@ -103,7 +102,7 @@ void RegisterCommons(luabind::Registrar& r) {
       .Variable<&Commons::localIpAddr>("localIpAddr")
       .Variable<&Commons::nVersion>("nVersion")
       .Variable<&Commons::Revision>("Revision")
-      .Variable<&Commons::MainBehaviour, &Commons::set_MainBehaviour>("MainBehaviour")
+      .NullableVariable<&Commons::MainBehaviour, &Commons::set_MainBehaviour>("MainBehaviour")
       .Variable<&Commons::version, &Commons::set_version>("version")
       .ReadOnly<&Commons::CoroutineBehaviour>("CoroutineBehaviour")
       .ReadOnly<&Commons::CoroutineBehaviour1>("CoroutineBehaviour1")
@@ -123,7 +122,7 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .Function<&CV::CSVExtension>("CSVExtension")
       .Function<&CV::FormatPath>("FormatPath")
       .Function<&CV::GetMD5HashFromFile>("GetMD5HashFromFile")
-      .Function<&GetMD5FromStream>("GetMD5FromFileStream")
+      .Function<&GetMD5FromStream, luabind::NilAt<1>>("GetMD5FromFileStream")
       .Function<&CV::GetMD5FromBytes>("GetMD5FromBytes")
       .Function<&DelFilesAll>("DelFiles")
       .Function<&CV::GetStackTrace>("GetStackTrace")
@@ -134,7 +133,7 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .Function<&SetDataPwdBuffer>("SetDataPwd")
       .Function<&CV::GetBuffer>("GetBuffer")
       .Function<&CV::GetStringByFile>("GetStringByFile")
-      .Function<&CV::GetStringByBuffer>("GetStringByBuffer")
+      .Function<&CV::GetStringByBuffer, luabind::NilAt<1>>("GetStringByBuffer")
       .Function<&ReadStringFrom>("ReadString")
       .Function<&CreateFileBuffer>("CreateFile")
       .Function<&CV::Create>("Create")
@@ -212,22 +211,10 @@ void RegisterCommonVariable(luabind::Registrar& r) {
       .EndClass();
 }
 
-void RegisterExtension(luabind::Registrar& r) {
-  r.BeginStaticClass("Extension")
-      .ReadOnly<&Extension::mp3>("mp3")
-      .ReadOnly<&Extension::ogg>("ogg")
-      .ReadOnly<&Extension::perfab>("perfab")
-      .ReadOnly<&Extension::sprite>("sprite")
-      .ReadOnly<&Extension::animation>("animation")
-      .ReadOnly<&Extension::sceneconfig>("sceneconfig")
-      .ReadOnly<&Extension::lua>("lua")
-      .EndClass();
-}
-
 void RegisterConfig(luabind::Registrar& r) {
   r.BeginStaticClass("Common")
-      .Function<&ClearChildrenOfObject>("ClearChildren")
-      .Function<&ClearChildrenOfTransform>("ClearChildren")
+      .Function<&ClearChildrenOfObject, luabind::NilAt<1>>("ClearChildren")
+      .Function<&ClearChildrenOfTransform, luabind::NilAt<1>>("ClearChildren")
       .Function<&Common::RequestTokeId>("RequestTokeId")
       .ReadOnly<&Common::GetTokeId>("GetTokeId")
       .ReadOnly<&Common::IsTokeIdInit>("IsTokeIdInit")

@@ -1,15 +1,15 @@
 // What the scripts reach of the sound manager, the sound requests and the engine's audio clip and source.
-// The requests cross as operations already running on the common task host (StartedTask).
+// The requests cross as routines: nothing loads or plays until the script runs one (Commons.StartCoroutine).
 
 #include <memory>
 #include <string>
 
 #include "client/scripting/binder/lua_binder.h"
-#include "client/scripting/binder/started_task.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "engine/assets/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/tasks/routine.h"
 #include "luabind/registrar.h"
 
 namespace binder {
@@ -19,30 +19,31 @@ namespace {
 using TemplatePlugins::AudioMgr::AudioManager;
 using TemplatePlugins::AudioMgr::AudioPlay;
 using Clip = std::shared_ptr<engine::AudioClip>;
-using Operation = std::shared_ptr<engine::AsyncOperation>;
+using Routine = std::shared_ptr<engine::Routine>;
 using Object = std::shared_ptr<engine::SceneObject>;
+using PlacedSound = void (*)(const Clip&, const std::shared_ptr<engine::Transform>&, float);
 
-Operation PlayAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudio(name)); }
-Operation PlayAudioWithCallback(AudioPlay* p, const std::string& name, AudioPlay::recordCallback cb) {
-  return StartedTask::Start(p->PlayAudio(name, std::move(cb)));
+Routine PlayAudio(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudio(name)); }
+Routine PlayAudioWithCallback(AudioPlay* p, const std::string& name, AudioPlay::recordCallback cb) {
+  return engine::Routine::Of(p->PlayAudio(name, std::move(cb)));
 }
-Operation PlayAudioAt(AudioPlay* p, const std::string& name, std::shared_ptr<engine::Transform> at) {
-  return StartedTask::Start(p->PlayAudio(name, std::move(at)));
+Routine PlayAudioAt(AudioPlay* p, const std::string& name, std::shared_ptr<engine::Transform> at) {
+  return engine::Routine::Of(p->PlayAudio(name, std::move(at)));
 }
-Operation PlayAudios(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudios(name)); }
-Operation PlayAudioLoop(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop(name)); }
-Operation PlayAudioLoop2(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop2(name)); }
-Operation PlayAudioLoop3(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->PlayAudioLoop3(name)); }
-Operation PlayFqzsAudioLoop2(AudioPlay* p, const std::string& name) {
-  return StartedTask::Start(p->PlayFqzsAudioLoop2(name));
+Routine PlayAudios(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudios(name)); }
+Routine PlayAudioLoop(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop(name)); }
+Routine PlayAudioLoop2(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop2(name)); }
+Routine PlayAudioLoop3(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->PlayAudioLoop3(name)); }
+Routine PlayFqzsAudioLoop2(AudioPlay* p, const std::string& name) {
+  return engine::Routine::Of(p->PlayFqzsAudioLoop2(name));
 }
-Operation LoadAudio(AudioPlay* p, const std::string& name) { return StartedTask::Start(p->LoadAudio(name)); }
-Operation RePlayAudioLoop1(AudioPlay* p) { return StartedTask::Start(p->RePlayAudioLoop1()); }
-Operation PlayAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
-  return StartedTask::Start(p->PlayAudioInGameObject(name, isLoop, std::move(go), pitch));
+Routine LoadAudio(AudioPlay* p, const std::string& name) { return engine::Routine::Of(p->LoadAudio(name)); }
+Routine RePlayAudioLoop1(AudioPlay* p) { return engine::Routine::Of(p->RePlayAudioLoop1()); }
+Routine PlayAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return engine::Routine::Of(p->PlayAudioInGameObject(name, isLoop, std::move(go), pitch));
 }
-Operation PlayQJVAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
-  return StartedTask::Start(p->PlayQJVAudioInGameObject(name, isLoop, std::move(go), pitch));
+Routine PlayQJVAudioInGameObject(AudioPlay* p, const std::string& name, bool isLoop, Object go, float pitch) {
+  return engine::Routine::Of(p->PlayQJVAudioInGameObject(name, isLoop, std::move(go), pitch));
 }
 
 }  // namespace
@@ -52,23 +53,22 @@ void RegisterAudioManager(luabind::Registrar& r) {
   r.BeginClass<M, engine::WenkBehaviour>("AudioManager")
       .Function<&M::Init>("Init")
       .Function<&M::Clear>("Clear")
-      .Function<static_cast<void (*)(const Clip&)>(&M::PlaySound)>("PlaySound")
-      .Function<static_cast<void (*)(const Clip&, const std::shared_ptr<engine::Transform>&, float)>(&M::PlaySound)>(
-          "PlaySound")
-      .Function<static_cast<void (*)(const Clip&, bool)>(&M::PlaySound)>("PlaySound")
-      .Function<&M::PlaySoundAlone>("PlaySoundAlone")
-      .Function<&M::StopAloneAndPlay>("StopAloneAndPlay")
+      .Function<static_cast<void (*)(const Clip&)>(&M::PlaySound), luabind::NilAt<1>>("PlaySound")
+      .Function<static_cast<PlacedSound>(&M::PlaySound), luabind::NilAt<1, 2>>("PlaySound")
+      .Function<static_cast<void (*)(const Clip&, bool)>(&M::PlaySound), luabind::NilAt<1>>("PlaySound")
+      .Function<&M::PlaySoundAlone, luabind::NilAt<1>>("PlaySoundAlone")
+      .Function<&M::StopAloneAndPlay, luabind::NilAt<1>>("StopAloneAndPlay")
       .Function<&M::StopSoundLoop>("StopSoundLoop")
       .Function<&M::StopPlayAudios>("StopPlayAudios")
       .Function<&M::StopCurrentSoundLoop>("StopCurrentSoundLoop")
       .Function<&M::StopCurrentSoundLoop2>("StopCurrentSoundLoop2")
       .Function<&M::StopFqzsAudioLoop>("StopFqzsAudioLoop")
       .Function<&M::StopCurrentSoundLoop3>("StopCurrentSoundLoop3")
-      .Function<&M::PlayLoopSound>("PlayLoopSound")
-      .Function<&M::PlayLoopSound2>("PlayLoopSound2")
-      .Function<&M::PlayLoopSound3>("PlayLoopSound3")
-      .Function<&M::PlayFqzsLoopSound2>("PlayFqzsLoopSound2")
-      .Function<&M::IsPlayingAudioLoop>("IsPlayingAudioLoop")
+      .Function<&M::PlayLoopSound, luabind::NilAt<1>>("PlayLoopSound")
+      .Function<&M::PlayLoopSound2, luabind::NilAt<1>>("PlayLoopSound2")
+      .Function<&M::PlayLoopSound3, luabind::NilAt<1>>("PlayLoopSound3")
+      .Function<&M::PlayFqzsLoopSound2, luabind::NilAt<1>>("PlayFqzsLoopSound2")
+      .Function<&M::IsPlayingAudioLoop, luabind::NilAt<1>>("IsPlayingAudioLoop")
       .ReadOnly<&M::shareAudioManager>("shareAudioManager")
       .ReadOnly<&M::goLoop>("goLoop")
       .ReadOnly<&M::goLoop2>("goLoop2")
@@ -93,16 +93,16 @@ void RegisterAudioPlay(luabind::Registrar& r) {
       .Function<&PlayAudioLoop3>("PlayAudioLoop3")
       .Function<&PlayFqzsAudioLoop2>("PlayFqzsAudioLoop2")
       .Function<&LoadAudio>("LoadAudio")
-      .Function<&AudioPlay::PlayLoopAudio>("PlayLoopAudio")
+      .Function<&AudioPlay::PlayLoopAudio, luabind::NilAt<1>>("PlayLoopAudio")
       .Function<&AudioPlay::StopPlayLoopAudio>("StopPlayLoopAudio")
       .Function<&RePlayAudioLoop1>("RePlayAudioLoop1")
       .Function<&AudioPlay::StopCurrentAudioLoop>("StopCurrentAudioLoop")
       .Function<&AudioPlay::StopCurrentAudioLoop2>("StopCurrentAudioLoop2")
       .Function<&AudioPlay::StopCurrentAudioLoop3>("StopCurrentAudioLoop3")
-      .Function<&PlayAudioInGameObject>("PlayAudioInGameObject")
+      .Function<&PlayAudioInGameObject, luabind::NilAt<4>>("PlayAudioInGameObject")
       .Function<&AudioPlay::CloseLoopSoundEffect>("CloseLoopSoundEffect")
-      .Function<&PlayQJVAudioInGameObject>("PlayQJVAudioInGameObject")
-      .Function<&AudioPlay::StopAudioInGameObject>("StopAudioInGameObject");
+      .Function<&PlayQJVAudioInGameObject, luabind::NilAt<4>>("PlayQJVAudioInGameObject")
+      .Function<&AudioPlay::StopAudioInGameObject, luabind::NilAt<1>>("StopAudioInGameObject");
   RegisterAudioPlayFactories(r);
   r.Variable<&AudioPlay::pauseVoice>("pauseVoice")
       .ReadOnly<&AudioPlay::extension>("extension")
@@ -129,7 +129,7 @@ void RegisterAudioClip(luabind::Registrar& r) {
 void RegisterAudioSource(luabind::Registrar& r) {
   using S = engine::AudioSource;
   r.BeginClass<S, engine::Behaviour>("AudioSource")
-      .Variable<&S::clip, &S::set_clip>("clip")
+      .NullableVariable<&S::clip, &S::set_clip>("clip")
       .Variable<&S::volume, &S::set_volume>("volume")
       .Variable<&S::pitch, &S::set_pitch>("pitch")
       .Variable<&S::loop, &S::set_loop>("loop")

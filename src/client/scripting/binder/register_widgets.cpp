@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include <lua.hpp>
 
+#include "client/scripting/binder/toolkit_crossing.h"
 #include "luabind/registrar.h"
 #include "widgets/controls/button.h"
 #include "widgets/controls/play_tween.h"
@@ -30,6 +31,7 @@
 #include "widgets/core/widget.h"
 #include "widgets/input/event_camera.h"
 #include "widgets/input/event_listener.h"
+#include "widgets/layout/anchor.h"
 #include "widgets/layout/grid.h"
 #include "widgets/layout/table.h"
 #include "widgets/scroll/center_on_child.h"
@@ -56,6 +58,21 @@ namespace {
 
 using namespace widgets;
 using GameObjectPtr = std::shared_ptr<engine::SceneObject>;
+
+// Call-back fields where nil means "not set", so the toolkit falls back to its own behaviour.
+template <auto P>
+void SetHook(std::remove_cvref_t<decltype(*P)> fn) {
+  *P = luabind::NilAsEmpty(std::move(fn));
+}
+template <auto M>
+void SetMemberHook(typename luabind::FieldTraits<decltype(M)>::Class* self,
+                   typename luabind::FieldTraits<decltype(M)>::Value fn) {
+  self->*M = luabind::NilAsEmpty(std::move(fn));
+}
+#define HX_HOOK(member) .Variable<&member, &SetHook<&member>>
+#define HX_MEMBER_HOOK(member) .Variable<&member, &SetMemberHook<&member>>
+EventCamera::ControlScheme CameraScheme() { return EventCamera::currentScheme(); }
+void LabelSetModifier(Label* label, Label::Modifier modifier) { label->set_customModifier(luabind::NilAsEmpty(std::move(modifier))); }
 
 // Wrappers where the toolkit's members are overloaded, templated or take defaults.
 void TweenerPlay(Tweener* t, bool forward) { t->Play(forward); }
@@ -130,7 +147,7 @@ int32_t ClipFrameCount(const sprites2d::SpriteAnimationClip* c) { return static_
 
 }  // namespace
 
-void RegisterWidgets(luabind::Registrar& r) {
+void RegisterToolkitClasses(luabind::Registrar& r) {
   r.BeginClass<Root, engine::WenkBehaviour>("GlivRoot")
       .Variable<&Root::manualWidth>("manualWidth")
       .Variable<&Root::manualHeight>("manualHeight")
@@ -146,11 +163,41 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&EventCamera::mouseClickThreshold>("mouseClickThreshold")
       .Variable<&EventCamera::touchDragThreshold>("touchDragThreshold")
       .Variable<&EventCamera::touchClickThreshold>("touchClickThreshold")
-      .Variable<&CurrentCamera, &EventCamera::set_currentCamera>("currentCamera")
+      .NullableVariable<&CurrentCamera, &EventCamera::set_currentCamera>("currentCamera")
       .ReadOnly<&CurrentTouchPos>("currentTouchPosition")
       .ReadOnly<&CurrentTouchId>("currentTouchID")
       .ReadOnly<&EventCamera::hoveredObject>("hoveredObject")
       .ReadOnly<&EventCamera::selectedObject>("selectedObject")
+      .ReadOnly<&CameraScheme>("currentScheme")
+      HX_HOOK(EventCamera::GetKeyDown)("GetKeyDown")
+      HX_HOOK(EventCamera::GetKeyUp)("GetKeyUp")
+      HX_HOOK(EventCamera::GetKey)("GetKey")
+      HX_HOOK(EventCamera::GetAxis)("GetAxis")
+      HX_HOOK(EventCamera::GetAnyKeyDown)("GetAnyKeyDown")
+      HX_HOOK(EventCamera::GetMouse)("GetMouse")
+      HX_HOOK(EventCamera::GetTouch)("GetTouch")
+      HX_HOOK(EventCamera::RemoveTouch)("RemoveTouch")
+      HX_HOOK(EventCamera::GetInputTouchCount)("GetInputTouchCount")
+      HX_HOOK(EventCamera::GetInputTouch)("GetInputTouch")
+      HX_HOOK(EventCamera::onScreenResize)("onScreenResize")
+      HX_HOOK(EventCamera::onCustomInput)("onCustomInput")
+      HX_HOOK(EventCamera::onSchemeChange)("onSchemeChange")
+      HX_HOOK(EventCamera::onClick)("onClick")
+      HX_HOOK(EventCamera::onDoubleClick)("onDoubleClick")
+      HX_HOOK(EventCamera::onHover)("onHover")
+      HX_HOOK(EventCamera::onPress)("onPress")
+      HX_HOOK(EventCamera::onSelect)("onSelect")
+      HX_HOOK(EventCamera::onScroll)("onScroll")
+      HX_HOOK(EventCamera::onDrag)("onDrag")
+      HX_HOOK(EventCamera::onDragStart)("onDragStart")
+      HX_HOOK(EventCamera::onDragOver)("onDragOver")
+      HX_HOOK(EventCamera::onDragOut)("onDragOut")
+      HX_HOOK(EventCamera::onDragEnd)("onDragEnd")
+      HX_HOOK(EventCamera::onDrop)("onDrop")
+      HX_HOOK(EventCamera::onKey)("onKey")
+      HX_HOOK(EventCamera::onTooltip)("onTooltip")
+      HX_HOOK(EventCamera::onSubmit)("onSubmit")
+      HX_HOOK(EventCamera::onMouseMove)("onMouseMove")
       .EndClass();
   r.BeginClass<Panel, LayoutRect>("GlivPanel")
       .Variable<&Panel::depth, &Panel::set_depth>("depth")
@@ -160,6 +207,10 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&Panel::clipSoftness>("clipSoftness")
       .ReadOnly<&Panel::hasClipping>("hasClipping")
       .ReadOnly<&PanelDrawCallCount>("drawCallCount")
+      HX_MEMBER_HOOK(Panel::onGeometryUpdated)("onGeometryUpdated")
+      HX_MEMBER_HOOK(Panel::onClipMove)("onClipMove")
+      HX_MEMBER_HOOK(Panel::onCreateMaterial)("onCreateMaterial")
+      HX_MEMBER_HOOK(Panel::onCreateDrawCall)("onCreateDrawCall")
       .Function<&PanelViewSize>("GetViewSize")
       .EndClass();
   r.BeginClass<Label, Widget>("GlivLabel")
@@ -177,8 +228,18 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&Label::alignment, &Label::set_alignment>("alignment")
       .Variable<&Label::supportEncoding, &Label::set_supportEncoding>("supportEncoding")
       .Variable<&Label::maxLineCount, &Label::set_maxLineCount>("maxLineCount")
+      .Variable<&Label::customModifier, &LabelSetModifier>("customModifier")
       .ReadOnly<&Label::processedText>("processedText")
       .ReadOnly<&LabelPrinted>("printedSize")
+      .EndClass();
+  r.BeginClass<Anchor, engine::WenkBehaviour>("GlivAnchor")
+      .Variable<&Anchor::uiCamera>("uiCamera")
+      .Variable<&Anchor::container>("container")
+      .Variable<&Anchor::side>("side")
+      .Variable<&Anchor::runOnlyOnce>("runOnlyOnce")
+      .Variable<&Anchor::relativeOffset>("relativeOffset")
+      .Variable<&Anchor::pixelOffset>("pixelOffset")
+      .Function<&Anchor::UpdatePosition>("UpdatePosition")
       .EndClass();
   r.BeginClass<Atlas, engine::Object>("GlivAtlas")
       .Variable<&Atlas::pixelSize>("pixelSize")
@@ -190,10 +251,10 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&FontAdvance>("CalculateWidth")
       .EndClass();
   r.BeginClass<TextureWidget, BasicSprite>("GlivTexture")
-      .Variable<&TextureGet, &TextureSet>("mainTexture")
+      .NullableVariable<&TextureGet, &TextureSet>("mainTexture")
       .EndClass();
   r.BeginClass<Sprite, BasicSprite>("GlivSprite")
-      .Variable<&Sprite::atlas, &Sprite::set_atlas>("atlas")
+      .NullableVariable<&Sprite::atlas, &Sprite::set_atlas>("atlas")
       .Variable<&Sprite::spriteName, &Sprite::set_spriteName>("spriteName")
       .ReadOnly<&SpriteValid>("isValid")
       .EndClass();
@@ -224,7 +285,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .EndClass();
   r.BeginClass<InputField, engine::WenkBehaviour>("GlivInput")
       .Variable<&InputField::value, &InputField::set_value>("value")
-      .Variable<&InputField::label>("label")
+      .NullableVariable<&InputField::label>("label")
       .Variable<&InputField::defaultText>("defaultText")
       .Variable<&InputField::characterLimit>("characterLimit")
       .ReadOnly<&InputField::isSelected>("isSelected")
@@ -236,8 +297,8 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&ScrollView::disableDragIfFits>("disableDragIfFits")
       .Variable<&ScrollView::momentumAmount>("momentumAmount")
       .Variable<&ScrollView::scrollWheelFactor>("scrollWheelFactor")
-      .Variable<&ScrollView::horizontalScrollBar>("horizontalScrollBar")
-      .Variable<&ScrollView::verticalScrollBar>("verticalScrollBar")
+      .NullableVariable<&ScrollView::horizontalScrollBar>("horizontalScrollBar")
+      .NullableVariable<&ScrollView::verticalScrollBar>("verticalScrollBar")
       .Variable<&ScrollView::onDragStarted>("onDragStarted")
       .Variable<&ScrollView::onDragFinished>("onDragFinished")
       .Variable<&ScrollView::onStoppedMoving>("onStoppedMoving")
@@ -284,20 +345,20 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&ButtonAddOnClick>("AddOnClick")
       .EndClass();
   r.BeginClass<TextList, engine::WenkBehaviour>("GlivTextList")
-      .Variable<&TextList::textLabel>("textLabel")
+      .NullableVariable<&TextList::textLabel>("textLabel")
       .Variable<&TextList::paragraphHistory>("paragraphHistory")
       .Function<&TextList::Add>("Add")
       .Function<&TextList::Clear>("Clear")
       .EndClass();
   r.BeginClass<PlayTween, engine::WenkBehaviour>("GlivPlayTween")
-      .Variable<&PlayTween::tweenTarget>("tweenTarget")
+      .NullableVariable<&PlayTween::tweenTarget>("tweenTarget")
       .Variable<&PlayTween::tweenGroup>("tweenGroup")
       .Variable<&PlayTween::resetOnPlay>("resetOnPlay")
       .Variable<&PlayTween::includeChildren>("includeChildren")
       .Function<&PlayTween::Play>("Play")
       .EndClass();
   r.BeginClass<DragScrollView, engine::WenkBehaviour>("GlivDragScrollView")
-      .Variable<&DragScrollView::scrollView>("scrollView")
+      .NullableVariable<&DragScrollView::scrollView>("scrollView")
       .EndClass();
   r.BeginClass<SpriteAnimation, engine::WenkBehaviour>("GlivSpriteAnimation")
       .Variable<&SpriteAnimation::framesPerSecond>("framesPerSecond")
@@ -309,6 +370,9 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&SpriteAnimation::ResetToBeginning>("ResetToBeginning")
       .EndClass();
 
+}
+
+void RegisterToolkitTweens(luabind::Registrar& r) {
   r.BeginClass<TweenWidth, Tweener>("GlivTweenWidth")
       .Variable<&TweenWidth::from>("from").Variable<&TweenWidth::to>("to")
       .Variable<&TweenWidth::value, &TweenWidth::set_value>("value")
@@ -346,6 +410,9 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&TweenHeight::Begin>("Begin")
       .EndClass();
 
+}
+
+void RegisterTypewriterAndToggle(luabind::Registrar& r) {
   r.BeginClass<Typewriter, engine::WenkBehaviour>("GlivTypewriter")
       .Variable<&Typewriter::charsPerSecond>("charsPerSecond")
       .ReadOnly<&Typewriter::isActive>("isActive")
@@ -355,7 +422,7 @@ void RegisterWidgets(luabind::Registrar& r) {
   r.BeginClass<Toggle, engine::WenkBehaviour>("GlivToggle")
       .Variable<&Toggle::value, &Toggle::set_value>("value")
       .Variable<&Toggle::group>("group")
-      .Variable<&Toggle::activeSprite>("activeSprite")
+      .NullableVariable<&Toggle::activeSprite>("activeSprite")
       .Variable<&Toggle::startsActive>("startsActive")
       .Variable<&Toggle::optionCanBeNone>("optionCanBeNone")
       .Variable<&Toggle::validator>("validator")
@@ -363,19 +430,28 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&Toggle::Set>("Set")
       .Function<&ToggleAddOnChange>("AddOnChange")
       .EndClass();
+}
+
+void RegisterEventDelegate(luabind::Registrar& r) {
   r.BeginClass<EventDelegate>("GlivEventDelegate")
       .Variable<&EventDelegate::callback>("callback")
       .Variable<&EventDelegate::oneShot>("oneShot")
       .EndClass();
+}
+
+void RegisterToolkitTools(luabind::Registrar& r) {
   r.BeginStaticClass("GlivTools")
       .Function<&ToolsAddChild>("AddChild")
-      .Function<&ToolsAddChildOf>("AddChild")
-      .Function<&ToolsNextDepth>("CalculateNextDepth")
-      .Function<&WidgetTools::SetActive>("SetActive")
-      .Function<&WidgetTools::MarkAsChanged>("MarkParentAsChanged")
-      .Function<&WidgetTools::GetRoot>("GetRoot")
+      .Function<&ToolsAddChildOf, luabind::NilAt<2>>("AddChild")
+      .Function<&ToolsNextDepth, luabind::NilAt<1>>("CalculateNextDepth")
+      .Function<&WidgetTools::SetActive, luabind::NilAt<1>>("SetActive")
+      .Function<&WidgetTools::MarkAsChanged, luabind::NilAt<1>>("MarkParentAsChanged")
+      .Function<&WidgetTools::GetRoot, luabind::NilAt<1>>("GetRoot")
       .EndClass();
 
+}
+
+void RegisterSpriteToolkitClasses(luabind::Registrar& r) {
   r.BeginClass<sprites2d::SpriteAnimator, engine::WenkBehaviour>("ZeltSpriteAnimator")
       .Variable<&sprites2d::SpriteAnimator::defaultClipId>("defaultClipId")
       .Variable<&sprites2d::SpriteAnimator::playAutomatically>("playAutomatically")
@@ -383,6 +459,8 @@ void RegisterWidgets(luabind::Registrar& r) {
       .ReadOnly<&sprites2d::SpriteAnimator::CurrentFrame>("CurrentFrame")
       .ReadOnly<&sprites2d::SpriteAnimator::ClipFps>("ClipFps")
       .ReadOnly<&sprites2d::SpriteAnimator::Playing>("Playing")
+      HX_MEMBER_HOOK(sprites2d::SpriteAnimator::AnimationCompleted)("AnimationCompleted")
+      HX_MEMBER_HOOK(sprites2d::SpriteAnimator::AnimationEventTriggered)("AnimationEventTriggered")
       .Function<&AnimatorPlayName>("Play")
       .Function<&AnimatorIsPlaying>("IsPlaying")
       .Function<&sprites2d::SpriteAnimator::Stop>("Stop")
@@ -396,6 +474,9 @@ void RegisterWidgets(luabind::Registrar& r) {
       .EndClass();
   r.BeginClass<sprites2d::Sprite2D, sprites2d::BaseSprite>("ZeltSprite").EndClass();
 
+}
+
+void RegisterSpringPanel(luabind::Registrar& r) {
   r.BeginClass<SpringPanel, engine::WenkBehaviour>("GlivSpringPanel")
       .Variable<&SpringPanel::target>("target")
       .Variable<&SpringPanel::strength>("strength")
@@ -404,6 +485,9 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&SpringBegin>("Begin")
       .EndClass();
 
+}
+
+void RegisterToolkitBases(luabind::Registrar& r) {
   r.BeginClass<LayoutRect, engine::WenkBehaviour>("GlivRect")
       .Variable<&LayoutRect::alpha, &LayoutRect::set_alpha>("alpha")
       .ReadOnly<&LayoutRect::isAnchored>("isAnchored")
@@ -416,6 +500,8 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Variable<&Widget::height, &Widget::set_height>("height")
       .Variable<&Widget::depth, &Widget::set_depth>("depth")
       .Variable<&Widget::onChange>("onChange")
+      HX_MEMBER_HOOK(Widget::onPostFill)("onPostFill")
+      HX_MEMBER_HOOK(Widget::hitCheck)("hitCheck")
       .ReadOnly<&Widget::raycastDepth>("raycastDepth")
       .ReadOnly<&Widget::isVisible>("isVisible")
       .ReadOnly<&WidgetRenderQueue>("renderQueue")
@@ -434,9 +520,9 @@ void RegisterWidgets(luabind::Registrar& r) {
   r.BeginClass<ProgressBar, engine::WenkBehaviour>("GlivProgressBar")
       .Variable<&ProgressBar::value, &ProgressBar::set_value>("value")
       .Variable<&ProgressBar::alpha, &ProgressBar::set_alpha>("alpha")
-      .Variable<&ProgressBar::foregroundWidget>("foregroundWidget")
-      .Variable<&ProgressBar::backgroundWidget>("backgroundWidget")
-      .Variable<&ProgressBar::thumb>("thumb")
+      .NullableVariable<&ProgressBar::foregroundWidget>("foregroundWidget")
+      .NullableVariable<&ProgressBar::backgroundWidget>("backgroundWidget")
+      .NullableVariable<&ProgressBar::thumb>("thumb")
       .Variable<&ProgressBar::numberOfSteps>("numberOfSteps")
       .Variable<&ProgressBar::onDragFinished>("onDragFinished")
       .ReadOnly<&BarCurrent>("current")
@@ -444,7 +530,7 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&ProgressBar::ForceUpdate>("ForceUpdate")
       .EndClass();
   r.BeginClass<ButtonColor, engine::WenkBehaviour>("GlivButtonColor")
-      .Variable<&ButtonColor::tweenTarget>("tweenTarget")
+      .NullableVariable<&ButtonColor::tweenTarget>("tweenTarget")
       .Variable<&ButtonColor::hover>("hover")
       .Variable<&ButtonColor::pressed>("pressed")
       .Variable<&ButtonColor::disabledColor>("disabledColor")
@@ -473,245 +559,21 @@ void RegisterWidgets(luabind::Registrar& r) {
       .Function<&TweenerSetOnFinished>("SetOnFinished")
       .Function<&TweenerClearOnFinished>("ClearOnFinished")
       .EndClass();
+}
+
+void RegisterBaseSprite(luabind::Registrar& r) {
   r.BeginClass<sprites2d::BaseSprite, engine::WenkBehaviour>("ZeltBaseSprite")
       .Variable<&sprites2d::BaseSprite::color, &sprites2d::BaseSprite::set_color>("color")
       .Variable<&sprites2d::BaseSprite::scale, &sprites2d::BaseSprite::set_scale>("scale")
       .Variable<&sprites2d::BaseSprite::spriteId, &sprites2d::BaseSprite::set_spriteId>("spriteId")
-      .Variable<&sprites2d::BaseSprite::collection, &sprites2d::BaseSprite::set_collection>("collection")
+      .NullableVariable<&sprites2d::BaseSprite::collection, &sprites2d::BaseSprite::set_collection>("collection")
       .ReadOnly<&sprites2d::BaseSprite::spriteName>("spriteName")
+      HX_MEMBER_HOOK(sprites2d::BaseSprite::SpriteChanged)("SpriteChanged")
       .Function<&ZeltSetSprite>("SetSprite")
       .EndClass();
 }
 
-
-// --- The engine's types of this family ("OstavEngine").
-
-namespace {
-
-using namespace widgets;
-using engine::Camera;
-
-std::shared_ptr<engine::RenderTexture> CameraTarget(const Camera* c) { return c->targetTexture; }
-void CameraSetTarget(Camera* c, std::shared_ptr<engine::RenderTexture> t) { c->targetTexture = std::move(t); }
-engine::Vector3 CameraWorldToScreen(const Camera* c, engine::Vector3 p) { return c->WorldToScreenPoint(p); }
-engine::Vector3 CameraScreenToWorld(const Camera* c, engine::Vector3 p) { return c->ScreenToWorldPoint(p); }
-engine::Vector3 CameraWorldToViewport(const Camera* c, engine::Vector3 p) { return c->WorldToViewportPoint(p); }
-engine::Vector3 CameraViewportToWorld(const Camera* c, engine::Vector3 p) { return c->ViewportToWorldPoint(p); }
-float CameraPixelWidth(const Camera* c) { return c->pixelWidth(); }
-float CameraPixelHeight(const Camera* c) { return c->pixelHeight(); }
-std::shared_ptr<engine::Texture2D> NewTexture(int32_t w, int32_t h) { return std::make_shared<engine::Texture2D>(w, h); }
-std::shared_ptr<engine::RenderTexture> NewRenderTexture(int32_t w, int32_t h, int32_t depth) {
-  return std::make_shared<engine::RenderTexture>(w, h, depth);
-}
-int32_t TextureWidth(const engine::Texture2D* t) { return t->width(); }
-int32_t TextureHeight(const engine::Texture2D* t) { return t->height(); }
-bool TextureLoadImage(engine::Texture2D* t, const std::vector<uint8_t>& bytes) { return t->LoadImage(bytes); }
-std::vector<uint8_t> TextureEncode(const engine::Texture2D* t) { return t->EncodeToPNG(); }
-int32_t RenderTextureWidth(const engine::RenderTexture* t) { return t->width(); }
-int32_t RenderTextureHeight(const engine::RenderTexture* t) { return t->height(); }
-float MaterialGetFloat(const engine::Material* m, const std::string& name) { return m->GetFloat(name).value_or(0.0f); }
-void MaterialSetFloat(engine::Material* m, const std::string& name, float v) { m->SetProperty(name, v); }
-bool MaterialHasProperty(const engine::Material* m, const std::string& name) { return m->HasProperty(name); }
-void RendererSetShared(engine::Renderer* r, std::shared_ptr<engine::Material> m) { r->set_sharedMaterial(std::move(m)); }
-bool AnimationPlayName(engine::Animation* a, const std::string& name) { return a->Play(name); }
-void AnimationCrossFade(engine::Animation* a, const std::string& name) { a->CrossFade(name); }
-void AnimationAddClip(engine::Animation* a, std::shared_ptr<engine::AnimationClip> clip, const std::string& name) {
-  a->AddClip(std::move(clip), name);
-}
-std::shared_ptr<engine::AnimationClip> AnimationGetClip(const engine::Animation* a, const std::string& name) {
-  return a->GetClip(name);
-}
-std::shared_ptr<engine::AnimationState> AnimationGetState(const engine::Animation* a, const std::string& name) {
-  return a->GetState(name);
-}
-bool AnimationIsPlaying(const engine::Animation* a, const std::string& name) { return a->IsPlaying(name); }
-void AnimationStop(engine::Animation* a) { a->Stop(); }
-std::string StateName(const engine::AnimationState* s) { return s->name(); }
-float StateLength(const engine::AnimationState* s) { return s->length(); }
-void AnimatorPlayHash(engine::Animator* a, int32_t hash, int32_t layer, float time) { a->Play(hash, layer, time); }
-int32_t AnimatorCurrentHash(const engine::Animator* a, int32_t layer) {
-  return a->GetCurrentAnimatorStateInfo(layer).fullPathHash;
-}
-int32_t AnimatorHash(const std::string& name) { return engine::Animator::StringToHash(name); }
-void ParticlesPlay(engine::ParticleSystem* p) { p->Play(); }
-void ParticlesStop(engine::ParticleSystem* p) { p->Stop(); }
-void ParticlesClear(engine::ParticleSystem* p) { p->Clear(); }
-
-constexpr char kEngine[] = "OstavEngine";
-constexpr char kTweener[] = "GlivTweener";
-constexpr char kWidget[] = "GlivWidget";
-constexpr char kBasicSprite[] = "GlivBasicSprite";
-constexpr char kLabel[] = "GlivLabel";
-constexpr char kEventCamera[] = "GlivCamera";
-constexpr char kText[] = "GlivText";
-constexpr char kCamera[] = "Camera";
-constexpr char kRenderTexture[] = "RenderTexture";
-constexpr char kTexture2D[] = "Texture2D";
-constexpr char kMaterial[] = "Material";
-constexpr char kRenderer[] = "Renderer";
-constexpr char kMeshRenderer[] = "MeshRenderer";
-constexpr char kSpriteRenderer[] = "SpriteRenderer";
-constexpr char kCollider[] = "Collider";
-constexpr char kBoxCollider[] = "BoxCollider";
-constexpr char kAnimation[] = "Animation";
-constexpr char kAnimationClip[] = "AnimationClip";
-constexpr char kAnimationState[] = "AnimationState";
-constexpr char kAnimator[] = "Animator";
-constexpr char kParticleSystem[] = "ParticleSystem";
-constexpr char kClearFlags[] = "CameraClearFlags";
-constexpr char kMethod[] = "Method";
-constexpr char kStyle[] = "Style";
-constexpr char kPivot[] = "Pivot";
-constexpr char kFlip[] = "Flip";
-constexpr char kOverflow[] = "Overflow";
-constexpr char kAlignment[] = "Alignment";
-constexpr char kMouseOrTouch[] = "MouseOrTouch";
-
-void RegisterCamera(luabind::Registrar& r) {
-  r.BeginClass<Camera, engine::Behaviour>("Camera")
-      .Variable<&Camera::orthographic>("orthographic")
-      .Variable<&Camera::orthographicSize>("orthographicSize")
-      .Variable<&Camera::fieldOfView>("fieldOfView")
-      .Variable<&Camera::nearClipPlane>("nearClipPlane")
-      .Variable<&Camera::farClipPlane>("farClipPlane")
-      .Variable<&Camera::depth>("depth")
-      .Variable<&Camera::cullingMask>("cullingMask")
-      .Variable<&Camera::clearFlags>("clearFlags")
-      .Variable<&Camera::backgroundColor>("backgroundColor")
-      .Variable<&CameraTarget, &CameraSetTarget>("targetTexture")
-      .ReadOnly<&Camera::main>("main")
-      .ReadOnly<&CameraPixelWidth>("pixelWidth")
-      .ReadOnly<&CameraPixelHeight>("pixelHeight")
-      .ReadOnly<&Camera::aspect>("aspect")
-      .Function<&CameraWorldToScreen>("WorldToScreenPoint")
-      .Function<&CameraScreenToWorld>("ScreenToWorldPoint")
-      .Function<&CameraWorldToViewport>("WorldToViewportPoint")
-      .Function<&CameraViewportToWorld>("ViewportToWorldPoint")
-      .Function<&Camera::Render>("Render")
-      .EndClass();
-}
-void RegisterRenderTexture(luabind::Registrar& r) {
-  r.BeginClass<engine::RenderTexture, engine::Object>("RenderTexture")
-      .Constructor<engine::RenderTexture, int32_t, int32_t, int32_t>()
-      .ReadOnly<&RenderTextureWidth>("width")
-      .ReadOnly<&RenderTextureHeight>("height")
-      .Function<&engine::RenderTexture::Create>("Create")
-      .Function<&engine::RenderTexture::Release>("Release")
-      .EndClass();
-  (void)NewRenderTexture;
-}
-void RegisterTexture2D(luabind::Registrar& r) {
-  r.BeginClass<engine::Texture2D, engine::Object>("Texture2D")
-      .Constructor<engine::Texture2D, int32_t, int32_t>()
-      .ReadOnly<&TextureWidth>("width")
-      .ReadOnly<&TextureHeight>("height")
-      .Function<&engine::Texture2D::GetPixel>("GetPixel")
-      .Function<&engine::Texture2D::SetPixel>("SetPixel")
-      .Function<&engine::Texture2D::Apply>("Apply")
-      .Function<&TextureLoadImage>("LoadImage")
-      .Function<&TextureEncode>("EncodeToPNG")
-      .EndClass();
-  (void)NewTexture;
-}
-void RegisterMaterial(luabind::Registrar& r) {
-  r.BeginClass<engine::Material, engine::Object>("Material")
-      .Variable<&engine::Material::renderQueue, &engine::Material::set_renderQueue>("renderQueue")
-      .Function<&MaterialGetFloat>("GetFloat")
-      .Function<&MaterialSetFloat>("SetFloat")
-      .Function<&MaterialHasProperty>("HasProperty")
-      .EndClass();
-}
-void RegisterRenderer(luabind::Registrar& r) {
-  r.BeginClass<engine::Renderer, engine::Behaviour>("Renderer")
-      .Variable<&engine::Renderer::sharedMaterial, &RendererSetShared>("sharedMaterial")
-      .Variable<&engine::Renderer::sortingOrder>("sortingOrder")
-      .ReadOnly<&engine::Renderer::material>("material")
-      .EndClass();
-}
-void RegisterMeshRenderer(luabind::Registrar& r) {
-  r.BeginClass<engine::MeshRenderer, engine::Renderer>("MeshRenderer").EndClass();
-}
-void RegisterSpriteRenderer(luabind::Registrar& r) {
-  r.BeginClass<engine::SpriteRenderer, engine::Renderer>("SpriteRenderer")
-      .Variable<&engine::SpriteRenderer::color>("color")
-      .Variable<&engine::SpriteRenderer::flipX>("flipX")
-      .Variable<&engine::SpriteRenderer::flipY>("flipY")
-      .EndClass();
-}
-void RegisterCollider(luabind::Registrar& r) {
-  r.BeginClass<engine::Collider, engine::Behaviour>("Collider").Variable<&engine::Collider::isTrigger>("isTrigger").EndClass();
-}
-void RegisterBoxCollider(luabind::Registrar& r) {
-  r.BeginClass<engine::BoxCollider, engine::Collider>("BoxCollider")
-      .Variable<&engine::BoxCollider::center>("center")
-      .Variable<&engine::BoxCollider::size>("size")
-      .EndClass();
-}
-void RegisterAnimation(luabind::Registrar& r) {
-  r.BeginClass<engine::Animation, engine::WenkBehaviour>("Animation")
-      .Variable<&engine::Animation::clip>("clip")
-      .Variable<&engine::Animation::playAutomatically>("playAutomatically")
-      .ReadOnly<&engine::Animation::isPlaying>("isPlaying")
-      .Function<&AnimationPlayName>("Play")
-      .Function<&AnimationCrossFade>("CrossFade")
-      .Function<&AnimationAddClip>("AddClip")
-      .Function<&AnimationGetClip>("GetClip")
-      .Function<&AnimationGetState>("GetState")
-      .Function<&AnimationIsPlaying>("IsPlaying")
-      .Function<&AnimationStop>("Stop")
-      .Function<&engine::Animation::GetClipCount>("GetClipCount")
-      .EndClass();
-}
-void RegisterAnimationClip(luabind::Registrar& r) {
-  r.BeginClass<engine::AnimationClip, engine::Object>("AnimationClip")
-      .Variable<&engine::AnimationClip::length>("length")
-      .Variable<&engine::AnimationClip::frameRate>("frameRate")
-      .EndClass();
-}
-void RegisterAnimationState(luabind::Registrar& r) {
-  r.BeginClass<engine::AnimationState>("AnimationState")
-      .Variable<&engine::AnimationState::time>("time")
-      .Variable<&engine::AnimationState::speed>("speed")
-      .Variable<&engine::AnimationState::weight>("weight")
-      .Variable<&engine::AnimationState::enabled>("enabled")
-      .Variable<&engine::AnimationState::normalizedTime, &engine::AnimationState::set_normalizedTime>("normalizedTime")
-      .ReadOnly<&StateName>("name")
-      .ReadOnly<&StateLength>("length")
-      .ReadOnly<&engine::AnimationState::clip>("clip")
-      .EndClass();
-}
-void RegisterAnimator(luabind::Registrar& r) {
-  r.BeginClass<engine::Animator, engine::WenkBehaviour>("Animator")
-      .Variable<&engine::Animator::runtimeAnimatorController, &engine::Animator::set_runtimeAnimatorController>(
-          "runtimeAnimatorController")
-      .Variable<&engine::Animator::speed>("speed")
-      .Function<&AnimatorPlayHash>("Play")
-      .Function<&AnimatorCurrentHash>("GetCurrentStateHash")
-      .Function<&AnimatorHash>("StringToHash")
-      .EndClass();
-}
-void RegisterParticleSystem(luabind::Registrar& r) {
-  r.BeginClass<engine::ParticleSystem, engine::WenkBehaviour>("ParticleSystem")
-      .Variable<&engine::ParticleSystem::loop>("loop")
-      .Variable<&engine::ParticleSystem::maxParticles>("maxParticles")
-      .Variable<&engine::ParticleSystem::emissionRate>("emissionRate")
-      .ReadOnly<&engine::ParticleSystem::isPlaying>("isPlaying")
-      .ReadOnly<&engine::ParticleSystem::particleCount>("particleCount")
-      .Function<&ParticlesPlay>("Play")
-      .Function<&ParticlesStop>("Stop")
-      .Function<&ParticlesClear>("Clear")
-      .Function<&engine::ParticleSystem::Emit>("Emit")
-      .EndClass();
-}
-void RegisterClearFlags(luabind::Registrar& r) {
-  using F = engine::CameraClearFlags;
-  r.BeginEnum<F>("CameraClearFlags")
-      .EnumValue("Skybox", F::Skybox)
-      .EnumValue("SolidColor", F::SolidColor)
-      .EnumValue("Depth", F::Depth)
-      .EnumValue("Nothing", F::Nothing)
-      .EndEnum();
-}
+// The toolkit's nested types, bound lazily by their openers (register_preloads.cpp).
 void RegisterMethod(luabind::Registrar& r) {
   r.BeginEnum<EaseMethod>("Method")
       .EnumValue("Linear", EaseMethod::Linear)
@@ -776,35 +638,7 @@ void RegisterMouseOrTouch(luabind::Registrar& r) {
       .EndClass();
 }
 
-}  // namespace
-
-void RegisterWidgetEngineTypes(luabind::Registrar& r) {
-  r.BeginClass<engine::RuntimeAnimatorController, engine::Object>("AnimatorController").EndClass();
-}
-
-void AddWidgetPreloads(luabind::Registrar& r) {
-  r.Preload<engine::MeshRenderer>("OstavEngine.MeshRenderer", LuaOpen<kEngine, kMeshRenderer, RegisterMeshRenderer>);
-  r.Preload<engine::Material>("OstavEngine.Material", LuaOpen<kEngine, kMaterial, RegisterMaterial>);
-  r.Preload<engine::BoxCollider>("OstavEngine.BoxCollider", LuaOpen<kEngine, kBoxCollider, RegisterBoxCollider>);
-  r.Preload<engine::Animation>("OstavEngine.Animation", LuaOpen<kEngine, kAnimation, RegisterAnimation>);
-  r.Preload<engine::AnimationClip>("OstavEngine.AnimationClip", LuaOpen<kEngine, kAnimationClip, RegisterAnimationClip>);
-  r.Preload<engine::AnimationState>("OstavEngine.AnimationState", LuaOpen<kEngine, kAnimationState, RegisterAnimationState>);
-  r.Preload<engine::RenderTexture>("OstavEngine.RenderTexture", LuaOpen<kEngine, kRenderTexture, RegisterRenderTexture>);
-  r.Preload<engine::Animator>("OstavEngine.Animator", LuaOpen<kEngine, kAnimator, RegisterAnimator>);
-  r.Preload<engine::SpriteRenderer>("OstavEngine.SpriteRenderer", LuaOpen<kEngine, kSpriteRenderer, RegisterSpriteRenderer>);
-  r.Preload<Camera>("OstavEngine.Camera", LuaOpen<kEngine, kCamera, RegisterCamera>);
-  r.Preload<engine::Collider>("OstavEngine.Collider", LuaOpen<kEngine, kCollider, RegisterCollider>);
-  r.Preload<engine::Texture2D>("OstavEngine.Texture2D", LuaOpen<kEngine, kTexture2D, RegisterTexture2D>);
-  r.Preload<engine::Renderer>("OstavEngine.Renderer", LuaOpen<kEngine, kRenderer, RegisterRenderer>);
-  r.Preload<engine::CameraClearFlags>("OstavEngine.CameraClearFlags", LuaOpen<kEngine, kClearFlags, RegisterClearFlags>);
-  r.Preload<engine::ParticleSystem>("OstavEngine.ParticleSystem", LuaOpen<kEngine, kParticleSystem, RegisterParticleSystem>);
-  r.Preload<EaseMethod>("GlivTweener.Method", LuaOpen<kTweener, kMethod, RegisterMethod>);
-  r.Preload<Tweener::Style>("GlivTweener.Style", LuaOpen<kTweener, kStyle, RegisterStyle>);
-  r.Preload<Pivot>("GlivWidget.Pivot", LuaOpen<kWidget, kPivot, RegisterPivot>);
-  r.Preload<Label::Alignment>("GlivText.Alignment", LuaOpen<kText, kAlignment, RegisterAlignment>);
-  r.Preload<BasicSprite::Flip>("GlivBasicSprite.Flip", LuaOpen<kBasicSprite, kFlip, RegisterFlip>);
-  r.Preload<MouseOrTouch>("GlivCamera.MouseOrTouch", LuaOpen<kEventCamera, kMouseOrTouch, RegisterMouseOrTouch>);
-  r.Preload<Label::Overflow>("GlivLabel.Overflow", LuaOpen<kLabel, kOverflow, RegisterOverflow>);
-}
+#undef HX_HOOK
+#undef HX_MEMBER_HOOK
 
 }  // namespace binder

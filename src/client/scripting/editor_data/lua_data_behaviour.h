@@ -24,8 +24,6 @@ class LuaDataBehaviour final : public engine::WenkBehaviour {
   // Stores each entry's object under its name, in order (a later name overwrites an earlier one; an empty
   // reference sets the name to nil). Entries the injections do not name are left alone.
   void InitTable(const luabind::LuaTable& table) const;
-
-  void CopyFrom(const engine::Component& source, const engine::ObjectRemap& remap) override;
 };
 
 }  // namespace GameLib::Lua

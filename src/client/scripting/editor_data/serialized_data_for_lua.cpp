@@ -1,7 +1,5 @@
 #include "client/scripting/editor_data/serialized_data_for_lua.h"
 
-#include "engine/core/type_registry.h"
-
 namespace {
 
 // A later record with the same key replaces an earlier one.
@@ -56,29 +54,4 @@ std::shared_ptr<std::vector<std::string>> SerializedDataForLua::GetStringList(co
 std::shared_ptr<std::vector<std::shared_ptr<engine::Object>>> SerializedDataForLua::GetObjectList(
     const std::string& key) const {
   return LookupList<std::vector<std::shared_ptr<engine::Object>>>(dataSets_object_list, key);
-}
-
-void SerializedDataForLua::CopyFrom(const engine::Component& source, const engine::ObjectRemap& remap) {
-  const auto& other = static_cast<const SerializedDataForLua&>(source);
-  data_double = other.data_double;
-  data_string = other.data_string;
-  data_double_list.clear();
-  for (const auto& r : other.data_double_list) {
-    data_double_list.push_back({r.dataKey, r.value ? std::make_shared<std::vector<double>>(*r.value) : nullptr});
-  }
-  data_string_list.clear();
-  for (const auto& r : other.data_string_list) {
-    data_string_list.push_back({r.dataKey, r.value ? std::make_shared<std::vector<std::string>>(*r.value) : nullptr});
-  }
-  // Object references into the copied tree point into the copy.
-  data_object.clear();
-  for (const auto& r : other.data_object) data_object.push_back({r.dataKey, remap.Map(r.value)});
-  data_object_list.clear();
-  for (const auto& r : other.data_object_list) {
-    auto list = std::make_shared<std::vector<std::shared_ptr<engine::Object>>>();
-    if (r.value) {
-      for (const auto& o : *r.value) list->push_back(remap.Map(o));
-    }
-    data_object_list.push_back({r.dataKey, std::move(list)});
-  }
 }

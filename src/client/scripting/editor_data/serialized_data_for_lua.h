@@ -41,8 +41,6 @@ class SerializedDataForLua final : public engine::WenkBehaviour {
   std::shared_ptr<std::vector<std::string>> GetStringList(const std::string& key) const;
   std::shared_ptr<std::vector<std::shared_ptr<engine::Object>>> GetObjectList(const std::string& key) const;
 
-  void CopyFrom(const engine::Component& source, const engine::ObjectRemap& remap) override;
-
  protected:
   void Awake() override;
 

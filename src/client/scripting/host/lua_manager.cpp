@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "client/scripting/components/lua_function_cache.h"
 #include "client/scripting/host/lua_script_exception.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/sdk/lua_sdk_util_handler.h"
@@ -16,6 +17,7 @@
 #include "client/core/versions/commons.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_json.h"
 #include "engine/threads/thread_pool.h"
 #include "luabind/modules/native_libraries.h"
 #include "luabind/stack.h"
@@ -45,6 +47,7 @@ bool LuaManager::HasInstance() { return engine::Alive(m_instance); }
 void LuaManager::ResetStatics() {
   if (m_instance && m_instance->luaState) m_instance->luaState->Dispose();
   m_instance.reset();
+  LuaFunctionCache::ClearAll();
   inited = false;
   bindScripts = nullptr;
   onCleared = nullptr;
@@ -81,6 +84,8 @@ engine::Task LuaManager::Itor_InitLuaState() {
 
   luaState->SetCollectLogEnabled(false);
   initedLuaState = true;
+  // A second phase that waits for the state starts in this frame.
+  luaStateReady_.NotifyAll();
 }
 
 void LuaManager::NewLuaState() {
@@ -91,7 +96,8 @@ void LuaManager::NewLuaState() {
 }
 
 engine::Task LuaManager::Itor_StartCodeLogic() {
-  while (!initedLuaState) co_await engine::NextFrame{};
+  auto stateReady = [this] { return initedLuaState; };
+  while (!stateReady()) co_await luaStateReady_.Until(stateReady);
   luaState->Start();
   // Read here, on the main thread: the worker must never make the task host itself.
   auto taskHost = Commons::CoroutineBehaviour();
@@ -179,6 +185,11 @@ void LuaManager::OpenZbsDebugger(const std::string& ip) {
 void LuaManager::OpenCJson(luabind::LuaState& state) {
   state.OpenLibrary(luaopen_cjson, "cjson");
   state.OpenLibrary(luaopen_cjson_safe, "cjson.safe");
+  // Texts the scripts decode come from outside (web pages, servers): nested no deeper than the JSON the
+  // system itself reads.
+  const std::string depth = std::to_string(engine::kMaxJsonDepth);
+  state.DoString("require('cjson').decode_max_depth(" + depth + ") require('cjson.safe').decode_max_depth(" + depth + ")",
+                 "cjson limits");
 }
 
 void LuaManager::PreRequire() {
@@ -218,6 +229,8 @@ void LuaManager::Clear() {
   inited = false;
   initStart = false;
   LuaClientNetWork::luaRecvMessageFunction = {};
+  // The script components' shared function caches hold handles of the state just disposed of.
+  LuaFunctionCache::ClearAll();
   if (onCleared) onCleared();
 }
 

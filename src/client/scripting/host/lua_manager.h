@@ -67,6 +67,8 @@ class LuaManager final : public engine::WenkBehaviour, public ScriptReadiness {
 
  private:
   engine::Task Itor_InitLuaState();
+  // Notified when the first phase has finished the state, so a waiting second phase starts in that frame.
+  engine::TaskSignal luaStateReady_;
   engine::Task Itor_StartCodeLogic();
   void NewLuaState();
   void InitThreadLogic0(std::shared_ptr<luabind::LuaState> state, std::shared_ptr<engine::WenkBehaviour> taskHost);

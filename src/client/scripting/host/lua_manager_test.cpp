@@ -122,6 +122,17 @@ TEST_F(LuaManagerTest, SdkResultsReachTheScriptsOnceWired) {
   EXPECT_EQ(Eval("HostLog[#HostLog - 1] .. '|' .. HostLog[#HostLog]"), "purchase 12 1 50 A7|purchase 13 3 50 nil");
 }
 
+TEST_F(LuaManagerTest, ScriptJsonDecodingRefusesTheNestingTheSystemRefuses) {
+  StartAndCollectProgress();
+  host().LuaState()->DoString(R"(
+    function nested(n) return string.rep('[', n) .. string.rep(']', n) end
+    function decodes(module, n) return (pcall(require(module).decode, nested(n))) end
+  )");
+  EXPECT_EQ(Eval("tostring(decodes('cjson', 64)) .. tostring(decodes('cjson', 65))"), "truefalse");
+  EXPECT_EQ(Eval("tostring(decodes('cjson', 100000))"), "false");
+  EXPECT_EQ(Eval("tostring(select(2, require('cjson.safe').decode(nested(65))))"), "Found too many nested data structures (65) at character 65");
+}
+
 TEST_F(LuaManagerTest, MessagesReachLuaNetWorkRecvOnlyWhenReady) {
   auto message = [](uint16_t main, uint16_t sub, std::vector<uint8_t> body) {
     std::shared_ptr<Net::LuaMessageRecv> out;

@@ -1,7 +1,6 @@
 #include "client/scripting/notices/game_loading.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/records/data_for_lua.h"
@@ -11,11 +10,9 @@
 void GameLoading::AddLoadingFiles(const std::string& file) { DataForLua::loadingFiles->push_back(file); }
 
 void GameLoading::RemoveLoadingFiles(const std::string& file) {
-  // From the back: loads that end soon after they start (cache hits, dependency checks) are found at once,
-  // and of several equal names any one may go, the list reads the same.
   auto& files = *DataForLua::loadingFiles;
-  auto it = std::find(files.rbegin(), files.rend(), file);
-  if (it != files.rend()) files.erase(std::next(it).base());
+  auto it = std::find(files.begin(), files.end(), file);
+  if (it != files.end()) files.erase(it);
 }
 
 void GameLoading::UpdateCurrentDownloadSlowlyFile(const std::shared_ptr<engine::WebRequest>& request, bool remove) {

@@ -52,11 +52,15 @@ int32_t ObjectIDManager::GetObjectID(const engine::Object* obj) const {
 }
 
 std::shared_ptr<engine::Object> ObjectIDManager::Slot(int32_t id) const {
+  return SlotPointer(id) != nullptr ? objList[static_cast<size_t>(id)] : nullptr;
+}
+
+engine::Object* ObjectIDManager::SlotPointer(int32_t id) const {
   if (id == -1) return nullptr;
   if (id < 0 || static_cast<size_t>(id) >= objList.size()) {
     throw std::out_of_range("Index was outside the bounds of the array.");
   }
-  return objList[static_cast<size_t>(id)];
+  return objList[static_cast<size_t>(id)].get();
 }
 
 void ObjectIDManager::update(float, float, float) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +31,18 @@ class ObjectIDManager final : public UpdateComponent {
     return std::dynamic_pointer_cast<T>(Slot(id));
   }
 
+  // The same lookup without taking a reference, for hot paths that use the object only within the call.
+  template <typename T>
+  T* Peek(int32_t id) const {
+    engine::Object* object = SlotPointer(id);
+    if constexpr (std::is_final_v<T>) {
+      // A final type is the object's own type or nothing: one type comparison instead of a cast's search.
+      return object != nullptr && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+    } else {
+      return dynamic_cast<T*>(object);
+    }
+  }
+
   // The sweep; the deltas are ignored.
   void update(float deltaTime, float fixedDeltaTime, float realDeltaTime) override;
 
@@ -39,6 +53,7 @@ class ObjectIDManager final : public UpdateComponent {
 
  private:
   std::shared_ptr<engine::Object> Slot(int32_t id) const;
+  engine::Object* SlotPointer(int32_t id) const;
 
   std::vector<std::shared_ptr<engine::Object>> objList;
   std::vector<int32_t> idList;

@@ -8,6 +8,7 @@
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/host/script_loader.h"
 #include "client/scripting/records/data_for_lua.h"
+#include "client/ui/sound/audio_manager.h"
 #include "luabind/stack.h"
 #include "widgets/text/font_face.h"
 #include "widgets/text/glyph_atlas.h"
@@ -64,20 +65,36 @@ TEST_F(LuaUtilityFunctionTest, ALoadCallsTheCallBackGlobalWithItsActionIdAndTheO
   EXPECT_TRUE(Entry("LoadResources/Res/Shell.ast")->bInitialnize) << "1 means true";
 }
 
-TEST_F(LuaUtilityFunctionTest, TheLoaderItselfIsReachableFromAScriptRoutine) {
+// The loader's requests and the sound requests reach the scripts as routines: nothing loads or plays
+// until the script runs one, with any of the shell's start operations.
+TEST_F(LuaUtilityFunctionTest, RequestsAreRoutinesThatStartWhenTheScriptRunsThem) {
   EXPECT_EQ(Eval("ResourceManager.GetInstance():LoadFromCache('Res/Unknown')"), "nil");
-  EXPECT_TRUE(Idle()) << "a cache look-up starts no load";
-
+  WriteClip("LoadResources/Sound/Beep.ast", "Beep");
   host().LuaState()->DoString(R"(
-    coroutine.start(function()
-      local param = CoroutineParam.New()
-      coroutine.waitforoperation(ResourceManager.GetInstance():LoadResource('Res/Shell', param))
-      Loaded = param.param.name .. ':' .. ResourceManager.GetInstance():LoadFromCache('Res/Shell').name
-    end)
+    local rm = ResourceManager.GetInstance()
+    AudioPlay = require('TemplatePlugins.AudioMgr.AudioPlay')
+    shell, pearl, again = CoroutineParam.New(), CoroutineParam.New(), CoroutineParam.New()
+    Ended = 0
+    Routines = {
+      {rm:LoadResource('Res/Shell', shell), Commons.StartCoroutine},
+      {rm:LoadResourceBrige('Res/Pearl', pearl, false, false, false, true, function() Ended = Ended + 1 end, true, ''),
+       Commons.StartCoroutine_NotStop},
+      {rm:LoadResource('Res/Shell', again, false, false, false, true, ''),
+       function(r) return Commons.StartCoroutine(r, Commons.CoroutineBehaviour) end},
+      {AudioPlay.shareAudioPlay:PlayAudioLoop('Sound/Beep'), Commons.StartCoroutine},
+    }
   )");
-  ASSERT_TRUE(PumpUntil([&] { return Eval("Loaded") != "nil"; })) << [] { std::string s; for (auto& m : engine::EngineLog::Recent()) s += m.condition + "\n"; return s; }();
-  EXPECT_EQ(Eval("Loaded"), "Shell:Shell");
-  EXPECT_EQ(Entry("LoadResources/Res/Shell.ast")->nUsed, 2);
+  world().RunFrames(3);
+  EXPECT_TRUE(Idle()) << "a routine the script holds starts nothing";
+  EXPECT_EQ(Eval("tostring(shell.param) .. tostring(AudioPlay.shareAudioPlay.LoopMusicNamePath1)"), "nilnil");
+
+  host().LuaState()->DoString("for _, r in ipairs(Routines) do Handle = r[2](r[1]) end");
+  EXPECT_EQ(Eval("AudioPlay.shareAudioPlay.LoopMusicNamePath1"), "Sound/Beep");
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && Eval("Ended") == "1" && Eval("again.param ~= nil") == "true"; }));
+  EXPECT_EQ(Eval("shell.param.name .. ':' .. pearl.param.name .. ':' .. again.param.name"), "Shell:Pearl:Shell");
+  ASSERT_TRUE(PumpUntil([] { return engine::Alive(TemplatePlugins::AudioMgr::AudioManager::goLoop()->clip()); }));
+  EXPECT_EQ(TemplatePlugins::AudioMgr::AudioManager::goLoop()->clip()->name(), "Beep");
+  EXPECT_EQ(Eval("pcall(Commons.StopCoroutine, Handle)"), "true");
 }
 
 TEST_F(LuaUtilityFunctionTest, TheScriptsSetTheToolkitFontThatAClearWarmsUp) {

@@ -27,6 +27,7 @@
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/bounded_json.h"
 #include "engine/text/decimal.h"
 
 using nlohmann::json;
@@ -127,13 +128,8 @@ int32_t RandomIndex(size_t count) {
 
 // Base-2 digits of the word (two's complement for a negative one), padded to 64 characters.
 std::string WordText(int64_t word) {
-  uint64_t bits = static_cast<uint64_t>(word);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + (bits & 1)));
-    bits >>= 1;
-  } while (bits != 0);
-  return TemplatePlugins::Utility::OstavEngineHelperFunc::X2NumberAddBit(digits, 64);
+  using TemplatePlugins::Utility::OstavEngineHelperFunc;
+  return OstavEngineHelperFunc::X2NumberAddBit(OstavEngineHelperFunc::BinaryDigits(word), 64);
 }
 
 void ReadData(const json& data, const ConfigReplyTarget& target) {
@@ -176,7 +172,7 @@ void ReadData(const json& data, const ConfigReplyTarget& target) {
     target.loginServersTemp = SplitAtComma(*servers);
     target.loginServerIndexTemp = RandomIndex(target.loginServersTemp->size());
   }
-  Commons::localIpAddr = r.Text("ip").value_or(std::string());
+  Commons::localIpAddr = r.Text("ip");
   if (auto gameID = r.Text("gameID")) record->gameID = gameID;
   if (auto isTest = r.Text("isTestAds")) record->isTest = *isTest == "1";
   if (auto coolDown = r.FloatText("AdsOstav")) record->coolDown_Ostav = *coolDown;
@@ -247,7 +243,7 @@ void ConfigReplyReader::Read(const std::optional<std::string>& body, const Confi
     target.recvData = false;
     DebugInfoStr::httpRequestTxT =
         TemplatePlugins::Utility::DESHelper::DecodeString(*body, CommonVariable::DESStringKey());
-    const json reply = json::parse(*DebugInfoStr::httpRequestTxT);
+    const json reply = engine::ParseJson(*DebugInfoStr::httpRequestTxT);
     if (!reply.is_object()) throw ReplyError("the configuration reply is not a JSON object");
     auto data = reply.find("data");
     if (data == reply.end() || !data->is_object() || data->empty()) return;

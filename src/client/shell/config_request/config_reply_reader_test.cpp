@@ -136,12 +136,15 @@ TEST_F(ConfigReplyReaderTest, AKeyMissingOrOfTheWrongTypeLeavesAnIncompleteRecor
   EXPECT_EQ(tempVersion, std::nullopt);
   EXPECT_EQ(dui->appurl, std::nullopt);
   EXPECT_EQ(DataForLua::LimitShowID, 0u);
+  EXPECT_EQ(Commons::localIpAddr, std::nullopt) << "a reply without \"ip\" leaves no text";
 }
 
 TEST_F(ConfigReplyReaderTest, BodiesWithoutAUsableDataObjectMakeNoRecord) {
   const std::vector<std::optional<std::string>> bodies = {
       std::nullopt, "", "<html>503 Service Unavailable</html>", EncipheredReply("not json"),
       EncipheredReply("[1,2]"), EncipheredReply(R"({"code":1})"), EncipheredReply(R"({"data":"x"})"),
+      // A hundred thousand levels inside a usable reply: refused while parsing, the process stays up.
+      EncipheredReply(R"({"data":{"status":1,"deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"),
       EncipheredReply(R"({"data":{}})")};
   for (const auto& body : bodies) {
     Read(body);

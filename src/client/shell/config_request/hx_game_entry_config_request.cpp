@@ -95,6 +95,7 @@ engine::Task HxGameEntry::DoHttpRequest(std::shared_ptr<HxGameEntry> self) {
     } else {
       replyRetry_.Reset();
       if (currentState == RunState::OpenApn) currentState = RunState::Running;
+      updateInfoArrived_.NotifyAll();
     }
     co_return;
   }

@@ -26,6 +26,7 @@
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "client/ui/scene/scene_helper_func.h"
 #include "client/ui/sound/audio_manager.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "engine/app/application.h"
@@ -192,6 +193,8 @@ void HxGameEntry::RemoveLogCallback() { logSubscription_.Reset(); }
 void HxGameEntry::Start() { StartCoroutine(Initialize()); }
 
 engine::Task HxGameEntry::Initialize() {
+  // An update pass that a kill cut short is finished before anything reads the data folder.
+  if (BaseConfig::dynamicLoad) StagedUpdate::CompletePending(CommonVariable::PersistentDataPath());
   GameConst::InitGameConst();
   LoadLaunchView();
   BaseConfig::isFirstLaunch = CustPlayerPrefs::isFirstLaunch();
@@ -272,7 +275,9 @@ engine::Task HxGameEntry::RunDynamicDownload(std::shared_ptr<HxGameEntry> self) 
       fMessageWaitTime = fMessageWaitTimeDefine;
       hx::FloatMessageSink::Show(kNoReplyNotice);
     }
-    co_await engine::NextFrame{};
+    // The next frame, or at once when a reply brings its record in this one.
+    const int64_t frame = engine::World::Current().frameIndex();
+    co_await updateInfoArrived_.Until([this, frame] { return dui || engine::World::Current().frameIndex() > frame; });
   }
 }
 

@@ -22,6 +22,7 @@
 #include "client/shell/game/hx_game.h"
 #include "client/shell/tracking/error_report_memory.h"
 #include "client/shell/tracking/error_report_queue.h"
+#include "client/shell/tracking/error_upload_gate.h"
 #include "engine/core/component.h"
 #include "engine/tasks/task.h"
 #include "luabind/function_handle.h"
@@ -135,6 +136,8 @@ class HxGameEntry final : public engine::WenkBehaviour, public Varlin::Q9::HxGam
   void StartCrashReport();
   void GGameEntry();
   engine::Task RunDynamicDownload(std::shared_ptr<HxGameEntry> self);
+  // Notified when a configuration reply has yielded its record, so the wait task goes on in that pass.
+  engine::TaskSignal updateInfoArrived_;
   void OpenLogin();
   void DoAfterLaunchCompany();
   void SetScreen();
@@ -149,7 +152,12 @@ class HxGameEntry final : public engine::WenkBehaviour, public Varlin::Q9::HxGam
   void ChooseLoginServer(bool log);
 
   // The error upload and the tracking (shell/tracking).
+  // A text for the upload: dropped when it is among the last six sent or already waiting.
+  void QueueErrorUpload(std::string text);
+  // The logged texts to the gate, then StartDueUploads: once per frame.
   void StartQueuedUploads();
+  // Starts the uploads the gate lets through now.
+  void StartDueUploads();
   // `self` keeps the entry alive while the task runs on the shared host.
   engine::Task UploadErrorMessage(std::shared_ptr<HxGameEntry> self, std::string condition);
   engine::Task GetHttpRequest4Installed();
@@ -164,5 +172,6 @@ class HxGameEntry final : public engine::WenkBehaviour, public Varlin::Q9::HxGam
   ReplyRetryBackoff replyRetry_;
   // Shared with the threaded log callback, which may still be delivering while the entry goes away.
   std::shared_ptr<ErrorReportQueue> errorReports_ = std::make_shared<ErrorReportQueue>();
+  ErrorUploadGate uploadGate_;
   ThreadedLogSubscription logSubscription_;
 };

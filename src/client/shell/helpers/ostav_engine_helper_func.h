@@ -7,6 +7,7 @@
 
 #include "client/core/files/common_variable_files.h"
 #include "client/core/text/emoji_units.h"
+#include "client/core/text/number_text_helper_func.h"
 #include "client/core/text/tick_date_time.h"
 #include "client/resources/fetch/fetch_helper_func.h"
 #include "client/resources/filepack/file_pack_helper_func.h"
@@ -17,7 +18,10 @@ namespace TemplatePlugins::Utility {
 // The static helper library the scripts reach, one facade over its families: the families of lower floors
 // (fetching, file packs, the scene, geometry and widget helpers) live with their topic and are joined here;
 // the text, time and validation families are defined in this folder.
-class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc, public SceneHelperFunc {
+class OstavEngineHelperFunc : public FetchHelperFunc,
+                              public FilePackHelperFunc,
+                              public SceneHelperFunc,
+                              public NumberTextHelperFunc {
  public:
   // --- Digests (MD5 as hex text) and the second DES text encoder ---
 
@@ -42,22 +46,12 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc,
   static float GetParam(int32_t param);
   static std::string GetPayConfirmBtnContent() { return {}; }
 
-  // --- Number texts (ostav_engine_helper_func_text.cpp) ---
+  // --- Number texts (ostav_engine_helper_func_text.cpp; Millesimal and X2NumberAddBit from
+  // NumberTextHelperFunc) ---
 
-  // Grouped with "," when BaseConfig::showMillesimal is set and the number is not 0.
-  static std::string Millesimal(int32_t number);
-  static std::string Millesimal(uint32_t number);
-  static std::string Millesimal(int16_t number);
-  static std::string Millesimal(uint16_t number);
-  static std::string Millesimal(int64_t number);
-  static std::string Millesimal(uint64_t number);
-  // General text (7 / 15 significant digits), never grouped.
-  static std::string Millesimal(float number);
-  static std::string Millesimal(double number);
   static std::string Switch10Thd(int64_t value);
   static std::string GetLotteryTxt(int64_t num);
   static bool UseTelephoneCharge();
-  static std::string X2NumberAddBit(const std::string& x2Num, int32_t allLen);
   static std::string GetColorByPercent(uint32_t percent);
   // Absent for a rank other than 1 to 3 or a text that is no number.
   static std::optional<std::string> GetRankFlowerSprite(const std::string& strRank);
@@ -65,9 +59,6 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc,
   // Throws std::invalid_argument / std::out_of_range for a part that is no unsigned 32-bit number.
   static uint32_t GetVersionToUInt(const std::string& p);
   static bool GetAndValue(bool value_0, bool value_1) { return value_0 && value_1; }
-
-  // Reused by X2NumberAddBit; empty between calls (main thread only).
-  static inline std::string sb_x2_add;
 
   // --- Times and durations (ostav_engine_helper_func_time.cpp); "now" is the world's clock ---
 
@@ -114,7 +105,7 @@ class OstavEngineHelperFunc : public FetchHelperFunc, public FilePackHelperFunc,
   static std::string NameInputChange(const std::optional<std::string>& input);
 
   static void ResetStatics() {
-    sb_x2_add.clear();
+    NumberTextHelperFunc::ResetStatics();
     FetchHelperFunc::ResetStatics();
     SceneHelperFunc::ResetStatics();
   }

@@ -1,4 +1,4 @@
-// Local-text lookups and number texts.
+// Local-text lookups and the number texts that read them.
 
 #include <cmath>
 #include <stdexcept>
@@ -6,23 +6,13 @@
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
 #include "client/resources/tables/table_numbers.h"
-#include "client/core/config/base_config.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
 #include "client/core/prefs/view_visibility_manager.h"
 #include "client/core/text/composite_format.h"
-#include "client/core/text/utf16_text.h"
 
 namespace TemplatePlugins::Utility {
 
 namespace {
-
-template <typename T>
-std::string Grouped(T number) {
-  if (BaseConfig::showMillesimal && number != 0) return hx::FormatValue(hx::FormatArg(number), "###,###");
-  return std::to_string(number);
-}
-
-std::string FloatText(float value) { return hx::FormatValue(hx::FormatArg(value), "G7"); }
 
 // An unsigned decimal as the scripts' parser reads it: blanks around, an optional "+".
 uint32_t ParseUInt32(const std::string& text) {
@@ -52,21 +42,10 @@ std::string OstavEngineHelperFunc::GetLocalString(int32_t key, const std::string
 
 float OstavEngineHelperFunc::GetParam(int32_t param) { return ParamTable::Instance().GetItem(param)->num; }
 
-std::string OstavEngineHelperFunc::Millesimal(int32_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(uint32_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(int16_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(uint16_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(int64_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(uint64_t number) { return Grouped(number); }
-std::string OstavEngineHelperFunc::Millesimal(float number) { return FloatText(number); }
-std::string OstavEngineHelperFunc::Millesimal(double number) {
-  return hx::FormatValue(hx::FormatArg(number), "G15");
-}
-
 std::string OstavEngineHelperFunc::Switch10Thd(int64_t value) {
   if (value < 1000) return Millesimal(value);
   std::string amount = value % 10000 == 0 ? Millesimal(value / 10000)
-                                          : FloatText(static_cast<float>(value) / 10000.0f);
+                                          : Millesimal(static_cast<float>(value) / 10000.0f);
   return hx::FormatV(GetLocalString(11309), amount);
 }
 
@@ -84,17 +63,6 @@ std::string OstavEngineHelperFunc::GetLotteryTxt(int64_t num) {
     amount = hx::FormatValue(hx::FormatArg(static_cast<double>(num) / 1000.0), "#.##");
   }
   return amount + GetLocalString(190);
-}
-
-std::string OstavEngineHelperFunc::X2NumberAddBit(const std::string& x2Num, int32_t allLen) {
-  // Lengths count UTF-16 units, as the scripts' texts do.
-  const int64_t length = static_cast<int64_t>(hx::Utf16Text::FromUtf8(x2Num).size());
-  if (length >= allLen) return x2Num;
-  sb_x2_add.assign(static_cast<size_t>(allLen - length), '0');
-  sb_x2_add += x2Num;
-  std::string result = std::move(sb_x2_add);
-  sb_x2_add.clear();
-  return result;
 }
 
 std::string OstavEngineHelperFunc::GetColorByPercent(uint32_t percent) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,7 @@ TEST_F(HelperTextTest, NumberTexts) {
 
   EXPECT_EQ(H::X2NumberAddBit("12", 4), "0012");
   EXPECT_EQ(H::X2NumberAddBit("12", 1), "12");
+  EXPECT_THROW(H::X2NumberAddBit("12", std::numeric_limits<int32_t>::max()), std::length_error);
   EXPECT_TRUE(H::sb_x2_add.empty());
 
   const std::pair<uint32_t, const char*> colours[] = {{0, "29bb50"},  {50, "29bb50"},  {51, "099ff4"}, {80, "099ff4"},
@@ -133,8 +136,16 @@ TEST_F(HelperTextTest, ClockDrivenTimes) {
   EXPECT_EQ(H::GetTimeStamp(local), 0);
   EXPECT_EQ(H::GetTimeStamp(TickDateTime(local.Ticks() + 5'000'000)), 0);   // 0.5 s: to even
   EXPECT_EQ(H::GetTimeStamp(TickDateTime(local.Ticks() + 15'000'000)), 2);  // 1.5 s: to even
+  // Times beyond the calendar raise, as the platform's do, instead of wrapping.
+  for (int64_t seconds : {std::numeric_limits<int64_t>::max(), int64_t{253402300800}, int64_t{-62135596801}}) {
+    EXPECT_THROW(H::GetUnixDateTime(seconds), std::out_of_range) << seconds;
+  }
+  EXPECT_THROW(H::ConvertTimeStamp(std::numeric_limits<uint64_t>::max()), std::out_of_range);
+  EXPECT_THROW(H::GetOfflineTimeStr(std::numeric_limits<int64_t>::min()), std::out_of_range);
+  EXPECT_EQ(H::ConvertTimeStamp(253402214399).Year(), 9999);
 
   EXPECT_EQ(H::GetRandomSequence(0), "");
+  EXPECT_THROW(H::GetRandomSequence(std::numeric_limits<int32_t>::max()), std::length_error);
   std::string a = H::GetRandomSequence(12);
   EXPECT_EQ(a.size(), 12u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos);

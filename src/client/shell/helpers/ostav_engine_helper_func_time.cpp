@@ -1,5 +1,7 @@
 // Times and durations. "Now" always comes from the current world's clock.
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "client/shell/helpers/ostav_engine_helper_func.h"
@@ -14,27 +16,14 @@ using hx::TickDateTime;
 
 constexpr int64_t kTicksPerMillisecond = 10'000;
 
-// Integer division rounded to the nearest, halves to even (the platform's rounding of a double).
-int64_t RoundHalfEven(int64_t value, int64_t divisor) {
-  int64_t q = value / divisor;
-  int64_t r = value % divisor;
-  if (r < 0) {
-    r += divisor;
-    --q;
-  }
-  if (2 * r > divisor || (2 * r == divisor && (q & 1) != 0)) ++q;
-  return q;
-}
-
 int64_t UnixTicksNow() {
   return std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, TickDateTime::kTicksPerSecond>>>(
              engine::World::Current().UtcNow().time_since_epoch())
              .count();
 }
 
-TickDateTime LocalFromUnixSeconds(int64_t seconds) {
-  return TickDateTime::FromUtc(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
-}
+// Beyond the calendar the platform raises; so do we rather than wrap.
+TickDateTime LocalFromUnixSeconds(int64_t seconds) { return TickDateTime::FromUnixSeconds(seconds); }
 
 // "HH:mm" exactly: two digits, a colon, two digits.
 TickDateTime TodayAt(const std::string& text) {
@@ -134,23 +123,25 @@ void OstavEngineHelperFunc::ConvetTimeStr(const std::string& startTimeStr, const
 TickDateTime OstavEngineHelperFunc::GetUnixDateTime(int64_t time) { return LocalFromUnixSeconds(time); }
 
 TickDateTime OstavEngineHelperFunc::ConvertTimeStamp(uint64_t seconds) {
-  // Beyond the calendar the platform raises; so do we rather than wrap.
-  if (seconds > 253402300799ull) throw std::out_of_range("The added or subtracted value results in an un-representable DateTime.");
-  return LocalFromUnixSeconds(static_cast<int64_t>(seconds));
+  return LocalFromUnixSeconds(static_cast<int64_t>(std::min<uint64_t>(seconds, std::numeric_limits<int64_t>::max())));
 }
 
 int64_t OstavEngineHelperFunc::GetTimeStamp(TickDateTime time) {
   const int64_t units = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, TickDateTime::kTicksPerSecond>>>(
                             time.ToUtc().time_since_epoch())
                             .count();
-  return RoundHalfEven(units, TickDateTime::kTicksPerSecond);
+  return hx::DivideHalfEven(units, TickDateTime::kTicksPerSecond);
 }
 
 std::string OstavEngineHelperFunc::GetTimeStamp() { return std::to_string(GetTimeStampInNum()); }
 
-int64_t OstavEngineHelperFunc::GetTimeStampInNum() { return RoundHalfEven(UnixTicksNow(), TickDateTime::kTicksPerSecond); }
+int64_t OstavEngineHelperFunc::GetTimeStampInNum() {
+  return hx::DivideHalfEven(UnixTicksNow(), TickDateTime::kTicksPerSecond);
+}
 
-int64_t OstavEngineHelperFunc::GetTimeStampTotalMilliseconds() { return RoundHalfEven(UnixTicksNow(), kTicksPerMillisecond); }
+int64_t OstavEngineHelperFunc::GetTimeStampTotalMilliseconds() {
+  return hx::DivideHalfEven(UnixTicksNow(), kTicksPerMillisecond);
+}
 
 int64_t OstavEngineHelperFunc::GetTimeTicks() { return TickDateTime::Now().Ticks(); }
 
@@ -165,6 +156,7 @@ std::string OstavEngineHelperFunc::GetCurrentTime() {
 
 std::string OstavEngineHelperFunc::GetRandomSequence(int32_t len) {
   if (len <= 0) return {};
+  if (len > kMaxMadeTextLength) throw std::length_error("GetRandomSequence: a length of " + std::to_string(len));
   static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   SeededRandom random(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(GetTimeTicks()))));
   std::string text;

@@ -44,7 +44,6 @@ void LaunchView::LoadLauchView(std::function<void()> next) {
   screen->transform()->set_localScale(engine::Vector3::one());
   view = screen->GetComponent<LaunchView>();
   if (!view) throw std::runtime_error("LaunchView: the template has no LaunchView");
-  view->FindParts();
   view->type = Type::SDK;
   view->actionNext = std::move(next);
 
@@ -54,16 +53,7 @@ void LaunchView::LoadLauchView(std::function<void()> next) {
   if (view->TxBack) view->TxBack->set_mainTexture(texBackground);
 }
 
-void LaunchView::FindParts() {
-  auto object = gameObject();
-  if (!TxBack) {
-    if (auto back = object->FindChild("TxBack")) TxBack = back->GetComponent<widgets::TextureWidget>();
-  }
-  if (!NdFront) NdFront = object->FindChild("NdFront");
-}
-
 void LaunchView::Start() {
-  FindParts();
   if (NdFront) NdFront->SetActive(false);
   std::weak_ptr<LaunchView> self = SharedAs<LaunchView>();
   LoadResourceHook::InitShader([self] {

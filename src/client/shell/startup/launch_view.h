@@ -27,7 +27,7 @@ class LaunchView final : public engine::WenkBehaviour {
 
   const char* TypeName() const override { return "LaunchView"; }
 
-  // Found as the children "TxBack" and "NdFront" when the template leaves them unset.
+  // Set in the screen's template.
   std::shared_ptr<widgets::TextureWidget> TxBack;
   std::shared_ptr<engine::SceneObject> NdFront;
   Type type = Type::SDK;
@@ -50,6 +50,4 @@ class LaunchView final : public engine::WenkBehaviour {
  private:
   static void LoadLauchView(std::function<void()> next);
   void OnFinished();
-  // Our templates carry no object references: the parts are found by their names when unset.
-  void FindParts();
 };

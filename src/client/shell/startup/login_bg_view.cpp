@@ -30,12 +30,6 @@ std::string LocalText(int32_t id, const std::string& fallback) {
   return text.empty() ? fallback : text;
 }
 
-template <typename T>
-void FindBelow(const engine::SceneObject& screen, const char* path, std::shared_ptr<T>& slot) {
-  if (slot) return;
-  if (auto child = screen.FindChild(path)) slot = child->GetComponent<T>();
-}
-
 bool IsMobileNetwork(const std::string& type) {
   for (const char* kind : {"3G", "4G", "2G", "5G"}) {
     if (type.find(kind) != std::string::npos) return true;
@@ -76,12 +70,6 @@ void LoginBGView::Awake() {
 }
 
 void LoginBGView::Start() {
-  // Our templates carry no object references: the screen's parts are found by their names (here, since an
-  // instantiated tree gets its children's components only after the root's creation step).
-  auto screen = gameObject();
-  FindBelow(*screen, "LoadNode/Label_Progress", label_progress);
-  FindBelow(*screen, "LoadNode/Label_Desc", label_desc);
-  FindBelow(*screen, "LoadNode/ProgressBar", bar_progress);
   LaunchView::Close();
   LuaManager::Instance().InitLuaState();
   if (label_desc) {
@@ -91,8 +79,7 @@ void LoginBGView::Start() {
   }
   const ChannelBridge& channel = ChannelBridge::Instance();
   if (channel.NoQRBLabel()) {
-    auto qrb = go_label_qrb ? go_label_qrb : gameObject()->FindChild("LoadNode/Label_QRB");
-    if (qrb) qrb->SetActive(false);
+    if (go_label_qrb) go_label_qrb->SetActive(false);
   }
   currentProgress = 0;
   if (bar_progress) bar_progress->set_value(0);

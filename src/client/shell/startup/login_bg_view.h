@@ -37,7 +37,7 @@ class LoginBGView final : public CachedWenkBehaviour {
 
   // Every action in ascending order of the values read as unsigned numbers (NONE last).
   std::array<E_INITGAME_ACTION, 7> actionList{};
-  // Found below "LoadNode" ("Label_Progress", "Label_Desc", "ProgressBar", "Label_QRB") when unset.
+  // Set in the screen's template.
   std::shared_ptr<widgets::Label> label_progress;
   std::shared_ptr<widgets::Label> label_desc;
   std::shared_ptr<widgets::ProgressBar> bar_progress;

@@ -38,13 +38,16 @@ namespace {
 using Action = E_INITGAME_ACTION;
 
 // The screens' templates in the shape the demo package ships them.
-constexpr const char* kLoginTemplate = R"({"name": "LoginBGView", "components": [{"type": "LoginBGView"}],
+constexpr const char* kLoginTemplate = R"({"name": "LoginBGView", "components": [{"type": "LoginBGView", "fields": {
+    "label_progress": {"path": "LoadNode/Label_Progress"}, "label_desc": {"path": "LoadNode/Label_Desc"},
+    "bar_progress": {"path": "LoadNode/ProgressBar"}, "go_label_qrb": {"path": "LoadNode/Label_QRB"}}}],
   "children": [{"name": "LoadNode", "children": [
     {"name": "Label_Progress", "components": [{"type": "GlivLabel", "fields": {"width": 960, "fontSize": 24}}]},
     {"name": "Label_Desc", "components": [{"type": "GlivLabel", "fields": {"width": 960, "fontSize": 20}}]},
     {"name": "Label_QRB", "components": [{"type": "GlivLabel", "fields": {"width": 960, "fontSize": 16}}]},
     {"name": "ProgressBar", "components": [{"type": "GlivProgressBar", "fields": {"value": 0}}]}]}]})";
-constexpr const char* kLaunchTemplate = R"({"name": "LaunchViewSDK", "components": [{"type": "LaunchView"}],
+constexpr const char* kLaunchTemplate = R"({"name": "LaunchViewSDK", "components": [{"type": "LaunchView", "fields": {
+    "TxBack": {"path": "TxBack"}, "NdFront": {"path": "NdFront"}}}],
   "children": [{"name": "TxBack", "components": [{"type": "GlivTexture", "fields": {"width": 1280, "height": 720}}]},
                {"name": "NdFront"}]})";
 

@@ -11,9 +11,11 @@ class ErrorReportMemory {
  public:
   static constexpr size_t kKept = 6;
 
+  bool Contains(const std::string& text) const { return std::find(texts_.begin(), texts_.end(), text) != texts_.end(); }
+
   // False when the text is among the kept ones; otherwise keeps it in front, dropping the oldest beyond six.
   bool Remember(const std::string& text) {
-    if (std::find(texts_.begin(), texts_.end(), text) != texts_.end()) return false;
+    if (Contains(text)) return false;
     if (texts_.size() >= kKept) texts_.pop_back();
     texts_.push_front(text);
     return true;

@@ -11,6 +11,7 @@
 #include "client/shell/tracking/error_report_form.h"
 #include "client/shell/tracking/error_report_memory.h"
 #include "client/shell/tracking/error_report_queue.h"
+#include "client/shell/tracking/error_upload_gate.h"
 #include "client/shell/tracking/report_redaction.h"
 #include "client/testing/client_test_env.h"
 
@@ -76,6 +77,35 @@ TEST_F(ErrorReportTest, ATextAmongTheLastSixIsNotSentAgain) {
   EXPECT_EQ(memory.texts().size(), ErrorReportMemory::kKept);
   EXPECT_TRUE(memory.Remember("same")) << "pushed out by six others";
   EXPECT_EQ(memory.texts().front(), "same");
+}
+
+TEST_F(ErrorReportTest, TheUploadGateStartsAFewASecondFromABoundedQueueInOrder) {
+  ErrorUploadGate gate;
+  EXPECT_TRUE(gate.Offer("error 0"));
+  EXPECT_FALSE(gate.Offer("error 0")) << "already waiting";
+  for (int i = 1; i < 200; ++i) gate.Offer("error " + std::to_string(i));
+  EXPECT_EQ(gate.waiting(), ErrorUploadGate::kMaxWaiting);
+  EXPECT_EQ(gate.TakeDue(0.0), (std::vector<std::string>{"error 0", "error 1", "error 2"}));
+  EXPECT_TRUE(gate.TakeDue(0.99).empty());
+  std::vector<std::string> all = {"error 0", "error 1", "error 2"};
+  for (double now = 1.0; gate.waiting() > 0; now += 1.0) {
+    const std::vector<std::string> due = gate.TakeDue(now);
+    EXPECT_LE(due.size(), ErrorUploadGate::kPerSecond);
+    all.insert(all.end(), due.begin(), due.end());
+  }
+  ASSERT_EQ(all.size(), ErrorUploadGate::kMaxWaiting);
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], "error " + std::to_string(i));
+
+  // The bound is any second, not a calendar one: a trickle passes until three started within one second.
+  ErrorUploadGate trickle;
+  const struct {
+    double at;
+    size_t started;
+  } steps[] = {{10.0, 1}, {10.4, 1}, {10.8, 1}, {10.9, 0}, {11.05, 1}, {11.3, 0}, {11.5, 1}};
+  for (const auto& step : steps) {
+    trickle.Offer("at " + std::to_string(step.at));
+    EXPECT_EQ(trickle.TakeDue(step.at).size(), step.started) << step.at;
+  }
 }
 
 TEST_F(ErrorReportTest, TimeStampsAndTheFormText) {

@@ -17,11 +17,22 @@
 #include "engine/web/web_request.h"
 
 void HxGameEntry::SendErrorMessage(const std::string& _condition) {
-  Commons::StartCoroutine(UploadErrorMessage(SharedAs<HxGameEntry>(), _condition));
+  QueueErrorUpload(_condition);
+  StartDueUploads();
+}
+
+void HxGameEntry::QueueErrorUpload(std::string text) {
+  if (lastReportMessages.Contains(text)) return;
+  uploadGate_.Offer(std::move(text));
 }
 
 void HxGameEntry::StartQueuedUploads() {
-  for (std::string& text : errorReports_->TakeAll()) {
+  for (std::string& text : errorReports_->TakeAll()) QueueErrorUpload(std::move(text));
+  StartDueUploads();
+}
+
+void HxGameEntry::StartDueUploads() {
+  for (std::string& text : uploadGate_.TakeDue(engine::World::Current().realtimeSinceStartup())) {
     Commons::StartCoroutine(UploadErrorMessage(SharedAs<HxGameEntry>(), std::move(text)));
   }
 }

@@ -14,6 +14,7 @@
 #include "client/shell/entry/entry_test_support.h"
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
+#include "client/shell/tracking/error_upload_gate.h"
 #include "client/shell/tracking/tracking_request.h"
 #include "engine/app/system_info.h"
 
@@ -102,6 +103,47 @@ TEST_F(EntryReportsTest, AReplyWithoutTheUploadBitStopsLoggedErrorsButNotSendErr
   EXPECT_TRUE(ReportsStartingWith(server_, "quiet error").empty());
   EXPECT_EQ(ReportsStartingWith(server_, "asked by the scripts").size(), 1u);
   EXPECT_EQ(FormFields(server_.Uploads().back())["imei"], entry->_game->machine_id_md5_raw);
+}
+
+TEST_F(EntryReportsTest, ABurstOfDistinctErrorsStartsAFewUploadsASecondAndDropsWhatOverflows) {
+  server_.SetConfigReply(EncipheredReply(R"({"data":{"dwUpdate":1,"hideContent":"-1"}})"));
+  auto entry = CreateEntry();
+  Step(3);
+  ASSERT_TRUE(StepUntil([&] { return entry->dui != nullptr; }));
+  ASSERT_TRUE(StepUntilSharedTasksEnd());
+  // Time stands still from here but for seconds stepped by hand, so each count belongs to one second.
+  SetFrameDelta(1.0);
+  Step();
+  SetFrameDelta(0);
+  const size_t before = server_.Uploads().size();
+  for (int i = 0; i < 200; ++i) LogManager::GetInstance().error("burst {0}", i);
+  size_t sent = before;
+  Step();  // the frame of the burst starts the first few
+  std::vector<size_t> perSecond;
+  for (;;) {
+    ASSERT_TRUE(StepUntilSharedTasksEnd());
+    const size_t now = server_.Uploads().size();
+    perSecond.push_back(now - sent);
+    sent = now;
+    if (perSecond.back() == 0) break;
+    SetFrameDelta(1.01);
+    Step();  // a frame a little over a second later starts the next few
+    SetFrameDelta(0);
+  }
+  // 16 waited (the rest were dropped at once) and left three a second: 3, 3, 3, 3, 3, 1, then nothing.
+  std::vector<size_t> expected;
+  for (size_t left = ErrorUploadGate::kMaxWaiting; left > 0; left -= std::min(left, ErrorUploadGate::kPerSecond)) {
+    expected.push_back(std::min(left, ErrorUploadGate::kPerSecond));
+  }
+  expected.push_back(0);
+  EXPECT_EQ(perSecond, expected);
+  const auto reports = ReportsStartingWith(server_, "burst ");
+  ASSERT_EQ(reports.size(), ErrorUploadGate::kMaxWaiting);
+  // The first ones of the burst, whatever order the concurrent posts arrived in.
+  std::vector<int> numbers;
+  for (const std::string& report : reports) numbers.push_back(std::stoi(report.substr(6)));
+  std::sort(numbers.begin(), numbers.end());
+  for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i));
 }
 
 // Two runs of the app on one installation (one preference store): the first hand-over tracks the install

@@ -1,6 +1,6 @@
 #pragma once
-// The system's own components in the engine's type registry, so templates can carry them (with their
-// value fields) and Instantiate copies them. Idempotent.
+// The system's own components (and the toolkit's) in the engine's type registry with their editor-set
+// fields, so templates, AddComponent by name and Instantiate reach every one of them. Idempotent.
 
 namespace hx {
 

@@ -10,6 +10,7 @@
 #include "client/resources/fetch/slow_download_hook.h"
 #include "client/resources/manager/load_resource_hook.h"
 #include "client/resources/manager/resource_manager.h"
+#include "client/resources/manager/shader_manager.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/host/lua_manager.h"
 #include "client/scripting/notices/game_loading.h"
@@ -22,6 +23,7 @@
 #include "engine/core/world.h"
 #include "luabind/stack.h"
 #include "widgets/controls/progress_bar.h"
+#include "widgets/core/shader_lookup.h"
 #include "widgets/text/label.h"
 
 namespace hx {
@@ -82,6 +84,8 @@ void WireSystem() {
   LuaManager::onCleared = &GameLoading::OnScriptHostCleared;
   // The validators' and the entry's notices become ordinary floating messages.
   FloatMessageSink::handler = [](const std::string& text) { FloatMessageManager::getInstance().AddMessage(text, false); };
+  // The toolkit's materials take the game's shaders.
+  widgets::ShaderLookup::Set(&ShaderManager::FindShader);
   RegisterComponentTypes();
 }
 

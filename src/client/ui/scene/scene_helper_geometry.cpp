@@ -93,8 +93,8 @@ bool SceneHelperFunc::LineCrossRect(Vector3 start, Vector3 dir, Vector3 rp1, Vec
 }
 
 bool SceneHelperFunc::IsContain(Vector3 mp1, Vector3 mp2, Vector3 mp3, Vector3 mp4, Vector3 mp) {
-  auto side = [&mp](Vector3 a, Vector3 b) { return (b.y - a.y) * (mp.x - a.x) - (b.x - a.x) * (mp.y - a.y); };
-  return side(mp2, mp1) * side(mp3, mp4) <= 0 && side(mp1, mp4) * side(mp2, mp3) <= 0;
+  auto planar = [](Vector3 v) { return engine::Vector2(v.x, v.y); };
+  return engine::QuadContains(planar(mp1), planar(mp2), planar(mp3), planar(mp4), planar(mp));
 }
 
 }  // namespace TemplatePlugins::Utility

@@ -14,15 +14,14 @@
 void SetUICamera::Start() {
   uiCamera = engine::Camera::main();
   if (!uiCamera) return;
-  cameraTag_ = uiCamera->gameObject()->tag();
   uiCamera->clearFlags = engine::CameraClearFlags::SolidColor;
   uiCamera->backgroundColor = engine::Color::black();
 }
 
 void SetUICamera::OnDestroy() {
   if (!engine::Alive(uiCamera)) return;
-  // Giving the tag back (not "Untagged") keeps the camera the main camera for whoever looks next.
-  if (auto object = uiCamera->gameObject()) object->set_tag(cameraTag_);
+  // Untagged: it stops being the main camera, so whoever looks next finds the scene's own one.
+  if (auto object = uiCamera->gameObject()) object->set_tag("Untagged");
   uiCamera->clearFlags = engine::CameraClearFlags::Depth;
   widgets::EventCamera::set_currentCamera(uiCamera);
 }

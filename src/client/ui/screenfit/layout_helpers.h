@@ -24,7 +24,7 @@ class Widget;
 }
 
 // At start the main camera clears to black; at destruction it clears depth only again, becomes the UI
-// toolkit's current event camera and gets back the tag it had, so the next screen still finds it.
+// toolkit's current event camera and is left "Untagged" (no longer the main camera).
 class SetUICamera final : public engine::WenkBehaviour {
  public:
   const char* TypeName() const override { return "SetUICamera"; }
@@ -33,9 +33,6 @@ class SetUICamera final : public engine::WenkBehaviour {
  protected:
   void Start() override;
   void OnDestroy() override;
-
- private:
-  std::string cameraTag_;
 };
 
 // Lays its active child widgets out as a centred row with a gap, every frame, until its lifetime (0 or less:

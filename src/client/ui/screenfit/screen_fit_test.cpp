@@ -153,23 +153,30 @@ TEST_F(ScreenFitTest, CentredRowLivesForItsLifetime) {
   EXPECT_EQ(UpdateCenterShowChild::Get(row, 0, 4), forever) << "one row per object";
 }
 
-TEST_F(ScreenFitTest, TheMainCameraIsFoundAgainAfterACameraSwitch) {
+TEST_F(ScreenFitTest, TheCameraSwitchLeavesTheMainCameraUntaggedAtItsEnd) {
   auto cameraObject = world().CreateObject("Main Camera");
   cameraObject->set_tag("MainCamera");
   auto camera = cameraObject->AddComponent<engine::Camera>();
-  for (int use = 0; use < 2; ++use) {
-    auto screen = world().CreateObject("Screen");
-    auto switcher = screen->AddComponent<SetUICamera>();
-    world().Step();
-    ASSERT_EQ(switcher->uiCamera, camera) << "use " << use;
-    EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::SolidColor);
-    EXPECT_EQ(camera->backgroundColor, engine::Color::black());
-    world().Destroy(screen);
-    world().Step();
-    EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::Depth);
-    EXPECT_EQ(widgets::EventCamera::currentCamera(), camera);
-    EXPECT_EQ(engine::Camera::main(), camera);
-  }
+  auto screen = world().CreateObject("Screen");
+  auto switcher = screen->AddComponent<SetUICamera>();
+  world().Step();
+  ASSERT_EQ(switcher->uiCamera, camera);
+  EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::SolidColor);
+  EXPECT_EQ(camera->backgroundColor, engine::Color::black());
+  world().Destroy(screen);
+  world().Step();
+  EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::Depth);
+  EXPECT_EQ(widgets::EventCamera::currentCamera(), camera);
+  EXPECT_EQ(cameraObject->tag(), "Untagged");
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+
+  // A later switch finds no main camera and changes nothing.
+  auto next = world().CreateObject("Next screen")->AddComponent<SetUICamera>();
+  world().Step();
+  EXPECT_EQ(next->uiCamera, nullptr);
+  world().Destroy(next->gameObject());
+  world().Step();
+  EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::Depth);
 }
 
 TEST_F(ScreenFitTest, TheNotchFitWidensTheAnchorsOnlyOnANotchedScreen) {

@@ -13,8 +13,10 @@
 #include "client/platform/device/device_interface.h"
 #include "client/resources/copier/copy_res_componet.h"
 #include "client/resources/tables/local_text_table.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/support/update_hooks.h"
 #include "client/update/support/update_texts.h"
+#include "client/update/support/update_urls.h"
 #include "engine/app/application.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -31,14 +33,6 @@ bool OnAndroid() { return Platform() == engine::RuntimePlatform::Android; }
 bool OnIPhone() { return Platform() == engine::RuntimePlatform::IPhonePlayer; }
 
 void Progress(E_INITGAME_ACTION action, uint32_t percent) { InitGameProgressManager::Instance().AddProgress(action, percent); }
-
-bool IsHttps(const std::string& url) {
-  if (url.size() < 8) return false;
-  for (size_t i = 0; i < 8; ++i) {
-    if (std::tolower(static_cast<unsigned char>(url[i])) != "https://"[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -151,7 +145,16 @@ void DynamicDownload::setResourceUpdateRequest(bool requestRet) {
 bool DynamicDownload::ReadVersions() {
   const bool oldOk = CommonVariable::GetVersion(Commons::version(), old1, old2, old3, old4);
   const bool newOk = dui && CommonVariable::GetVersion(dui->version.value_or(""), new1, new2, new3, new4);
-  return oldOk && newOk;
+  if (!oldOk || !newOk) return false;
+  const std::optional<VersionCodes> oldCodes = CommonVariableVersions::CodesOf(old1, old2, old3, old4);
+  const std::optional<VersionCodes> newCodes = CommonVariableVersions::CodesOf(new1, new2, new3, new4);
+  if (!oldCodes || !newCodes) {
+    LogManager::GetInstance().error("version out of range: {0} / {1}", Commons::version(), dui->version.value_or(""));
+    return false;
+  }
+  oldCodes_ = *oldCodes;
+  newCodes_ = *newCodes;
+  return true;
 }
 
 bool DynamicDownload::CheckNeedUpdate() {
@@ -160,17 +163,15 @@ bool DynamicDownload::CheckNeedUpdate() {
   const std::string& install = dui->updateinstall().value_or("");
   if (OnAndroid() && !install.empty() && install != Commons::Revision.value_or("")) return true;
   if (dui->TrasStatus != 0) return false;
-  const int32_t oldApp = old1 * 1000 + old2 * 10 + old3;
-  const int32_t newApp = AppCode();
-  if (oldApp < newApp) return dui->UpgradeDisabled != 1;
-  if (BaseConfig::dynamicLoad && int64_t{oldApp} * 10000 + old4 < int64_t{newApp} * 10000 + new4) return true;
+  if (oldCodes_.app < newCodes_.app) return dui->UpgradeDisabled != 1;
+  if (BaseConfig::dynamicLoad && oldCodes_.resource < newCodes_.resource) return true;
   return false;
 }
 
-bool DynamicDownload::ReplyUrlsAreSecure() {
-  for (const std::optional<std::string>* url : {&dui->resurl, &dui->sMainSiteResUrl, &dui->appurl, &dui->sMainSiteApkUrl}) {
-    if (url->has_value() && !(*url)->empty() && !IsHttps(**url)) {
-      LogManager::GetInstance().error("update URL is not https, no update: {0}", **url);
+bool DynamicDownload::ResourceUrlsAreSecure() {
+  for (const std::optional<std::string>* url : {&dui->resurl, &dui->sMainSiteResUrl}) {
+    if (url->has_value() && !(*url)->empty() && !hx::IsHttpsUrl(**url)) {
+      LogManager::GetInstance().error("update URL is not https, no resource update: {0}", **url);
       return false;
     }
   }
@@ -183,11 +184,6 @@ void DynamicDownload::updateVersionCheck() {
   if (!ReadVersions()) {
     engine::EngineLog::Log("updateVersionCheck111111111111111111111111111111111111");
     _state.store(STATE::VERSION_FAILED, std::memory_order_release);
-    return;
-  }
-  // Every address of the reply must be https before any road starts: a plain one is a failed check.
-  if (!ReplyUrlsAreSecure()) {
-    _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
     return;
   }
   UpdateInstall = false;
@@ -218,16 +214,19 @@ void DynamicDownload::updateVersionCheck() {
   }
   if (dui->TrasStatus == 0) {
     bool appCodeRaised = false;
-    if (old1 * 1000 + old2 * 10 + old3 < AppCode()) {
+    if (oldCodes_.app < newCodes_.app) {
       if (dui->UpgradeDisabled == 1) {
         _state.store(STATE::VERSION_CHECK_END, std::memory_order_release);
         return;
       }
       appCodeRaised = OnAndroid() || OnIPhone();
     }
-    const int64_t oldRes = int64_t{old1 * 1000 + old2 * 10 + old3} * 10000 + old4;
-    const int64_t newRes = int64_t{AppCode()} * 10000 + new4;
-    if (BaseConfig::dynamicLoad && (appCodeRaised || oldRes < newRes)) {
+    if (BaseConfig::dynamicLoad && (appCodeRaised || oldCodes_.resource < newCodes_.resource)) {
+      // What the resource road downloads must come over https; a plain address fails the update.
+      if (!ResourceUrlsAreSecure()) {
+        _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
+        return;
+      }
       StartDownloadFileList();
       return;
     }
@@ -251,14 +250,23 @@ void DynamicDownload::downLoadAppInfo(float /*speed*/, float current, float leng
 }
 
 void DynamicDownload::SaveUpdateInfo() {
-  if (mUpdateResCount > 0 || localListChanged_) SaveFileList();
-  if (!mBResourceUpdateOk) {
+  // One version's set or none: the files of an update that gave up are dropped and the old ones stay,
+  // with their list and their version.
+  const bool complete = staged_.size() == plannedFiles_;
+  if (mBResourceUpdateOk && !complete) {
+    LogManager::GetInstance().error("update: {0} of {1} files verified", static_cast<int64_t>(staged_.size()),
+                                    static_cast<int64_t>(plannedFiles_));
+  }
+  const bool applied =
+      mBResourceUpdateOk && complete && ApplyStaged(hx::FormatV("{0}.{1:D2}.{2}.{3}", new1, new2, new3, new4));
+  if (!applied) {
+    DiscardStaged();
+    if (localListChanged_) SaveFileList();
     _state.store(STATE::DOWNLOAD_FAIL, std::memory_order_release);
     hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesFailed);
     LogManager::GetInstance().error("热更新失败");
     return;
   }
-  Commons::SaveVersion(hx::FormatV("{0}.{1:D2}.{2}.{3}", new1, new2, new3, new4));
   hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFilesSuccessed);
   if (needRestartGame) {
     hx::UpdateHooks::ShowMessage1(hx::UpdateText(500001, "更新完毕，需要重新启动游戏"),
@@ -352,6 +360,8 @@ void DynamicDownload::QueueOnPool(void (DynamicDownload::*step)()) {
 // --- Engine calls.
 
 void DynamicDownload::Start() {
+  // The entry finishes a cut-short pass first thing at start; a controller started another way does it here.
+  StagedUpdate::CompletePending(DataRoot());
   // Read here, on the main thread: the states entered on other threads reuse it.
   progressFormat_ = hx::UpdateText(70003);
   _state.store(STATE::WAIT_LOGIN, std::memory_order_release);

@@ -17,6 +17,7 @@
 
 #include "client/core/files/common_variable_files.h"
 #include "client/core/scheduler/thread_manager.h"
+#include "client/core/versions/version_numbers.h"
 #include "client/update/controller/dynamic_update_info.h"
 #include "client/update/download/download_file_ex.h"
 #include "client/update/download/download_pool.h"
@@ -171,7 +172,7 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // The copier gate: true when it opened this frame.
   bool TakeCopierSignal();
   bool ReadVersions();
-  bool ReplyUrlsAreSecure();
+  bool ResourceUrlsAreSecure();
   void PackagePromptA();
   void PackagePromptB();
   void PackagePrompt(bool promptA);
@@ -180,11 +181,19 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // List downloads: a failure is tried again (the worker waits first) until the attempts run out.
   bool RetryList(const std::shared_ptr<DownloadFileEx>& downloader);
   void QueueOnPool(void (DynamicDownload::*step)());
+  // The verified files of this run, which wait staged until the whole set is in place.
+  std::vector<std::string> StagedPaths() const;
+  // Puts the staged files, the new local list and `version` in place as one set; false when that failed.
+  bool ApplyStaged(const std::string& version);
+  void DiscardStaged();
   void DestroyWorkers();
   std::string DataRoot() const;
   std::string ListUrl(const std::string& name) const;
-  int32_t AppCode() const { return new1 * 1000 + new2 * 10 + new3; }
+  // The reply's app code, range checked by ReadVersions.
+  int32_t AppCode() const { return static_cast<int32_t>(newCodes_.app); }
 
+  VersionCodes oldCodes_;
+  VersionCodes newCodes_;
   std::atomic<STATE> _state{STATE::NONE};
   std::string statedes_;
   std::string progressFormat_;  // local text 70003, read on the main thread before any thread needs it
@@ -195,6 +204,8 @@ class DynamicDownload final : public engine::WenkBehaviour {
   // The local list differs from the file on disk and is written at the end of the road.
   bool localListChanged_ = false;
   std::unordered_set<std::string> downSet_;
+  OrderedFileMap staged_;
+  size_t plannedFiles_ = 0;  // files of the download plan; the set is put in place only when all were verified
   std::shared_ptr<DownloadFileEx> pFileListDownload_;
   std::shared_ptr<ManagedThread> scanThread_;
   std::shared_ptr<ManagedThread> checkThread_;

@@ -23,8 +23,8 @@
 #include "client/core/log/log_manager.h"
 #include "client/core/paths/directories.h"
 #include "client/core/text/composite_format.h"
+#include "client/update/download/content_range.h"
 #include "client/update/download/download_settings.h"
-#include "engine/text/decimal.h"
 #include "engine/web/http_client.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +45,24 @@ class AttemptError : public std::runtime_error {
 };
 
 // A file written through one descriptor; a full device is reported as "Disk full", the text the package
-// road looks for.
+// road looks for. A link in the file's place is never followed: a fresh file is written, and a kept one
+// (append) is a link removed and started afresh, so a planted link cannot lead a write out of the data folder.
 class OutputFile {
  public:
   OutputFile(const std::string& path, bool append) {
-    fd_ = Crypto::ScopedFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644));
+    // O_NONBLOCK: a planted pipe fails to open instead of waiting for a reader.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    fd_ = Crypto::ScopedFd(::open(path.c_str(), flags, 0644));
+    if (!fd_ && errno == ELOOP && ::unlink(path.c_str()) == 0) fd_ = Crypto::ScopedFd(::open(path.c_str(), flags, 0644));
     if (!fd_) throw AttemptError("cannot open " + path + ": " + std::strerror(errno));
+  }
+  // What the file holds already (what a resumed download continues from).
+  int64_t Size() const {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      throw AttemptError(std::string("not a regular file: ") + std::strerror(errno));
+    }
+    return static_cast<int64_t>(status.st_size);
   }
   void Write(std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -82,7 +94,7 @@ struct StopFlag {
 };
 
 engine::HttpGetRequest BaseRequest(const DownloadAttempt::Request& r, const std::atomic<bool>* cancel) {
-  const DownloadSettings& settings = DownloadSettings::Current();
+  const DownloadSettings settings = DownloadSettings::Current();
   engine::HttpGetRequest get;
   get.url = r.url;
   get.connectTimeout = settings.connectTimeout;
@@ -116,25 +128,6 @@ bool Md5Matches(const std::string& want, const std::string& got) {
     if (std::tolower(static_cast<unsigned char>(want[i])) != static_cast<unsigned char>(got[i])) return false;
   }
   return true;
-}
-
-// "bytes S-E/T" → S and T (T absent for "*").
-bool ParseContentRange(std::string_view value, int64_t& start, std::optional<int64_t>& total) {
-  if (!value.starts_with("bytes ")) return false;
-  value.remove_prefix(6);
-  const size_t dash = value.find('-');
-  const size_t slash = value.find('/');
-  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return false;
-  const std::optional<int64_t> first = engine::ParseDecimal<int64_t>(value.substr(0, dash), "");
-  if (!first) return false;
-  start = *first;
-  const std::string_view totalText = value.substr(slash + 1);
-  if (totalText == "*") {
-    total.reset();
-    return true;
-  }
-  total = engine::ParseDecimal<int64_t>(totalText, "");
-  return total.has_value();
 }
 
 }  // namespace
@@ -202,7 +195,7 @@ DownloadAttempt::Result DownloadAttempt::Plain(const Request& r) {
       problem = "MD5 " + result.md5 + " differs from the expected " + r.wantMd5;
     }
   }
-  if (!problem) {
+  if (!problem && !r.stageOnly) {
     // rename replaces the target in one step: a reader (or a crash) sees the old file or the new one.
     std::error_code ec;
     fs::rename(down, r.filePath, ec);
@@ -232,9 +225,8 @@ DownloadAttempt::Result DownloadAttempt::Resumable(const Request& r) {
   std::optional<OutputFile> out;
   try {
     hx::MakeDirectories(fs::path(partial).parent_path().string());
-    std::error_code ec;
-    if (fs::is_regular_file(partial, ec)) start = static_cast<int64_t>(fs::file_size(partial));
     out.emplace(partial, true);
+    start = out->Size();
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -249,15 +241,14 @@ DownloadAttempt::Result DownloadAttempt::Resumable(const Request& r) {
   bool dropPartial = false;
   get.onHead = [&](const engine::HttpResponse& head) {
     if (start > 0 && head.status == 206) {
-      int64_t rangeStart = -1;
-      std::optional<int64_t> total;
-      if (!ParseContentRange(head.contentRange, rangeStart, total) || rangeStart != start) {
+      const std::optional<ContentRange> range = ParseContentRange(head.contentRange);
+      if (!range || range->first != start) {
         mode = Mode::Refuse;
         refusal = "206 answer with Content-Range '" + head.contentRange + "' for a range from " + std::to_string(start);
         return;
       }
       mode = Mode::Append;
-      Publish(r.length, total ? *total : (head.contentLength >= 0 ? start + head.contentLength : -1));
+      Publish(r.length, range->total ? *range->total : (head.contentLength >= 0 ? start + head.contentLength : -1));
     } else if (head.status >= 200 && head.status < 300) {
       mode = Mode::Restart;
       Publish(r.current, 0);

@@ -16,6 +16,7 @@ class DownloadAttempt {
     std::string url;
     std::string filePath;  // empty: into memory
     std::string wantMd5;   // checked (any letter case) when not empty; plain file downloads only
+    bool stageOnly = false;  // plain file downloads: a verified file stays as filePath + ".down"
     std::stop_token stop;
     std::atomic<int64_t>* length = nullptr;   // announced total, written when the head is in
     std::atomic<int64_t>* current = nullptr;  // bytes so far (a resumed file's part on disk included)
@@ -28,7 +29,7 @@ class DownloadAttempt {
     std::string md5;              // lower-case digest of what a plain file download wrote
   };
 
-  // Memory, or the file through filePath + ".down".
+  // Memory, or the file through filePath + ".down" (renamed over filePath unless it is to stay staged).
   static Result Plain(const Request& request);
   // filePath + ".temp", appended to with a range request: 206 with a matching Content-Range appends, 200
   // starts again, 416 drops the partial file and fails, any other status fails and keeps it.

@@ -83,6 +83,7 @@ void DownloadFileEx::Reset() {
   m_sUrl.clear();
   m_dCallBack = nullptr;
   m_bSurportBreak = false;
+  m_bStage = false;
   m_sFilePath.clear();
 }
 
@@ -93,6 +94,7 @@ void DownloadFileEx::OnFailed(const std::string& sError) {
 }
 
 void DownloadFileEx::StartAttempt() {
+  m_nAttempt.fetch_add(1, std::memory_order_acq_rel);
   m_State.store(DownloadState::Downloading, std::memory_order_release);
   // The attempt keeps the worker alive until it ends, whatever its owner does meanwhile.
   m_Thread = ThreadManager::GetInstance().StartThread(
@@ -106,6 +108,7 @@ void DownloadFileEx::RunAttempt(std::stop_token stop) {
   request.url = GetUrl();
   request.filePath = m_sFilePath;
   request.wantMd5 = m_sWantMd5;
+  request.stageOnly = m_bStage;
   request.stop = stop;
   request.length = &m_nLength;
   request.current = &m_nCurrent;
@@ -138,10 +141,13 @@ void DownloadFileEx::update(float, float, float) {
     m_nSpeed = 0;
     // The call-back may destroy the worker or hand it a new download; keep it alive through the call.
     auto self = shared_from_this();
+    const uint64_t attempt = m_nAttempt.load(std::memory_order_acquire);
     if (DownloadCallback callback = m_dCallBack) callback(self);
-    const DownloadState after = CurrentState();
-    if (after == DownloadState::Success || after == DownloadState::Failed) {
-      m_State.store(DownloadState::Idle, std::memory_order_release);
+    // Only the result just delivered goes back to Idle: an attempt the call-back started may have ended
+    // already, and its result is the next tick's to deliver.
+    if (m_nAttempt.load(std::memory_order_acquire) == attempt) {
+      DownloadState delivered = state;
+      m_State.compare_exchange_strong(delivered, DownloadState::Idle, std::memory_order_acq_rel);
     }
     return;
   }

@@ -69,12 +69,16 @@ class DownloadFileEx final : public UpdateComponent, public std::enable_shared_f
   bool m_bSurportBreak = false;
   DownloadCallback m_dCallBack;
   DownloadCallback m_Param;  // the pool keeps the task's own call-back here
+  // Plain file downloads: a verified file stays as m_sFilePath + ".down" instead of replacing its target.
+  bool m_bStage = false;
 
  private:
   void StartAttempt();
   void RunAttempt(std::stop_token stop);
 
   std::atomic<int32_t> m_nTryCnt{0};
+  // Attempts started over the worker's life: tells the result just delivered from a newer one.
+  std::atomic<uint64_t> m_nAttempt{0};
   std::atomic<int64_t> m_nLength{1};
   std::atomic<int64_t> m_nCurrent{0};
   std::shared_ptr<ManagedThread> m_Thread;

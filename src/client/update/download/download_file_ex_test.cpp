@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "client/testing/hot_update_env.h"
@@ -181,6 +183,33 @@ TEST_F(DownloadWorkerTest, ResumableDownloadsReadTheStatus) {
   EXPECT_EQ(server_->Requests().size(), before);
 }
 
+TEST_F(DownloadWorkerTest, APlantedLinkInPlaceOfThePartialFileIsNeverWrittenThrough) {
+  const fs::path target = Data() / "Install.zip";
+  const fs::path partial = target.string() + ".temp";
+  const fs::path outside = world().root() / "outside";
+  fs::create_directories(outside);
+  hx::testing::WriteText(outside / "victim", "outside content");
+  // A link to a file outside, and one to a place outside where no file is yet.
+  for (const fs::path& pointee : {outside / "victim", outside / "created"}) {
+    SCOPED_TRACE(pointee.string());
+    fs::remove(target);
+    fs::remove(partial);
+    fs::create_symlink(pointee, partial);
+    EXPECT_EQ(Resume("/ok", target), DownloadState::Success);
+    EXPECT_EQ(server_->Requests().back(), "/ok") << "the outside file is no part to resume";
+    EXPECT_EQ(hx::testing::ReadText(target), kBody);
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(hx::testing::ReadText(outside / "victim"), "outside content");
+    EXPECT_FALSE(fs::exists(outside / "created"));
+  }
+  // A pipe in its place fails the attempt instead of waiting for a reader.
+  fs::remove(target);
+  fs::remove(partial);
+  ASSERT_EQ(::mkfifo(partial.c_str(), 0600), 0);
+  EXPECT_EQ(Resume("/ok", target), DownloadState::Failed);
+  EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(DownloadWorkerTest, RetriesGoToTheMainSiteFromTheSecondAttemptAndBusyWorkersRefuse) {
   auto worker = DownloadFileEx::Create();
   int calls = 0;
@@ -229,6 +258,29 @@ TEST_F(DownloadWorkerTest, APoolHandsTasksToTheFirstIdleWorkersAndCompletesAfter
   EXPECT_EQ(done.size(), 3u);
   EXPECT_EQ(pool->GetCurrent(), 3 * static_cast<int64_t>(kBody.size()));
   pool->Destroy();
+}
+
+// A call-back that starts the next download, which ends before the call-back returns (here it waits for
+// that): the next tick still delivers the second result instead of taking the worker back to Idle.
+TEST_F(DownloadWorkerTest, AResultOfADownloadStartedInTheCallBackIsNeverLost) {
+  auto worker = DownloadFileEx::Create();
+  std::vector<DownloadState> delivered;
+  DownloadCallback callback = [&](const std::shared_ptr<DownloadFileEx>& d) {
+    delivered.push_back(d->CurrentState());
+    if (delivered.size() > 1) return;
+    ASSERT_TRUE(d->DownloadMemory(Url("/missing"), callback, ""));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (d->CurrentState() == DownloadState::Downloading && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(d->CurrentState(), DownloadState::Downloading);
+  };
+  ASSERT_TRUE(worker->DownloadMemory(Url("/ok"), callback, ""));
+  ASSERT_TRUE(RunUntil([&] { return delivered.size() == 2; }));
+  EXPECT_EQ(delivered, (std::vector<DownloadState>{DownloadState::Success, DownloadState::Failed}));
+  world().RunFrames(3);
+  EXPECT_EQ(worker->CurrentState(), DownloadState::Idle);
+  worker->Destroy();
 }
 
 }  // namespace

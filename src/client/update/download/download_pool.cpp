@@ -2,6 +2,7 @@
 
 #include "client/core/config/base_config.h"
 #include "client/core/log/log_manager.h"
+#include "engine/core/math.h"
 #include "engine/log/engine_log.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -22,7 +23,7 @@ void DownloadPool::Download(const std::vector<DownloadTask>& tasks) {
     std::lock_guard lock(lock_);
     for (const auto& task : tasks) {
       m_Task.push_back(task);
-      m_nTotalLen += task.m_nLength;
+      m_nTotalLen = engine::SaturatingAdd(m_nTotalLen, task.m_nLength);
     }
     if (BaseConfig::debugOutPut) engine::EngineLog::Log("Download size:" + std::to_string(m_nTotalLen));
   }
@@ -32,6 +33,7 @@ void DownloadPool::Download(const std::vector<DownloadTask>& tasks) {
 void DownloadPool::Give(const std::shared_ptr<DownloadFileEx>& worker, DownloadTask task) {
   worker->m_Param = std::move(task.m_Callback);
   worker->m_sWantMd5 = task.m_sWantMd5;
+  worker->m_bStage = task.m_bStage;
   std::weak_ptr<DownloadPool> pool = weak_from_this();
   worker->DownloadFile(task.m_sUrl, task.m_sFilePath, false,
                        [pool](const std::shared_ptr<DownloadFileEx>& downloader) {

@@ -1,6 +1,8 @@
 #pragma once
 // How the download workers talk to the update server: time-outs, and how far apart and how often a
-// failing download is tried again. One set per process; tests shorten the times before a download starts.
+// failing download is tried again. One set per process; tests shorten the times before a download starts,
+// while workers of earlier downloads may still be reading them, so the set is read and replaced whole
+// under a lock.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,8 @@ class DownloadSettings {
 
   std::chrono::milliseconds BackoffBefore(int32_t attempt) const;
 
-  static DownloadSettings& Current();
-  static void ResetStatics() { Current() = DownloadSettings{}; }
+  // A copy of the set in force; any thread.
+  static DownloadSettings Current();
+  static void Set(const DownloadSettings& settings);
+  static void ResetStatics() { Set(DownloadSettings{}); }
 };

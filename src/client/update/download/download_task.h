@@ -16,5 +16,6 @@ struct DownloadTask {
   std::string m_sFilePath;
   int64_t m_nLength = 0;       // expected size in bytes
   std::string m_sWantMd5;      // the worker checks what it wrote against it before the file is replaced
+  bool m_bStage = false;       // the verified file waits as m_sFilePath + ".down" for the rest of its set
   DownloadCallback m_Callback;
 };

@@ -17,10 +17,12 @@
 #include "client/core/text/composite_format.h"
 #include "client/resources/fetch/fetch_names.h"
 #include "client/resources/fetch/replace_file.h"
+#include "client/update/apply/staged_update.h"
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/download/download_settings.h"
 #include "client/update/filelist/file_list_text.h"
 #include "client/update/support/update_hooks.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 using TemplatePlugins::Log::LogManager;
@@ -148,7 +150,7 @@ void DynamicDownload::OnDownloadPFileListFinshed(const std::shared_ptr<DownloadF
 
 void DynamicDownload::LoadLocalFileMd5() {
   _state.store(STATE::UPDATE_FILE_MD5, std::memory_order_release);
-  strFiles_ = hx::SplitLines(CommonVariable::GetStringByFile(DataRoot() + kListFile, false));
+  strFiles_ = hx::ReadListLines(DataRoot() + kListFile);
   localFileMD5.Clear();
   auto self = SharedAs<DynamicDownload>();
   scanThread_ = ThreadManager::GetInstance().StartThread([self](std::stop_token) { self->UpdateFileMD5Data(); });
@@ -170,7 +172,7 @@ void DynamicDownload::UpdateFileMD5Data() {
     const std::string pList = root + kPListFile;
     std::error_code ec;
     if (std::filesystem::exists(pList, ec)) {
-      for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(pList, false))) {
+      for (const std::string& line : hx::ReadListLines(pList)) {
         if (!ReadLine(line, file, md5, length, versionCode)) continue;
         auto path = hx::DataPathOf(root, file);
         if (!path || std::filesystem::exists(*path, ec) || dui->withoutFiles->count(file) != 0) continue;
@@ -294,10 +296,12 @@ void DynamicDownload::CaclDownloadOstavFile() {
     task.m_sUrl = resurl + platform + "/" + encoded + "?" + hx::PercentEncodePath(WithoutLeadingV(info->versionCode()));
     if (!mainSite.empty()) task.m_sMainSiteUrl = mainSite + platform + "/" + encoded;
     task.m_sFilePath = *hx::DataPathOf(root, path);
+    task.m_bStage = true;
     task.m_Callback = onFile;
-    total += task.m_nLength;
+    total = engine::SaturatingAdd(total, task.m_nLength);
     plan->push_back(std::move(task));
   }
+  plannedFiles_ = plan->size();
   tasks = std::move(plan);
   totalDownloadSize = total;
   hx::UpdateHooks::Trigger(E_USERLOST_STEP::DownloadFiles);
@@ -334,17 +338,17 @@ void DynamicDownload::OnDownloadOstavFileFinshed(const std::shared_ptr<DownloadF
     downloader->Retry();
     return;
   }
-  // The worker digested the bytes as it wrote them; the file on disk is that digest's.
+  // The worker digested the bytes as it wrote them; the staged file on disk is that digest's.
   std::string got = downloader->WrittenMd5();
   if (got.empty()) {
     int64_t length = 0;
-    if (!CommonVariable::GetMD5HashFromFile(downloader->FilePath(), got, length)) got.clear();
+    if (!CommonVariable::GetMD5HashFromFile(StagedUpdate::StagedPath(downloader->FilePath()), got, length)) got.clear();
   }
   if (SameIgnoringCase(got, downloader->m_sWantMd5)) {
+    // Recorded once the whole set is in place (SaveUpdateInfo); until then the local list stays the old one's.
     ++mUpdateResCount;
     FileInfoRef record = networkFileMD5.Find(rel);
-    localFileMD5.Set(rel, record ? record : std::make_shared<DynamicFileInfo>(got, downloader->Length(), ""));
-    localListChanged_ = true;
+    staged_.Set(rel, record ? record : std::make_shared<DynamicFileInfo>(got, downloader->Length(), ""));
     Registry().RemoveCurrentDownloadFileName(FileNamePart(downloader->FilePath()));
     return;
   }
@@ -354,6 +358,40 @@ void DynamicDownload::OnDownloadOstavFileFinshed(const std::shared_ptr<DownloadF
   }
   DebugPrint(hx::FormatV("OnDownloadOstavFileFinshed {0}, Md5不一致, retry", rel));
   downloader->Retry();
+}
+
+std::vector<std::string> DynamicDownload::StagedPaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(staged_.size() + 1);
+  for (const auto& [path, record] : staged_.entries()) paths.push_back(path);
+  return paths;
+}
+
+bool DynamicDownload::ApplyStaged(const std::string& version) {
+  const std::string root = DataRoot();
+  std::vector<std::string> paths = StagedPaths();
+  OrderedFileMap next = localFileMD5;
+  for (const auto& [path, record] : staged_.entries()) next.Set(path, record);
+  // The local list joins the set as its last file: it names the new files only once they are all in place.
+  const std::string text = hx::LocalListText(next);
+  try {
+    hx::ReplaceFile(StagedUpdate::StagedPath(root + kListFile),
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  } catch (const std::exception& e) {
+    LogManager::GetInstance().error("SaveFileList: {0}", std::string(e.what()));
+    return false;
+  }
+  paths.push_back(kListFile);
+  staged_.Clear();
+  // From here the journal decides: the list on disk is left to it, whatever the outcome.
+  localListChanged_ = false;
+  localFileMD5 = std::move(next);
+  return StagedUpdate::Apply(root, paths, version);
+}
+
+void DynamicDownload::DiscardStaged() {
+  StagedUpdate::Discard(DataRoot(), StagedPaths());
+  staged_.Clear();
 }
 
 void DynamicDownload::SaveFileList() {

@@ -1,5 +1,7 @@
 #include "client/update/filelist/file_list_text.h"
 
+#include "client/core/common_variable.h"
+#include "client/core/files/file_list_line.h"
 #include "client/core/files/safe_path.h"
 
 namespace hx {
@@ -13,6 +15,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
     if (end == std::string_view::npos) return lines;
     start = end + 1;
   }
+}
+
+std::vector<std::string> ReadListLines(const std::string& path) {
+  return SplitLines(CommonVariable::GetStringByFileAtMost(path, false, kMaxFileListBytes));
 }
 
 std::string LocalListText(const OrderedFileMap& entries) {

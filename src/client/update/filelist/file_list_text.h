@@ -13,6 +13,9 @@
 namespace hx {
 
 std::vector<std::string> SplitLines(std::string_view text);
+// The lines of a list file in the data folder, read with the size limit of file lists
+// (kMaxFileListBytes); none for a missing, unreadable or larger file (logged).
+std::vector<std::string> ReadListLines(const std::string& path);
 
 // The local list's text for the entries in order.
 std::string LocalListText(const OrderedFileMap& entries);

@@ -2,7 +2,8 @@
 // The remote image cache: an image fetched from a URL is kept as a PNG file in "ImageCache/" of the data
 // folder, so a later request for the same URL is served from the device. The file's name is the MD5 of the
 // URL in hex: every URL has its own file. Frame-stepped tasks on the caller's task host; the texture is
-// handed over in the `param` of a CoroutineParam. Main thread.
+// handed over in the `param` of a CoroutineParam. Main thread; decoding and re-encoding run on the world's
+// thread pool, and the task waits for them frame by frame.
 
 #include <memory>
 #include <optional>

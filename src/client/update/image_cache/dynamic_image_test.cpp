@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "client/core/scheduler/commons_task_hosts.h"
 #include "client/testing/client_test_env.h"
 #include "engine/assets/texture.h"
 #include "engine/core/world.h"
+#include "engine/render/png_test_util.h"
 #include "engine/tasks/task.h"
+#include "engine/threads/thread_pool.h"
 #include "widgets/sprites/texture_widget.h"
 
 namespace {
@@ -81,6 +85,71 @@ TEST_F(DynamicImageTest, AFetchedImageIsCachedAsPngUnderTheDigestOfItsUrl) {
   EXPECT_NE(DynamicImage::WrapPath(other), DynamicImage::WrapPath(url));
   EXPECT_EQ(Get(other, false)->width(), 3);
   EXPECT_EQ(Get(url, false)->width(), 6);
+}
+
+// Holds every worker of a pool until opened (at the latest when it goes away, which waits until each has
+// let go of the gate).
+class PoolGate {
+ public:
+  explicit PoolGate(engine::ThreadPool& pool) : held_(pool.threadCount()) {
+    for (size_t i = 0; i < held_; ++i) {
+      pool.QueueUserWorkItem([this] {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return open_; });
+        ++left_;
+        changed_.notify_all();
+      });
+    }
+  }
+  ~PoolGate() {
+    std::unique_lock lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return left_ == held_; });
+  }
+
+ private:
+  const size_t held_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  size_t left_ = 0;
+};
+
+TEST_F(DynamicImageTest, DecodingAndReencodingWaitOnTheThreadPoolWhileFramesGoOn) {
+  const std::string url = Serve("Big.png", Png(64, 32));
+  auto result = std::make_shared<CoroutineParam>();
+  std::shared_ptr<engine::Coroutine> running;
+  {
+    PoolGate gate(world().threadPool());  // the image work queues behind the held workers
+    running = CommonsTaskHosts::StartCoroutine(DynamicImage::GetImage(url, result, false));
+    for (int frame = 0; frame < 50; ++frame) {
+      world().Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(running->isDone());
+    EXPECT_FALSE(result->param);
+    EXPECT_FALSE(fs::exists(DynamicImage::WrapPath(url)));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!running->isDone() && std::chrono::steady_clock::now() < deadline) world().Step();
+  ASSERT_TRUE(running->isDone());
+  auto texture = std::dynamic_pointer_cast<engine::Texture2D>(result->param);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 64);
+  EXPECT_EQ(hx::testing::ReadText(DynamicImage::WrapPath(url)).substr(1, 3), "PNG");
+}
+
+TEST_F(DynamicImageTest, AnImageOverThePixelBudgetIsRefusedFromItsHeader) {
+  // 8 KB that would decode into 256 MB and be encoded again: refused before its pixels are touched.
+  const std::vector<uint8_t> bomb = engine::testing::BlankPng(16384, 4096, 1, 0, true);
+  EXPECT_LT(bomb.size(), 10'000u);
+  const std::string url = Serve("bomb.png", bomb);
+  EXPECT_FALSE(Get(url, false));
+  EXPECT_FALSE(fs::exists(DynamicImage::WrapPath(url)));
+  const std::string small = Serve("small.png", engine::testing::BlankPng(300, 200, 1, 0, true));
+  ASSERT_TRUE(Get(small, false));
+  EXPECT_EQ(Get(small, false)->width(), 300);
 }
 
 TEST_F(DynamicImageTest, RefusedOrMissingImagesRunTheHandlers) {

@@ -65,6 +65,7 @@ void DownloadFile::Initialize(std::string fileName, DownloadCallback cb, bool sa
   breakpoint = resumable;
   version = wanted;
   localVersion = present;
+  lastCount = 0;  // the speed's baseline belongs to the main thread's tick: set before the worker starts
   if (breakpoint) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         engine::World::Current().UtcNow().time_since_epoch()).count();
@@ -90,7 +91,6 @@ float DownloadFile::Percent() const {
 
 void DownloadFile::RunPlain(std::stop_token stop) {
   current.store(0);
-  lastCount = 0;
   std::string target;
   try {
     target = TargetOf(name);
@@ -142,7 +142,8 @@ void DownloadFile::RunResumable(std::stop_token stop) {
   const std::string cfg = target + CommonVariable::BreakPointVersion;
   const std::string partial = target + CommonVariable::BreakPointExtension;
   std::error_code ec;
-  const bool sameVersion = CommonVariable::GetStringByFile(cfg, false) == std::to_string(version);
+  const bool sameVersion =
+      CommonVariable::GetStringByFileAtMost(cfg, false, kMaxVersionFileBytes) == std::to_string(version);
   if (!(sameVersion && fs::is_regular_file(partial, ec) && fs::file_size(partial, ec) > 0)) {
     RemoveQuietly(target);
     RemoveQuietly(partial);

@@ -66,7 +66,7 @@ class DownloadFile final : public UpdateComponent, public std::enable_shared_fro
   std::string url;
   std::atomic<int64_t> length{1};
   std::atomic<int64_t> current{1};
-  int64_t speed = 0;
+  int64_t speed = 0;      // main thread only, as is lastCount
   int64_t lastCount = 0;
   float lastTime = 0;
   std::shared_ptr<ManagedThread> thread;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "client/core/common_variable.h"
 #include "client/core/paths/directories.h"
@@ -12,6 +13,7 @@
 #include "client/update/filelist/file_list_text.h"
 #include "client/update/support/update_hooks.h"
 #include "client/update/support/update_texts.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -33,9 +35,16 @@ bool ReadLine(const std::string& line, std::string& file, std::string& md5, int6
   }
 }
 
-// A folder's files are those under "feildName/": "Game1" never takes "Game10/...".
-bool InFolder(const std::string& path, const std::string& folder) {
-  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+// A folder's files are those with the folder as whole path segments anywhere in their path: "Game1" (or
+// "Game1/") takes "LoadResources/Game1/a.bin", never "Game10/a.bin" or "MyGame1/a.bin".
+bool InFolder(const std::string& path, std::string_view folder) {
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  if (folder.empty()) return false;
+  for (size_t at = path.find(folder); at != std::string::npos; at = path.find(folder, at + 1)) {
+    const size_t end = at + folder.size();
+    if ((at == 0 || path[at - 1] == '/') && end < path.size() && path[end] == '/') return true;
+  }
+  return false;
 }
 
 bool Missing(const std::string& path) {
@@ -95,10 +104,10 @@ void DownloadInGame::Initial(const std::string& feildName, const std::shared_ptr
   std::string file, md5;
   int64_t length = 0;
   std::vector<std::string> missing;
-  for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(pList, false))) {
+  for (const std::string& line : hx::ReadListLines(pList)) {
     if (ReadLine(line, file, md5, length) && InFolder(file, feildName) && Missing(file)) missing.push_back(file);
   }
-  for (const std::string& line : hx::SplitLines(CommonVariable::GetStringByFile(list, false))) {
+  for (const std::string& line : hx::ReadListLines(list)) {
     if (!ReadLine(line, file, md5, length) || !InFolder(file, feildName)) continue;
     if (std::find(missing.begin(), missing.end(), file) == missing.end() || fileMD5.Contains(file)) continue;
     fileMD5.Set(file, std::make_shared<DynamicFileInfo>(md5, length, ""));
@@ -106,7 +115,7 @@ void DownloadInGame::Initial(const std::string& feildName, const std::shared_ptr
   if (pb) progressBar = pb;
   if (label) text_speed = label;
   for (const auto& [path, info] : fileMD5.entries()) {
-    lengthTotal += info->length();
+    lengthTotal = engine::SaturatingAdd(lengthTotal, info->length());
     downFileList.push_back(path);
   }
   runUpdate_ = true;

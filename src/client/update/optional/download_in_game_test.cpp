@@ -60,19 +60,35 @@ class DownloadInGameTest : public hx::testing::HotUpdateTest {
   std::map<std::string, std::string> served_;
 };
 
-TEST_F(DownloadInGameTest, OnlyTheFolderItselfIsFetchedAndEmptyFilesComplete) {
-  Lists({{"Game1/a.bin", "game one"}, {"Game1/sub/empty", ""}, {"Game10/b.bin", "game ten"}, {"xGame1/c", "c"}});
+TEST_F(DownloadInGameTest, TheFolderIsMatchedByWholeSegmentsAnywhereInThePathAndEmptyFilesComplete) {
+  Lists({{"Game1/a.bin", "game one"},
+         {"Game1/sub/empty", ""},
+         {"LoadResources/Game1/n.bin", "nested"},
+         {"Game10/b.bin", "game ten"},
+         {"xGame1/c", "c"},
+         {"LoadResources/Game10/d", "d"}});
   Serve("Game1/a.bin", "game one");
   Serve("Game1/sub/empty", "");
-  const auto [error, message] = Fetch("Game1");
+  Serve("LoadResources/Game1/n.bin", "nested");
+  auto listed = [&] { return hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config")); };
+  EXPECT_FALSE(CS::DownloadInGame::CheckResource("LoadResources/Game1", listed())) << "the nested file is missing";
+
+  const auto [error, message] = Fetch("Game1/");
   EXPECT_FALSE(error) << message;
   EXPECT_EQ(hx::testing::ReadText(Data() / "Game1/a.bin"), "game one");
+  EXPECT_EQ(hx::testing::ReadText(Data() / "LoadResources/Game1/n.bin"), "nested");
   EXPECT_TRUE(fs::exists(Data() / "Game1/sub/empty"));
-  EXPECT_FALSE(fs::exists(Data() / "Game10/b.bin"));
-  EXPECT_EQ(server_->Requests().size(), 2u);
-  for (const char* f : {"Game1/a.bin", "Game1/sub/empty"}) EXPECT_TRUE(fs::exists(Data() / f)) << f;
-  EXPECT_TRUE(CS::DownloadInGame::CheckResource("Game1", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
-  EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game10", hx::SplitLines(hx::testing::ReadText(Data() / "filelist.config"))));
+  for (const char* other : {"Game10/b.bin", "xGame1/c", "LoadResources/Game10/d"}) {
+    EXPECT_FALSE(fs::exists(Data() / other)) << other;
+  }
+  EXPECT_EQ(server_->Requests().size(), 3u);
+
+  const struct {
+    const char* folder;
+    bool present;
+  } checks[] = {{"Game1", true}, {"Game1/", true}, {"LoadResources/Game1", true},
+                {"Game10", false}, {"Game", true} /* no line of that folder: nothing missing */};
+  for (const auto& c : checks) EXPECT_EQ(CS::DownloadInGame::CheckResource(c.folder, listed()), c.present) << c.folder;
   EXPECT_FALSE(CS::DownloadInGame::CheckResource("Game1", std::nullopt));
 }
 

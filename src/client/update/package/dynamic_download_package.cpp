@@ -13,6 +13,7 @@
 #include "client/update/controller/dynamic_download.h"
 #include "client/update/support/update_hooks.h"
 #include "client/update/support/update_texts.h"
+#include "client/update/support/update_urls.h"
 #include "engine/core/world.h"
 #include "engine/log/engine_log.h"
 
@@ -43,6 +44,14 @@ std::string EntryObjectName() {
   if (!engine::Alive(entry)) return {};
   auto object = entry->gameObject();
   return object ? object->name() : std::string();
+}
+
+// The package's main-site address, used only when it is https.
+std::string PackageMainSite(const std::shared_ptr<DynamicUpdateInfo>& info) {
+  const std::string url = info ? info->sMainSiteApkUrl.value_or("") : std::string();
+  if (url.empty() || hx::IsHttpsUrl(url)) return url;
+  LogManager::GetInstance().error("package main-site URL is not https, not used: {0}", url);
+  return {};
 }
 
 int32_t StoredPackageCode() {
@@ -107,12 +116,20 @@ void DynamicDownload::StartDownloadApp() {
     RemoveFile(package);
   }
   if (code != last && Exists(partial)) RemoveFile(partial);
+  const std::string appUrl = dui ? dui->appurl.value_or("") : std::string();
+  if (!hx::IsHttpsUrl(appUrl)) {
+    // A store link or a web page is downloaded by nothing here: the device opens it, as on the browser road.
+    ErrorDebugLog("package URL is not https, opened by the device: " + appUrl);
+    CS::DeviceInterface::OpenUrl(appUrl);
+    engine::World::Current().Quit();
+    return;
+  }
   burlTry_ = false;
   set_state(STATE::DOWNLOAD_APP_RUNNING);
   if (!appDownload) appDownload = DownloadFileEx::Create();
   CustPlayerPrefs::set_LastDownApkVersion(code);
   std::weak_ptr<DynamicDownload> weak = SharedAs<DynamicDownload>();
-  appDownload->DownloadFile(dui ? dui->appurl.value_or("") : std::string(), package, true,
+  appDownload->DownloadFile(appUrl, package, true,
                             [weak](const std::shared_ptr<DownloadFileEx>& downloader) {
                               if (auto self = weak.lock(); engine::Alive(self)) self->OnDownloadAppFinshed(downloader);
                             },
@@ -120,7 +137,7 @@ void DynamicDownload::StartDownloadApp() {
 }
 
 void DynamicDownload::OnDownloadAppFinshed(const std::shared_ptr<DownloadFileEx>& downloader) {
-  const std::string mainSite = dui ? dui->sMainSiteApkUrl.value_or("") : std::string();
+  const std::string mainSite = PackageMainSite(dui);
   const std::string package = downloader->FilePath();
   if (downloader->CurrentState() == DownloadState::Success) {
     if (CheckApkMd5(package)) {

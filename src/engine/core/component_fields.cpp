@@ -1,0 +1,17 @@
+#include "engine/core/component_fields.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace engine::field_detail {
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace engine::field_detail

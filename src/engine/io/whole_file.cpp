@@ -1,0 +1,81 @@
+#include "engine/io/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what, int error) {
+  throw FileReadError(what + " '" + file.string() + "': " + std::strerror(error),
+                      error == ENOENT || error == ENOTDIR ? FileReadError::Problem::Missing
+                                                          : FileReadError::Problem::Unreadable);
+}
+
+[[noreturn]] void TooLarge(const std::filesystem::path& file, uint64_t maxBytes) {
+  throw FileReadError("file '" + file.string() + "' holds more than " + std::to_string(maxBytes) + " bytes",
+                      FileReadError::Problem::TooLarge);
+}
+
+template <typename Bytes>
+Bytes Read(const std::filesystem::path& file, uint64_t maxBytes) {
+  maxBytes = std::min<uint64_t>(maxBytes, SIZE_MAX / 2);
+  // O_NONBLOCK: opening a planted FIFO must not hang; it is refused below as no regular file.
+  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) Fail(file, "cannot open", errno);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) Fail(file, "cannot read the size of", errno);
+  if (!S_ISREG(status.st_mode)) {
+    throw FileReadError("not a regular file '" + file.string() + "'", FileReadError::Problem::NotAFile);
+  }
+  if (static_cast<uint64_t>(status.st_size) > maxBytes) TooLarge(file, maxBytes);
+  Bytes bytes;
+  // The size is a hint (the file may change while read); at most one byte beyond the limit is asked for,
+  // which tells a file that grew past it.
+  bytes.resize(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(status.st_size), maxBytes) + 1));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (filled > maxBytes) TooLarge(file, maxBytes);
+      bytes.resize(static_cast<size_t>(std::min<uint64_t>(uint64_t{filled} * 2 + 4096, maxBytes + 1)));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(file, "cannot read", errno);
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  if (filled > maxBytes) TooLarge(file, maxBytes);
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes) {
+  return Read<std::vector<uint8_t>>(file, maxBytes);
+}
+
+std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) { return Read<std::string>(file, maxBytes); }
+
+}  // namespace engine
