@@ -14,6 +14,10 @@
 #include "client/platform/webview/web_view_ui.h"
 #include "client/resources/manager/bundle_resource.h"
 #include "client/testing/client_test_env.h"
+#include "client/ui/flipbooks/frame_animation.h"
+#include "client/ui/labels/number_tick.h"
+#include "client/ui/labels/ui_label_cd.h"
+#include "client/ui/labels/ui_label_ex.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
 #include "client/ui/screenfit/layout_helpers.h"
 #include "client/ui/screenfit/screen_fit.h"
@@ -25,6 +29,7 @@
 #include "engine/render/camera.h"
 #include "native/web_view_object.h"
 #include "widgets/controls/button.h"
+#include "widgets/controls/progress_bar.h"
 #include "widgets/controls/scroll_bar.h"
 #include "widgets/controls/slider.h"
 #include "widgets/controls/toggle.h"
@@ -265,6 +270,54 @@ TEST_F(DemoTemplatesTest, EachAvatarReceiverHearsTheAnswerSentToIt) {
   world().PostMessage("KefuViewB", "OnAvatarCallBack", std::string("https://img.example/2.png"));
   world().Step();
   EXPECT_EQ(calls, std::vector<std::string>{"KefuViewNewContentAskingLua.OnAvatarCallBack(https://img.example/2.png)"});
+}
+
+TEST_F(DemoTemplatesTest, EachLoginScreenRollsItsGoldCountsDownShowsItsCoinAndSwims) {
+  auto [left, right] = TwoCopies("loginview");
+  ASSERT_TRUE(left && right);
+  Part<UILabelCD>(right, "Countdown")->UpdateView(10);
+  std::vector<std::string> fishNames;
+  for (int frame = 0; frame < 70; ++frame) {
+    world().Step();
+    const std::string name = Part<widgets::Sprite>(left, "Fish")->spriteName();
+    if (fishNames.empty() || fishNames.back() != name) fishNames.push_back(name);
+  }
+  for (const auto& copy : {left, right}) {
+    EXPECT_TRUE(Part<widgets::Sprite>(copy, "Panel")->isValid()) << "its atlas came from the bundle";
+    EXPECT_TRUE(Part<widgets::Button>(copy, "LoginButton"));
+    EXPECT_EQ(Part<widgets::Label>(copy, "Account")->text(), "Account");
+    // 70 frames of 1/60 s into a roll of 900 s: well on the way.
+    const std::string coins = Part<widgets::Label>(copy, "Coins")->text();
+    ASSERT_EQ(coins.rfind("Gold ", 0), 0u) << coins;
+    EXPECT_GT(std::stoll(coins.substr(5)), 0);
+    EXPECT_LT(std::stoll(coins.substr(5)), 9876543);
+    EXPECT_TRUE(Part<NumberTick>(copy, "Coins")->enabled());
+    // The chat line's coin: a sprite of the bundle's atlas after "Catch ", blanks in its place.
+    auto chat = Part<UILabelEx>(copy, "Chat");
+    EXPECT_EQ(chat->text().find("[bb]"), std::string::npos) << chat->text();
+    auto coin = Part<widgets::Sprite>(copy, "Chat/bb0");
+    ASSERT_TRUE(coin);
+    EXPECT_TRUE(coin->isValid());
+    EXPECT_EQ(coin->spriteName(), "coin");
+    EXPECT_EQ(coin->transform()->localPosition().x, chat->CalculateStringWidth("Catch ") + 10);
+  }
+  EXPECT_EQ(Part<widgets::Label>(left, "Countdown")->text(), "02:04") << "a second and a bit";
+  EXPECT_EQ(Part<widgets::Label>(right, "Countdown")->text(), "00:09");
+  // Four names, just over 0.2 s each: the fish has been round once and swims on.
+  ASSERT_GE(fishNames.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(fishNames.begin(), fishNames.begin() + 6),
+            (std::vector<std::string>{"fish_0", "fish_1", "fish_2", "fish_3", "fish_0", "fish_1"}));
+}
+
+TEST_F(DemoTemplatesTest, TheLoginBackgroundHasItsPictureAndItsBarFromItsAtlas) {
+  // The template itself: a copy would start the script state as the screen opens.
+  auto screen = Template("loginbgview");
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(Part<widgets::Sprite>(screen, "Background")->isValid());
+  auto bar = Part<widgets::ProgressBar>(screen, "LoadNode/ProgressBar");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->foregroundWidget, Part<widgets::Sprite>(screen, "LoadNode/ProgressBar/Fill"));
+  EXPECT_TRUE(Part<widgets::Sprite>(screen, "LoadNode/ProgressBar/Fill")->isValid());
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@
 #include "client/core/crypto/digest.h"
 #include "client/core/files/file_list_line.h"
 #include "command_test_util.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/pixel_image.h"
 
 namespace {
 
@@ -244,20 +249,85 @@ void ExpectTheReportNamesTheStartUp(const RunRecord& run, bool cold) {
   }
 }
 
+// What the first run's screenshot and log show of the login screen.
+struct LoginScreenShot {
+  std::optional<engine::PixelImage> image;
+  fs::perms mode = fs::perms::none;
+  std::string log;  // the player's log
+};
+
+LoginScreenShot ReadLoginScreenShot(const fs::path& png, const fs::path& log) {
+  LoginScreenShot shot;
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (auto decoded = engine::DecodeImage(bytes); decoded.image) shot.image = std::move(*decoded.image);
+  if (fs::exists(png)) shot.mode = fs::status(png).permissions();
+  std::ifstream text(log);
+  shot.log.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+  return shot;
+}
+
+// The login screen as the demo's templates lay it out (the design is the 1280 × 720 screen, its origin in
+// the middle): the background and the progress bar from the background's atlas, the login panel with its
+// account and button, and on it the rolling gold, the countdown, the chat line's coin and the fish.
+void ExpectTheLoginScreenInTheScreenshot(const LoginScreenShot& shot) {
+  ASSERT_TRUE(shot.image) << "no screenshot";
+  EXPECT_EQ(shot.mode, fs::perms(0644));
+  const engine::PixelImage& image = *shot.image;
+  ASSERT_EQ(image.width(), 1280);
+  ASSERT_EQ(image.height(), 720);
+  using engine::Color32;
+  auto at = [&](int x, int y) { return image.Get(x + 640, y + 360); };
+  // Pixels of `colour` (or, with `white`, of any light grey or white) in a box of the design.
+  auto count = [&](int x0, int y0, int x1, int y1, Color32 colour, bool white = false) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const Color32 c = at(x, y);
+        n += white ? (c.r > 200 && c.g > 200 && c.b > 200) : c == colour;
+      }
+    }
+    return n;
+  };
+  const Color32 background{16, 40, 88, 255}, barFill{40, 200, 90, 255}, barBack{64, 64, 64, 255},
+      panel{120, 78, 40, 255}, button{232, 140, 32, 255}, coin{255, 208, 0, 255};
+  EXPECT_EQ(at(-620, 340), background);
+  EXPECT_EQ(at(600, -200), background);
+  EXPECT_EQ(at(-440, -300), barFill) << "the bar fills from its left end";
+  EXPECT_EQ(at(0, -300), barFill);
+  EXPECT_TRUE(at(445, -300) == barFill || at(445, -300) == barBack);
+  EXPECT_EQ(at(-250, -60), panel);
+  EXPECT_EQ(at(250, 200), panel);
+  EXPECT_EQ(at(-90, -100), button);
+  EXPECT_GT(count(-60, -112, 60, -88, {}, true), 50) << "the button's label";
+  EXPECT_GT(count(-150, 118, 150, 142, {}, true), 100) << "the account";
+  EXPECT_GT(count(-240, 58, -20, 82, {}, true), 100) << "the rolling gold";
+  EXPECT_GT(count(130, 58, 240, 82, {}, true), 60) << "the countdown";
+  EXPECT_GT(count(-240, -5, -20, 25, coin), 200) << "the chat line's coin";
+  EXPECT_GT(count(-240, -2, -20, 22, {}, true), 60) << "the chat line's text";
+  const Color32 fish = at(200, 10);
+  const std::vector<Color32> frames = {{220, 50, 50, 255}, {200, 50, 200, 255}, {50, 190, 220, 255}, {235, 235, 235, 255}};
+  EXPECT_NE(std::find(frames.begin(), frames.end(), fish), frames.end()) << "a frame of the fish";
+  // Moving as the screen is shot: the gold on its way to its target, the countdown counting.
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(shot.log, match, std::regex("login screen: coins 'Gold (\\d+)', countdown '02:0(\\d)'")))
+      << shot.log;
+  EXPECT_GT(std::stoll(match[1]), 0);
+  EXPECT_LT(std::stoll(match[1]), 9876543);
+  EXPECT_LT(std::stoi(match[2]), 5);
+}
+
 // The one end-to-end run: the first run keeps its data folder, the second starts from it.
 TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   std::random_device random;
   const fs::path work = fs::temp_directory_path() / ("hx-startup-walk-" + std::to_string(random()));
   fs::create_directories(work);
   const std::string common = "--no-build --plain --build-dir '" HX_BUILD_DIR "' --work '" + work.string() + "'";
-  // A screenshot is output like any other: readable by others under the usual file-creation mask.
-  const mode_t mask = ::umask(022);
-  const fs::path screenshot = work / "login.png";
-  const RunRecord first = Record(RunPlayer(common + " --keep --screenshot '" + screenshot.string() + "'",
-                                           work / "first.txt"), work);
-  ::umask(mask);
-  ASSERT_TRUE(fs::exists(screenshot)) << first.outcome.output;
-  EXPECT_EQ(fs::status(screenshot).permissions() & fs::perms::all,
+  const RunRecord first =
+      Record(RunPlayer(common + " --keep --screenshot '" + (work / "login.png").string() + "'", work / "first.txt"), work);
+  const LoginScreenShot shot = ReadLoginScreenShot(work / "login.png", work / "run/player.log");
+  // A screenshot is output like any other: readable by others.
+  EXPECT_EQ(fs::status(work / "login.png").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   const RunRecord second = Record(RunPlayer(common, work / "second.txt"), work);
   ExpectBothRunsEndWellAndStopEverythingTheyStarted(first, second, work);
@@ -268,6 +338,7 @@ TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   ExpectDataFolderHoldsEveryFileOfTheUpdateWithItsMd5(first);
   ExpectTheScriptedMessagesFromTheUpdatedScripts(first);
   ExpectASecondRunFromTheKeptFolderMakesNoUpdate(second);
+  ExpectTheLoginScreenInTheScreenshot(shot);
   if (!HasFailure()) fs::remove_all(work);
 }
 

@@ -15,6 +15,7 @@
 #include "client/resources/manager/resource_manager.h"
 #include "client/resources/manager/shader_manager.h"
 #include "client/resources/pool/game_object_pool.h"
+#include "client/ui/buttons/btn_animation.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "client/resources/tables/csv_reader.h"
@@ -115,6 +116,7 @@ void ResetProcessState() {
   CSVReaderGetter::ResetStatics();
   ResourceManagerPaths::ResetStatics();
   // Resources, the pool and sound: the users of the resource manager first, then the manager and its counts.
+  BtnAnimation::ResetStatics();
   TemplatePlugins::AudioMgr::AudioPlay::ResetStatics();
   TemplatePlugins::AudioMgr::AudioManager::ResetStatics();
   GameObjectPool::ResetStatics();

@@ -9,7 +9,7 @@ local contract = {}
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
   "UISimpleScrollView", "TweenValue",
-  "CS.SpriteRendererAnima", "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
+  "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
   "CS.GlivTrackSceneObj", "CS.BGCamera", "CS.FlyObject", "CS.SyncRendererQueue", "CS.FrameLerpAlpha",
   "CS.FrameLerpPosition", "CS.FrameLerpScale", "CS.FrameLerpTweener", "CS.BackGroundColorChange",
   "CS.GlivFollowSceneObj", "CS.IconMoveHandler", "CS.MoveEffect", "CS.CameraGrabTexture",
@@ -349,6 +349,10 @@ module("CS", {
       readWrite = {"WebBackground", "URLString", "unEnableShareTime", "delayShowTime", "OnJsCallBack"},
       readOnly = {"WebViewObject"},
       writeOnly = {"DelayLoadTime", "ShowWeb", "LoadLoadingView", "DelayShowWebTimes"},
+    },
+    SpriteRendererAnima = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {"__eq", "__tostring"},
+      readWrite = {"FPS", "splist", "PlayCount", "Delay"},
     },
     LOCAL_RES_TYPE = {shape = "enum",
       values = {

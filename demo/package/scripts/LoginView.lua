@@ -1,12 +1,16 @@
 -- The login view. The framework calls the global OpenLoginView once every start-up action is done; the
--- view then asks the entry to start the network, logs in to the login server and plays the demo's
--- conversation: enter the game server, fire once, join the chat. When both are done the demo ends.
+-- view puts its screen (the "LoginView" template: the login panel with the account and a button, a
+-- rolling gold counter, a countdown, a chat line with an inline coin and a swimming fish) over the
+-- login background, asks the entry to start the network, logs in to the login server and plays the
+-- demo's conversation: enter the game server, fire once, join the chat. When both are done the demo ends.
 
 require "DemoRevision"
 
 LoginView = { account = "Angler" }
 
 local GREETING_TEXT = 90001
+local LOGIN_VIEW_RES = "GUI/UIPrefabs/LoginView"
+local LOGIN_VIEW_ACTION = 1001
 local state = {}
 
 -- A text of the local text table of the current language, read as the scripts read their tables: the
@@ -29,11 +33,45 @@ local function Game()
   return Varlin.Q9.HxGame._globalInstance
 end
 
+-- The text of the label at `path` in the login screen, nil before the screen is up.
+local function ViewText(path)
+  local node = state.view and state.view:FindChild(path)
+  local label = node and node:GetComponent("GlivLabel")
+  return label and label.text
+end
+
+-- The demo ends a little after the conversation, so the screen is seen moving: the gold rolls, the
+-- countdown counts and the fish swims.
+local LINGER_SECONDS = 1.2
+
 local function Finish(outcome)
   if state.finished then return end
   state.finished = true
   Demo.Log("conversation " .. outcome)
-  OstavEngine.Application.Quit()
+  local ended = Time.time
+  local function quitLater()
+    if Time.time - ended < LINGER_SECONDS then return end
+    UpdateBeat:Remove(quitLater)
+    Demo.Log(string.format("login screen: coins '%s', countdown '%s'", tostring(ViewText("Coins")),
+      tostring(ViewText("Countdown"))))
+    OstavEngine.Application.Quit()
+  end
+  UpdateBeat:Add(quitLater)
+end
+
+-- The login screen from its bundle template, a copy through the object pool, under the background;
+-- `shown` runs once it is up.
+local function ShowLoginScreen(background, shown)
+  OstavCallBack.pending[LOGIN_VIEW_ACTION] = function(view)
+    state.view = view
+    if background ~= nil then
+      TemplatePlugins.Utility.OstavEngineHelperFunc.AddChild(background.transform, view.transform)
+    end
+    view:FindChild("Account"):GetComponent("GlivLabel").text = "Account: " .. LoginView.account
+    Demo.Log("login screen shown")
+    shown()
+  end
+  LuaUtilityFunction.GetGOPoolGameObject(LOGIN_VIEW_RES, "", LOGIN_VIEW_ACTION, 0)
 end
 
 local function FinishWhenDone()
@@ -112,7 +150,10 @@ function OpenLoginView(background)
   LuaNetWork.On(Protocol.Game.Main, Protocol.Game.EnterAnswer, function() end)
   LuaNetWork.On(Protocol.Game.Main, Protocol.Game.Catch, OnCatch)
   LuaNetWork.On(Protocol.Chat.Main, Protocol.Chat.Message, OnChatMessage)
-  -- The entry picks the login server from the configuration reply and attaches the connections.
-  HxGameEntry.MyHxGameEntry:StartNetWork()
-  Game()._loginConnection:connect(Platform.PlatformIp, Platform.PlatformPort)
+  -- With the screen up, the entry picks the login server from the configuration reply and attaches the
+  -- connections.
+  ShowLoginScreen(background, function()
+    HxGameEntry.MyHxGameEntry:StartNetWork()
+    Game()._loginConnection:connect(Platform.PlatformIp, Platform.PlatformPort)
+  end)
 end

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/audio_clip.h"
 #include "engine/assets/data_record.h"
@@ -82,6 +83,25 @@ std::shared_ptr<Object> MakeAudio(std::string name, std::vector<uint8_t> payload
   return std::make_shared<AudioClip>(std::move(name), samples, frequency, channels, std::move(payload));
 }
 
+float NumberField(const nlohmann::json& object, const char* key, double min, double max, float fallback) {
+  auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_number()) throw AssetError(std::string("'") + key + "' is not a number");
+  const double value = it->get<double>();
+  if (!(value >= min && value <= max)) throw AssetError(std::string("'") + key + "' is out of range");
+  return static_cast<float>(value);
+}
+
+std::shared_ptr<Object> MakeAnimationClip(std::string name, const nlohmann::json& meta) {
+  const float length = NumberField(meta, "length", 0, 86400, 1);
+  const float frameRate = NumberField(meta, "frameRate", 1, 1000, 60);
+  const int32_t wrap = IntField(meta, "wrapMode", 0, 8, 0);
+  if (wrap != 0 && wrap != 1 && wrap != 2 && wrap != 4 && wrap != 8) throw AssetError("'wrapMode' is no wrap mode");
+  auto clip = std::make_shared<AnimationClip>(std::move(name), length, frameRate);
+  clip->wrapMode = static_cast<WrapMode>(wrap);
+  return clip;
+}
+
 std::shared_ptr<Object> MakeMaterial(std::string name, const nlohmann::json& meta) {
   auto shader = std::make_shared<Shader>(TextField(meta, "shader", std::nullopt));
   const int32_t queue = IntField(meta, "renderQueue", 0, 5000, 2000);
@@ -155,6 +175,8 @@ std::shared_ptr<Object> CreateAsset(AssetType type, std::string name, std::vecto
       return std::make_shared<TemplateAsset>(std::move(name), ParseTemplateNode(ParsePayloadJson(payload)));
     case AssetType::Data:
       return std::make_shared<DataRecord>(std::move(name), payload.empty() ? meta : ParsePayloadJson(payload));
+    case AssetType::AnimationClip:
+      return MakeAnimationClip(std::move(name), meta);
   }
   throw AssetError("unknown asset type");
 }

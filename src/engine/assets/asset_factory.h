@@ -10,6 +10,7 @@
 //   atlas    — payload JSON {"texture": name, "sprites": [{"name", "x", "y", "width", "height", "border": [l,b,r,t]}]}
 //   template — payload JSON, see template_model.h
 //   data     — payload JSON, or the metadata itself when there is no payload
+//   animation — "length" (seconds, default 1), "frameRate" (default 60), "wrapMode" (the engine's number, default 0)
 
 #include <cstdint>
 #include <memory>

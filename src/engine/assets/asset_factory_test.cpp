@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/template_model.h"
 
@@ -37,11 +38,21 @@ TEST(AssetFactoryTest, BadPayloadsAndMetadataAreAssetErrors) {
       {"template layer 32", AssetType::Template, text(R"({"name":"n","layer":32})"), {}},
       {"template too deep", AssetType::Template, text(deep), {}},
       {"data not JSON", AssetType::Data, text("[1,"), {}},
+      {"animation of negative length", AssetType::AnimationClip, none, {{"length", -1}}},
+      {"animation length of text", AssetType::AnimationClip, none, {{"length", "long"}}},
+      {"animation wrap mode 3", AssetType::AnimationClip, none, {{"wrapMode", 3}}},
   };
   for (const auto& c : cases) {
     EXPECT_THROW(CreateAsset(c.type, "asset", c.payload, c.metadata), AssetError) << c.label;
   }
   EXPECT_NO_THROW(CreateAsset(AssetType::Data, "asset", none, {{"inline", true}}));
+  auto clip = std::dynamic_pointer_cast<AnimationClip>(
+      CreateAsset(AssetType::AnimationClip, "press", none, {{"length", 0.25}, {"wrapMode", 2}}));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "press");
+  EXPECT_FLOAT_EQ(clip->length, 0.25f);
+  EXPECT_FLOAT_EQ(clip->frameRate, 60);
+  EXPECT_EQ(clip->wrapMode, WrapMode::Loop);
 }
 
 }  // namespace

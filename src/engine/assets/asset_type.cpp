@@ -5,7 +5,7 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 9> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 10> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::AudioClip, "audio"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 9> kNames{{
     {AssetType::Atlas, "atlas"},
     {AssetType::Template, "template"},
     {AssetType::Data, "data"},
+    {AssetType::AnimationClip, "animation"},
 }};
 }  // namespace
 

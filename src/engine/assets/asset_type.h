@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class AssetType { Text, Texture, AudioClip, Shader, Material, Font, Atlas, Template, Data };
+enum class AssetType { Text, Texture, AudioClip, Shader, Material, Font, Atlas, Template, Data, AnimationClip };
 
 std::string_view AssetTypeName(AssetType type);
 std::optional<AssetType> ParseAssetType(std::string_view name);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,33 +16,15 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
 
-// The process's file-creation mask, read without changing it (umask() would set it, racing other threads).
-mode_t CreationMask() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  }
-  return 022;
-}
-
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path destination, FileAccess access)
-    : destination_(std::move(destination)) {
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path destination) : destination_(std::move(destination)) {
   std::string pattern = destination_.string() + ".XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  // mkostemp makes the file owner-only.
   fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd_ < 0) ThrowErrno("cannot create a temporary file for", destination_);
   temporary_ = buffer.data();
-  if (access == FileAccess::AsCreated && ::fchmod(fd_, 0666 & ~CreationMask()) != 0) {
-    const int savedErrno = errno;
-    ::close(fd_);
-    ::unlink(temporary_.c_str());
-    errno = savedErrno;
-    ThrowErrno("cannot set the access of", temporary_);
-  }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -59,6 +40,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
       ThrowErrno("cannot write", temporary_);
     }
     bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void AtomicFileWriter::SetPermissions(std::filesystem::perms permissions) {
+  if (::fchmod(fd_, static_cast<mode_t>(permissions & std::filesystem::perms::mask)) != 0) {
+    ThrowErrno("cannot set the mode of", temporary_);
   }
 }
 

@@ -7,14 +7,10 @@
 
 namespace engine {
 
-// Who may read the published file: its owner alone (preferences, device ids), or anyone the process's
-// file-creation mask lets (an output such as a screenshot: 0644 under the usual mask 022).
-enum class FileAccess { OwnerOnly, AsCreated };
-
 class AtomicFileWriter {
  public:
-  // Opens a fresh temporary file in the destination's folder, with `access`. Throws std::system_error.
-  explicit AtomicFileWriter(std::filesystem::path destination, FileAccess access = FileAccess::OwnerOnly);
+  // Opens a fresh temporary file (owner-only) in the destination's folder. Throws std::system_error.
+  explicit AtomicFileWriter(std::filesystem::path destination);
   // Removes the temporary file unless it was committed.
   ~AtomicFileWriter();
 
@@ -22,6 +18,8 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // The mode the file has once published (the temporary file starts owner-only). Throws std::system_error.
+  void SetPermissions(std::filesystem::perms permissions);
 
   // Each makes the content durable (fsync) before it becomes visible, then syncs the folder so the new
   // name survives a power cut too. Both throw std::system_error on failure; the destination is untouched.

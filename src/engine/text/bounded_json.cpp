@@ -3,21 +3,40 @@
 namespace engine {
 namespace {
 
-struct TooDeep {};
+// The depth is measured by a scan of its own ahead of the parse: the parser's callback form, the other way
+// to watch its nesting, walks the enclosing container again at the end of every object, which makes an
+// array of many small objects (a bundle manifest) quadratic. Text that is not JSON is left to the parser.
+bool NestsDeeperThan(const char* first, const char* last, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char* p = first; p != last; ++p) {
+    const char c = *p;
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 nlohmann::json Parse(const char* first, const char* last, int maxDepth) {
-  // The parser reports each opening bracket with the number of containers already open around it.
-  const nlohmann::json::parser_callback_t limit = [maxDepth](int depth, nlohmann::json::parse_event_t event,
-                                                             nlohmann::json&) {
-    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                       event == nlohmann::json::parse_event_t::array_start;
-    if (opens && depth >= maxDepth) throw TooDeep{};
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(first, last, limit, /*allow_exceptions=*/true);
-  } catch (const TooDeep&) {
+  if (NestsDeeperThan(first, last, maxDepth)) {
     throw JsonReadError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+  }
+  try {
+    return nlohmann::json::parse(first, last, nullptr, /*allow_exceptions=*/true);
   } catch (const nlohmann::json::exception& e) {
     throw JsonReadError(std::string("not valid JSON: ") + e.what());
   }

@@ -24,7 +24,7 @@ class JsonReadError : public std::runtime_error {
 };
 
 // One JSON value spanning the whole text. Throws JsonReadError for a syntax error (the message names its
-// place) and for nesting deeper than maxDepth, refused as soon as the parser reaches it.
+// place) and for nesting deeper than maxDepth, refused before the parse begins.
 nlohmann::json ParseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 nlohmann::json ParseJson(std::span<const uint8_t> bytes, int maxDepth = kMaxJsonDepth);
 

@@ -31,6 +31,9 @@ TEST(BoundedJsonTest, NestingUpToTheLimitParsesAndOneLevelMoreIsRefused) {
       {"[{\"k\":" + NestedArrays(kMaxJsonDepth - 2) + "}]", true},
       {"[{\"k\":" + NestedArrays(kMaxJsonDepth - 1) + "}]", false},
       {"[\"" + std::string(1000, '[') + "\"]", true},
+      // An escaped quote keeps the text open; an escaped backslash before the quote closes it.
+      {"[\"\\\"" + std::string(1000, '[') + "\"]", true},
+      {"[\"\\\\\"," + NestedArrays(kMaxJsonDepth) + "]", false},
       {"7", true},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "widgets/controls/button.h"
 #include "widgets/controls/button_color.h"
+#include "widgets/controls/button_color_fields.h"
 #include "widgets/controls/play_tween.h"
 #include "widgets/controls/progress_bar.h"
 #include "widgets/controls/scroll_bar.h"
@@ -20,13 +21,13 @@ using engine::ReferenceField;
 using engine::TypeRegistry;
 using engine::ValueField;
 
-namespace {
-
 std::vector<engine::FieldInfo> ButtonColorFields() {
   return {ReferenceField("tweenTarget", &ButtonColor::tweenTarget), ValueField("hover", &ButtonColor::hover),
           ValueField("pressed", &ButtonColor::pressed), ValueField("disabledColor", &ButtonColor::disabledColor),
           ValueField("duration", &ButtonColor::duration)};
 }
+
+namespace {
 
 std::vector<engine::FieldInfo> ProgressBarFields() {
   return {ReferenceField("foregroundWidget", &ProgressBar::foregroundWidget),

@@ -81,6 +81,12 @@ TEST_F(RasterizerTest, APngOfSpriteTextureAndCjkLabelHasTheirColours) {
   }
   EXPECT_GT(white, 100);
   EXPECT_EQ(At(image, 300, 200), engine::Color32(0, 0, 0, 255));
+
+  // Readable by all like any output, or with the mode asked for.
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(path).permissions(), perms(0644));
+  ScreenCapture::WritePng(*world, path, perms::owner_read | perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), perms(0600));
 }
 
 TEST_F(RasterizerTest, ClippingAndCapturesAndRenderTextures) {

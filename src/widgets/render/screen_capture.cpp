@@ -9,10 +9,11 @@
 
 namespace widgets {
 
-void ScreenCapture::WritePng(engine::World& world, const std::filesystem::path& path) {
+void ScreenCapture::WritePng(engine::World& world, const std::filesystem::path& path, std::filesystem::perms mode) {
   const std::vector<uint8_t> png = engine::EncodePng(Rasterizer::RenderScreen(world));
-  engine::AtomicFileWriter writer(path, engine::FileAccess::AsCreated);
+  engine::AtomicFileWriter writer(path);
   writer.Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  writer.SetPermissions(mode);
   writer.CommitReplace();
 }
 

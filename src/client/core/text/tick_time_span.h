@@ -20,9 +20,12 @@ class TickTimeSpan {
 
   TickTimeSpan() = default;
   explicit TickTimeSpan(int64_t ticks) : ticks_(ticks) {}
+  // Throws std::out_of_range for a length beyond the ticks' range (the parts' seconds always fit in 64 bits).
   static TickTimeSpan FromParts(int32_t days, int32_t hours, int32_t minutes, int32_t seconds) {
-    return TickTimeSpan(days * kTicksPerDay + hours * kTicksPerHour + minutes * kTicksPerMinute +
-                        seconds * kTicksPerSecond);
+    const int64_t totalSeconds = int64_t{days} * 86'400 + int64_t{hours} * 3'600 + int64_t{minutes} * 60 + seconds;
+    constexpr int64_t kLimit = INT64_MAX / kTicksPerSecond;
+    if (totalSeconds > kLimit || totalSeconds < -kLimit) throw std::out_of_range("the time span is out of range");
+    return TickTimeSpan(totalSeconds * kTicksPerSecond);
   }
   // Throws std::out_of_range for NaN or a length beyond the ticks' range.
   static TickTimeSpan FromSeconds(double seconds) { return FromUnits(seconds, kTicksPerSecond); }

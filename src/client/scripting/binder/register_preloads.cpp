@@ -11,6 +11,7 @@
 #include "client/resources/manager/local_res_type.h"
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/binder/register_fishing.h"
+#include "client/scripting/binder/register_flipbooks.h"
 #include "client/core/scheduler/component_utilities.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
@@ -171,7 +172,7 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<engine::AudioClip>("OstavEngine.AudioClip", LuaOpen<kOstavEnginePath, kAudioClip, RegisterAudioClip>);
   r.Preload<engine::AssetBundle>("OstavEngine.AssetBundle", LuaOpen<kOstavEnginePath, kAssetBundle, RegisterAssetBundle>);
   r.Preload<engine::ParticleSystem>("OstavEngine.ParticleSystem", LuaOpen<kOstavEnginePath, kParticleSystem, RegisterParticleSystem>);
-  // 32: CS.SpriteRendererAnima
+  AddSpriteRendererAnimaPreload(r);
   r.Preload<engine::AsyncOperation>("OstavEngine.AsyncOperation", LuaOpen<kOstavEnginePath, kAsyncOperation, RegisterAsyncOperation>);
   r.Preload<engine::LightType>("OstavEngine.LightType", LuaOpen<kOstavEnginePath, kLightType, RegisterLightType>);
   r.Preload<engine::SleepTimeout>("OstavEngine.SleepTimeout", LuaOpen<kOstavEnginePath, kSleepTimeout, RegisterSleepTimeout>);

@@ -177,6 +177,8 @@ TEST_F(RegistryPlatformTest, ClassLibraryValuesStreamsTablesAndExpressions) {
   EXPECT_EQ(Eval("Std.TimeSpan.New(0, 0, 90) == Std.TimeSpan.FromSeconds(90)"), "true");
   EXPECT_EQ(Eval("tostring(Std.TimeSpan.New(-5400 * 10000000))"), "-01:30:00");
   EXPECT_NE(ErrorOf("return Std.TimeSpan.FromSeconds(0 / 0)"), "no error");
+  EXPECT_NE(ErrorOf("return Std.TimeSpan.New(2147483647, 0, 0)"), "no error");
+  EXPECT_EQ(Eval("Std.TimeSpan.New(-10000000, 0, 0, 0).TotalDays"), "-10000000");
 
   // A writer and a reader on one memory stream; a reader past the end raises.
   state_.DoString(R"(

@@ -17,6 +17,10 @@
 #include "client/shell/entry/hx_game_entry.h"
 #include "client/shell/startup/launch_view.h"
 #include "client/shell/startup/login_bg_view.h"
+#include "client/ui/buttons/button_type_fields.h"
+#include "client/ui/flipbooks/flipbook_types.h"
+#include "client/ui/labels/label_types.h"
+#include "client/ui/lifetime/lifetime_types.h"
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
@@ -140,6 +144,10 @@ void RegisterComponentTypes() {
   Register<AnchorTarger>("AnchorTarger", {ReferenceListField("anchorTarget", &AnchorTarger::anchorTarget)});
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
+  RegisterButtonComponentTypes();
+  RegisterLabelTypes();
+  RegisterFlipBookTypes();
+  RegisterLifetimeTypes();
 }
 
 }  // namespace hx

@@ -17,6 +17,7 @@
 #include "client/ui/messages/float_message_view.h"
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
+#include "client/ui/messages/toast_templates_test_util.h"
 #include "engine/core/world.h"
 #include "engine/java/java_registry.h"
 #include "native/host_classes.h"
@@ -38,16 +39,7 @@ class FloatMessageTest : public hx::testing::ShellTest {
     auto root = world().CreateObject("UI Root");
     GameConst::uiRoot = root->AddComponent<widgets::Root>();
     GameConst::uiRootTransform = root->transform();
-    // The two toast templates, as the loader would hand them over.
-    for (const char* name : {"Label_floatMessage", "Label_floatMessage_type2"}) {
-      auto toast = world().CreateTemplate(name);
-      toast->AddComponent<FloatMessageView>();
-      world().CreateTemplate("FloatMessage")->SetParent(toast);
-      toast->FindChild("FloatMessage")->AddComponent<widgets::Label>();
-      world().CreateTemplate("Sprite_bg")->SetParent(toast);
-      toast->FindChild("Sprite_bg")->AddComponent<widgets::Sprite>();
-      templates_["GUI/UIPrefabs/" + std::string(name)] = toast;
-    }
+    templates_ = hx::testing::MakeToastTemplates(world());
     LoadResourceHook::loader = [this](std::string name, std::shared_ptr<CoroutineParam> param, bool, bool, bool, bool,
                                       std::string extension) -> engine::Task {
       requests.push_back(name + extension);
