@@ -8,7 +8,7 @@ local contract = {}
 
 -- Names of entries the system does not have yet; each is still counted in the totals below.
 contract.notBuiltYet = {
-  "UISimpleScrollView", "TweenValue",
+  "TweenValue",
   "OstavEngine.AnimationCurve", "OstavEngine.Keyframe",
   "CS.GlivTrackSceneObj", "CS.BGCamera", "CS.FlyObject", "CS.SyncRendererQueue", "CS.FrameLerpAlpha",
   "CS.FrameLerpPosition", "CS.FrameLerpScale", "CS.FrameLerpTweener", "CS.BackGroundColorChange",
@@ -270,6 +270,18 @@ module("", {
     CustomTable = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"Reposition", "__eq", "__tostring"},
       readWrite = {"Columns", "CellWidth", "CellHeight", "HideInactive"},
+    },
+    UISimpleScrollView = {shape = "class", base = "OstavEngine.WenkBehaviour",
+      functions = {
+        "AddCell", "InitScrollViewDateInfo", "Scroll", "Press", "GetCurGameobject_byIndex", "UpdateAllContentInfo",
+        "OnScrollBar", "__eq", "__tostring", "UpdateIndexInfo",
+      },
+      readWrite = {
+        "movement", "horizontalScrollBar", "verticalScrollBar", "showScrollBars", "scrollWheelFactor", "Cell_Size",
+        "UpdateNextNum", "GameObject_Cell", "IsSizeEquel", "Speed", "MaxDragTime",
+      },
+      readOnly = {"Cur_Index"},
+      writeOnly = {"All_Cell_Size_List"},
     },
     LuaWenkBehaviour = {shape = "class", base = "CachedWenkBehaviour",
       functions = {"DoAwakeFunction", "__eq", "__tostring"},

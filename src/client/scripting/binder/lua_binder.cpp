@@ -34,7 +34,7 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterCoroutineParamBytes(r);
   binder::RegisterCommonVariable(r);
   binder::RegisterToolkitClasses(r);
-  // (UISimpleScrollView)
+  binder::RegisterSimpleScrollView(r);
   binder::RegisterToolkitTweens(r);
   // (TweenValue)
   binder::RegisterTypewriterAndToggle(r);

@@ -24,6 +24,7 @@ void RegisterCoroutineParam(luabind::Registrar& r);
 void RegisterCoroutineParamBytes(luabind::Registrar& r);
 void RegisterCommonVariable(luabind::Registrar& r);
 void RegisterToolkitClasses(luabind::Registrar& r);  // the widget toolkit's 22 classes
+void RegisterSimpleScrollView(luabind::Registrar& r);
 void RegisterToolkitTweens(luabind::Registrar& r);   // its 7 tweens
 void RegisterTypewriterAndToggle(luabind::Registrar& r);
 void RegisterCommons(luabind::Registrar& r);

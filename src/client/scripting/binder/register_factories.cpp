@@ -10,6 +10,7 @@
 
 #include "client/scripting/binder/lua_binder.h"
 #include "client/scripting/binder/toolkit_crossing.h"
+#include "client/ui/scrolllist/ui_simple_scroll_view.h"
 #include "engine/core/scene_object.h"
 #include "engine/assets/material.h"
 #include "engine/core/transform.h"
@@ -158,7 +159,7 @@ void RegisterCenterOnChildFactories(luabind::Registrar& r) {
 
 // The list's cell filler: the cell's index and its transform.
 void RegisterSimpleScrollViewFactories(luabind::Registrar& r) {
-  r.DelegateFactory<void(int32_t, std::shared_ptr<engine::Transform>)>("UpdateIndexInfo");
+  r.DelegateFactory<Sig<UISimpleScrollView::UpdateIndexInfo>>("UpdateIndexInfo");
 }
 
 void RegisterEventDelegateFactories(luabind::Registrar& r) {

@@ -156,7 +156,14 @@ TEST_F(HxGameTest, OnNetErrorClosesLoginAndGameAndLeavesChatConnected) {
   game->startup("127.0.0.1", login.port());
   EXPECT_FALSE(game->IsServerConnecting());
   ASSERT_TRUE(game->_gameConnection->connect("127.0.0.1", gameServer.port()));
-  EXPECT_FALSE(game->IsServerConnecting()) << "still connecting does not count";
+  {
+    // The connect may finish at any moment; the answer is checked against a state that held around it.
+    const CONNECTION_STATE before = game->_gameConnection->state();
+    const bool connecting = game->IsServerConnecting();
+    if (game->_gameConnection->state() == before) {
+      EXPECT_EQ(connecting, before == CONNECTION_STATE::CONNECTED) << "still connecting does not count";
+    }
+  }
   ASSERT_TRUE(Eventually([&] { return game->IsGameServerConnect(); }));
   EXPECT_TRUE(game->IsServerConnecting());
   Connect(*game->_loginConnection, login);

@@ -26,6 +26,7 @@
 #include "client/ui/messages/popup_scroll_label_window.h"
 #include "client/ui/screenfit/layout_helpers.h"
 #include "client/ui/screenfit/screen_fit.h"
+#include "client/ui/scrolllist/scroll_list_types.h"
 #include "client/ui/sound/audio_manager.h"
 #include "client/ui/sound/audio_play.h"
 #include "client/update/controller/dynamic_download.h"
@@ -144,6 +145,7 @@ void RegisterComponentTypes() {
   Register<AnchorTarger>("AnchorTarger", {ReferenceListField("anchorTarget", &AnchorTarger::anchorTarget)});
   Register<TemplatePlugins::AudioMgr::AudioManager>("AudioManager");
   Register<TemplatePlugins::AudioMgr::AudioPlay>("AudioPlay");
+  RegisterScrollListTypes();
   RegisterButtonComponentTypes();
   RegisterLabelTypes();
   RegisterFlipBookTypes();
