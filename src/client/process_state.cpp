@@ -43,6 +43,9 @@
 #include "client/ui/messages/message_box.h"
 #include "client/ui/messages/popup_scroll_label_window.h"
 #include "client/ui/screenfit/layout_helpers.h"
+#include "client/ui/camera_effects/bg_camera.h"
+#include "client/ui/camera_effects/camera_grab_texture.h"
+#include "client/ui/render_order/shader_queue.h"
 #include "client/update/image_cache/dynamic_image.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
@@ -143,6 +146,9 @@ void ResetProcessState() {
   MessageBox::ResetStatics();
   PopupScrollLabelWindow::ResetStatics();
   UpdateCenterShowChild::ResetStatics();
+  CS::BGCamera::ResetStatics();
+  CS::CameraGrabTexture::ResetStatics();
+  ShaderQueue::ResetStatics();
   CS::DynamicImage::ResetStatics();
   LoadResourceHook::ResetStatics();
   GameConst::ResetStatics();

@@ -14,6 +14,8 @@ int32_t AnimationCurve::AddKey(const Keyframe& key) { return Insert(key, false);
 int32_t AnimationCurve::AddKey(float time, float value) { return Insert(Keyframe(time, value), true); }
 
 int32_t AnimationCurve::Insert(const Keyframe& key, bool smooth) {
+  // A time that is not a number has no place in the order.
+  if (std::isnan(key.time)) return -1;
   const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                    [](const Keyframe& k, float t) { return k.time < t; });
   if (at != keys_.end() && at->time == key.time) return -1;
@@ -47,7 +49,8 @@ void AnimationCurve::SmoothAutomaticKeys() {
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
-  if (time <= keys_.front().time) return keys_.front().value;
+  // Not a number: the first value, like a time before the keys.
+  if (!(time > keys_.front().time)) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                      [](float t, const Keyframe& k) { return t < k.time; });

@@ -32,14 +32,15 @@ class AnimationCurve {
   const std::vector<Keyframe>& keys() const { return keys_; }
   int32_t length() const { return static_cast<int32_t>(keys_.size()); }
 
-  // Inserts the key in time order and returns its index; -1, adding nothing, when a key has this time.
+  // Inserts the key in time order and returns its index; -1, adding nothing, when a key has this time or
+  // the time is not a number.
   int32_t AddKey(const Keyframe& key);
   // The same with smooth tangents.
   int32_t AddKey(float time, float value);
   // Nothing for an index outside the keys.
   void RemoveKey(int32_t index);
 
-  // 0 without keys.
+  // 0 without keys; the first key's value for a time that is not a number.
   float Evaluate(float time) const;
 
   friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;

@@ -47,6 +47,17 @@ TEST(AnimationCurveTest, KeysStayInTimeOrderAndATakenTimeIsRefused) {
   EXPECT_EQ(curve.keys().front().time, 0.5f);
 }
 
+TEST(AnimationCurveTest, ATimeThatIsNotANumberNeitherEntersNorBreaksTheOrder) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  AnimationCurve curve({Keyframe(0, 1), Keyframe(nan, 5), Keyframe(1, 3)});
+  EXPECT_EQ(curve.AddKey(nan, 9), -1);
+  EXPECT_EQ(curve.AddKey(Keyframe(nan, 9, 0, 0)), -1);
+  ASSERT_EQ(curve.length(), 2);
+  EXPECT_EQ(curve.keys().back().time, 1);
+  EXPECT_EQ(curve.Evaluate(nan), 1) << "the first value, as before the keys";
+  EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 2);
+}
+
 TEST(AnimationCurveTest, AutomaticTangentsFollowTheNeighboursAndLeaveGivenOnesAlone) {
   AnimationCurve curve;
   curve.AddKey(0, 0);

@@ -61,6 +61,8 @@ void Texture2D::ReadPixels(const PixelImage& source, int32_t x, int32_t y, int32
       const int32_t sx = x + col, dx = destX + col;
       if (sx < 0 || sx >= source.width() || dx < 0 || dx >= image.width()) continue;
       image.row(dy)[dx] = source.row(sy)[sx];
+      // A format without alpha stores what it reads as opaque.
+      if (textureFormat_ == TextureFormat::RGB24) image.row(dy)[dx].a = 255;
     }
   }
 }

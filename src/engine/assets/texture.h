@@ -51,6 +51,7 @@ class Texture2D final : public Texture {
   std::vector<Color32> GetPixels32() const { return pixels().pixels(); }
   void SetPixels32(std::span<const Color32> colors);
   // Copies the rectangle (x, y, w, h) of `source` to (destX, destY); parts outside either image are skipped.
+  // An RGB24 texture keeps no alpha: what it reads is opaque.
   void ReadPixels(const PixelImage& source, int32_t x, int32_t y, int32_t w, int32_t h, int32_t destX, int32_t destY);
   // Replaces size and pixels with a decoded PNG or JPEG; false (texture unchanged) when the bytes are not one.
   bool LoadImage(std::span<const uint8_t> bytes);

@@ -21,6 +21,7 @@
 //   ReferenceProperty<T>(name, getter, setter)
 //   ReferenceListField(name, &T::member)          ReferenceListFieldAt<T>(name, access)  vector<shared_ptr<R>>&
 //   ReferenceListProperty<T>(name, getter, setter)
+//   LiveReferenceListField(name, &T::member)      shared_ptr<vector<shared_ptr<R>>>, a list scripts hold
 //   AssetField / AssetListField                   ReferenceField(List) for an asset type only
 //   RecordField<T>(name, save, load, copy)        anything else (lists of keyed records, ...), with
 //                                                 ReadReference / WriteReference for the references in it
@@ -246,6 +247,16 @@ FieldInfo ReferenceListFieldAt(std::string name, Access access) {
 template <typename T, typename R>
 FieldInfo ReferenceListField(std::string name, std::vector<std::shared_ptr<R>> T::*member) {
   return ReferenceListFieldAt<T>(std::move(name), [member](auto& c) -> auto& { return c.*member; });
+}
+
+// A list the scripts hold live (a shared vector): read and set whole, so a template or a copy gives the
+// component a list of its own. An absent list reads as empty.
+template <typename T, typename R>
+FieldInfo LiveReferenceListField(std::string name, std::shared_ptr<std::vector<std::shared_ptr<R>>> T::*member) {
+  using List = std::vector<std::shared_ptr<R>>;
+  return ReferenceListProperty<T>(
+      std::move(name), [member](const T& c) { return c.*member ? *(c.*member) : List{}; },
+      [member](T& c, List list) { c.*member = std::make_shared<List>(std::move(list)); });
 }
 
 // Asset references: the same fields, for a pointer type that cannot point into a template.

@@ -27,6 +27,23 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+  const float lengths = from.magnitude() * to.magnitude();
+  if (!(lengths > 0)) return identity();
+  const float cosine = Vector3::Dot(from, to) / lengths;
+  if (cosine <= -1.0f + 1e-6f) {
+    // Opposite directions: half a turn about any axis square to `from`.
+    Vector3 axis = Vector3::Cross(from, {1, 0, 0});
+    if (axis.magnitude() < 1e-6f * from.magnitude()) axis = Vector3::Cross(from, {0, 1, 0});
+    return AngleAxis(180.0f, axis);
+  }
+  // Half the angle: the quaternion (from × to, |from||to| + from · to), normalised.
+  const Vector3 axis = Vector3::Cross(from, to);
+  const Quaternion q{axis.x, axis.y, axis.z, lengths + Vector3::Dot(from, to)};
+  const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   const Quaternion qx = AngleAxis(xDeg, {1, 0, 0});
   const Quaternion qy = AngleAxis(yDeg, {0, 1, 0});
@@ -57,6 +74,33 @@ Vector3 operator*(Quaternion q, Vector3 v) {
   const Vector3 u{q.x, q.y, q.z};
   const Vector3 t = 2.0f * Vector3::Cross(u, v);
   return v + q.w * t + Vector3::Cross(u, t);
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
+  const float length = forward.magnitude();
+  if (!(length > 0)) return identity();
+  const Vector3 z = forward / length;
+  Vector3 x = Vector3::Cross(upwards, z);
+  const float side = x.magnitude();
+  if (!(side > 1e-6f)) return FromToRotation({0, 0, 1}, z);
+  x = x / side;
+  const Vector3 y = Vector3::Cross(z, x);
+  // The rotation matrix with columns x, y, z, as a quaternion (largest component first, for precision).
+  const float trace = x.x + y.y + z.z;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    return {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+  }
+  if (x.x > y.y && x.x > z.z) {
+    const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
+    return {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+  }
+  if (y.y > z.z) {
+    const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
+    return {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+  }
+  const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
+  return {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
 }
 
 int32_t SaturatingToInt32(double value) {

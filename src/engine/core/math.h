@@ -48,10 +48,16 @@ struct Quaternion {
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
   static Quaternion AngleAxis(float deg, Vector3 axis);
+  // The shortest turn that takes the direction `from` onto `to`; identity when either is the zero vector.
+  static Quaternion FromToRotation(Vector3 from, Vector3 to);
   Vector3 eulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
   friend Quaternion operator*(Quaternion a, Quaternion b);
   friend Vector3 operator*(Quaternion q, Vector3 v);
+
+  // The rotation whose z axis points along `forward` and whose y axis leans towards `upwards`; identity for
+  // a zero `forward`, the shortest turn from z when `forward` is parallel to `upwards`.
+  static Quaternion LookRotation(Vector3 forward, Vector3 upwards = {0, 1, 0});
   friend constexpr bool operator==(Quaternion, Quaternion) = default;
 };
 

@@ -30,6 +30,13 @@ std::shared_ptr<Material> Renderer::material() {
   return materials_.front();
 }
 
+void LineRenderer::set_positionCount(int32_t count) {
+  if (count > kMaxPositions) {
+    throw std::length_error("a line has at most " + std::to_string(kMaxPositions) + " points");
+  }
+  positions_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+}
+
 Vector3 LineRenderer::GetPosition(int32_t index) const {
   if (index < 0 || index >= positionCount()) throw std::out_of_range("position index out of range");
   return positions_[static_cast<size_t>(index)];

@@ -76,9 +76,12 @@ class LineRenderer final : public Renderer {
  public:
   const char* TypeName() const override { return "LineRenderer"; }
 
+  // More points than any line draws; a count above it is refused before anything is allocated.
+  static constexpr int32_t kMaxPositions = 1 << 20;
+
   int32_t positionCount() const { return static_cast<int32_t>(positions_.size()); }
-  // A negative count is none; new points start at the origin.
-  void set_positionCount(int32_t count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+  // A negative count is none; new points start at the origin. Throws std::length_error above kMaxPositions.
+  void set_positionCount(int32_t count);
   // Throws std::out_of_range for an index outside the points.
   Vector3 GetPosition(int32_t index) const;
   void SetPosition(int32_t index, Vector3 position);

@@ -1,6 +1,8 @@
 // The tweens' entries in the type registry: the timing every tween shares, then its two ends. A tween
 // that should wait to be played is a disabled component of the template.
 
+#include "widgets/tweens/tween_type_fields.h"
+
 #include "engine/core/type_registry.h"
 #include "widgets/core/type_fields.h"
 #include "widgets/tweens/value_tweens.h"
@@ -10,15 +12,18 @@ namespace widgets {
 using engine::TypeRegistry;
 using engine::ValueField;
 
+std::vector<engine::FieldInfo> TweenerFields() {
+  return {ValueField<Tweener>("method", &Tweener::method),         ValueField<Tweener>("style", &Tweener::style),
+          ValueField<Tweener>("steeperCurves", &Tweener::steeperCurves), ValueField<Tweener>("ignoreTimeScale", &Tweener::ignoreTimeScale),
+          ValueField<Tweener>("delay", &Tweener::delay),           ValueField<Tweener>("duration", &Tweener::duration),
+          ValueField<Tweener>("tweenGroup", &Tweener::tweenGroup)};
+}
+
 namespace {
 
 template <typename T>
 void RegisterTween(const char* name, std::vector<engine::FieldInfo> ends) {
-  std::vector<engine::FieldInfo> fields = {
-      ValueField<Tweener>("method", &Tweener::method),         ValueField<Tweener>("style", &Tweener::style),
-      ValueField<Tweener>("steeperCurves", &Tweener::steeperCurves), ValueField<Tweener>("ignoreTimeScale", &Tweener::ignoreTimeScale),
-      ValueField<Tweener>("delay", &Tweener::delay),           ValueField<Tweener>("duration", &Tweener::duration),
-      ValueField<Tweener>("tweenGroup", &Tweener::tweenGroup)};
+  std::vector<engine::FieldInfo> fields = TweenerFields();
   for (auto& end : ends) fields.push_back(std::move(end));
   TypeRegistry::Instance().Register(TypeRegistry::Describe<T>(name, std::move(fields)));
 }

@@ -1,5 +1,6 @@
 #include "client/scripting/binder/lua_binder.h"
 
+#include "client/scripting/binder/register_effects.h"
 #include "client/scripting/binder/register_fishing.h"
 #include "client/scripting/binder/register_game.h"
 #include "luabind/lua_state.h"
@@ -36,12 +37,13 @@ void LuaBinder::Bind(luabind::LuaState& state) {
   binder::RegisterToolkitClasses(r);
   binder::RegisterSimpleScrollView(r);
   binder::RegisterToolkitTweens(r);
-  // (TweenValue)
+  binder::RegisterTweenValue(r);
   binder::RegisterTypewriterAndToggle(r);
   binder::RegisterCommons(r);
   binder::RegisterConfig(r);
   binder::RegisterPrefs(r);
   binder::RegisterLuaUtilityFunction(r);
+  binder::RegisterLuaUtilitySceneHelpers(r);
   binder::RegisterLuaUtilityHelpers(r);
   binder::RegisterEventDelegate(r);
   binder::RegisterHxGameEntry(r);

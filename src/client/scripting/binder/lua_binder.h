@@ -31,6 +31,7 @@ void RegisterCommons(luabind::Registrar& r);
 void RegisterConfig(luabind::Registrar& r);  // Common, BaseConfig
 void RegisterPrefs(luabind::Registrar& r);   // CustPlayerPrefs
 void RegisterLuaUtilityFunction(luabind::Registrar& r);
+void RegisterLuaUtilitySceneHelpers(luabind::Registrar& r);  // scene objects, transforms, UI widgets, listeners
 void RegisterLuaUtilityHelpers(luabind::Registrar& r);  // the files, pool, sound, text, numbers, time families
 void RegisterEventDelegate(luabind::Registrar& r);
 void RegisterHxGameEntry(luabind::Registrar& r);

@@ -10,6 +10,7 @@
 #include "client/platform/webview/web_view_ui.h"
 #include "client/resources/manager/local_res_type.h"
 #include "client/scripting/binder/lua_binder.h"
+#include "client/scripting/binder/register_effects.h"
 #include "client/scripting/binder/register_fishing.h"
 #include "client/scripting/binder/register_flipbooks.h"
 #include "client/core/scheduler/component_utilities.h"
@@ -202,29 +203,29 @@ void AddPreloads(luabind::Registrar& r) {
   r.Preload<widgets::BasicSprite::Flip>("GlivBasicSprite.Flip", LuaOpen<kGlivBasicSpritePath, kFlip, RegisterFlip>);
   r.Preload<TemplatePlugins::AudioMgr::AudioManager>("TemplatePlugins.AudioMgr.AudioManager", LuaOpen<kTemplatePluginsAudioMgrPath, kAudioManager, RegisterAudioManager>);
   r.Preload<TemplatePlugins::Utility::LocalTag>("TemplatePlugins.Utility.LocalTag", LuaOpen<kTemplatePluginsUtilityPath, kLocalTag, RegisterLocalTag>);
-  // 62: OstavEngine.AnimationCurve
-  // 63: OstavEngine.Keyframe
+  AddAnimationCurvePreload(r);
+  AddKeyframePreload(r);
   r.Preload<widgets::MouseOrTouch>("GlivCamera.MouseOrTouch", LuaOpen<kGlivCameraPath, kMouseOrTouch, RegisterMouseOrTouch>);
   r.Preload<engine::TextureFormat>("OstavEngine.TextureFormat", LuaOpen<kOstavEnginePath, kTextureFormat, RegisterTextureFormat>);
   r.Preload<Varlin::Utils::Sdk::Ostav::SDKUtilCenter>("Varlin.Utils.Sdk.Ostav.SDKUtilCenter", LuaOpen<kVarlinUtilsSdkOstavPath, kSDKUtilCenter, RegisterSDKUtilCenter>);
   AddFishPreload(r);
-  // 68: CS.GlivTrackSceneObj
-  // 69: CS.BGCamera
-  // 70: CS.FlyObject
-  // 71: CS.SyncRendererQueue
+  AddGlivTrackSceneObjPreload(r);
+  AddBGCameraPreload(r);
+  AddFlyObjectPreload(r);
+  AddSyncRendererQueuePreload(r);
   r.Preload<TemplatePlugins::AudioMgr::AudioPlay>("TemplatePlugins.AudioMgr.AudioPlay", LuaOpen<kTemplatePluginsAudioMgrPath, kAudioPlay, RegisterAudioPlay>);
   r.Preload<CS::DeviceInterface>("CS.DeviceInterface", LuaOpen<kCSPath, kDeviceInterface, RegisterDeviceInterface>);
-  // 74: CS.FrameLerpAlpha
-  // 75: CS.FrameLerpPosition
-  // 76: CS.FrameLerpScale
-  // 77: CS.FrameLerpTweener
+  AddFrameLerpAlphaPreload(r);
+  AddFrameLerpPositionPreload(r);
+  AddFrameLerpScalePreload(r);
+  AddFrameLerpTweenerPreload(r);
   r.Preload<CS::WebViewUi>("CS.WebViewUi", LuaOpen<kCSPath, kWebViewUi, RegisterWebViewUi>);
-  // 79: CS.BackGroundColorChange
-  // 80: CS.GlivFollowSceneObj
-  // 81: CS.IconMoveHandler
-  // 82: CS.MoveEffect
+  AddBackGroundColorChangePreload(r);
+  AddGlivFollowSceneObjPreload(r);
+  AddIconMoveHandlerPreload(r);
+  AddMoveEffectPreload(r);
   r.Preload<widgets::Label::Overflow>("GlivLabel.Overflow", LuaOpen<kGlivLabelPath, kOverflow, RegisterOverflow>);
-  // 84: CS.CameraGrabTexture
+  AddCameraGrabTexturePreload(r);
   AddLuaPhysicsBehaviourPreload(r);
 }
 

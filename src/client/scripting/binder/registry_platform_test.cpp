@@ -153,6 +153,8 @@ TEST_F(RegistryPlatformTest, EngineTypesBindWithTheirLazyBasesAndWork) {
   state_.DoString("line.positionCount = 2 line:SetPosition(1, Vector3.New(1, 2, 3))");
   EXPECT_FLOAT_EQ(line->GetPosition(1).y, 2.0f);
   EXPECT_NE(ErrorOf("line:GetPosition(5)"), "no error");
+  EXPECT_NE(ErrorOf("line.positionCount = 2147483647"), "no error");
+  EXPECT_EQ(line->positionCount(), 2) << "a refused count changes nothing";
 
   // A box in front of the origin is hit along +z within reach only.
   auto box = world().CreateObject("box");

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "client/scripting/object_ids/object_id_manager.h"
 #include "engine/core/object.h"
@@ -20,6 +22,14 @@ template <typename T>
 std::shared_ptr<T> Resolve(int32_t id) {
   std::shared_ptr<T> object = ObjectIDManager::Isntance().GetObject<T>(id);
   return engine::Alive(object) ? object : nullptr;
+}
+
+// The same for the helpers without a missing-object test: a missing object is an error for the script.
+template <typename T>
+std::shared_ptr<T> Require(int32_t id, const char* helper) {
+  std::shared_ptr<T> object = Resolve<T>(id);
+  if (!object) throw std::runtime_error(std::string(helper) + ": no object under id " + std::to_string(id));
+  return object;
 }
 
 constexpr bool IsOn(int32_t flag) { return flag == 1; }

@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "client/core/text/tick_date_time.h"
+#include "engine/core/math.h"
 #include "engine/tasks/task.h"
 #include "luabind/function_handle.h"
+#include "luabind/type_object.h"
 
 class LuaByteDataBuffer;
 struct lua_State;
 namespace engine {
 class AudioClip;
+class Component;
 class Object;
 class SceneObject;
 class Transform;
@@ -174,6 +177,164 @@ class LuaUtilityFunction {
   static int InvokeMethod_DefaultFlags(lua_State* L);
   static int InvokeMethod(lua_State* L);
 
+  // ---- Transforms (lua_utility_function_transforms.cpp) ----
+  // Numbers in and out, no vector objects. A setter does nothing for a missing transform, a getter gives 0 in
+  // every output (the w of a rotation included). Angles in degrees; rotations (x, y, z, w) pass unchanged.
+
+  static void SetWorldPosition(int32_t transformID, float x, float y, float z);
+  static void SetLocalPosition(int32_t transformID, float x, float y, float z);
+  static void SetLocalScale(int32_t transformID, float x, float y, float z);
+  static void SetLocalEulerAngles(int32_t transformID, float x, float y, float z);
+  static void SetWorldEulerAngles(int32_t transformID, float x, float y, float z);
+  static void SetLocalRotation(int32_t transformID, float x, float y, float z, float w);
+  static void SetWorldRotation(int32_t transformID, float x, float y, float z, float w);
+  // Turns by the Euler angles about the transform's own axes.
+  static void Rotate(int32_t transformID, float x, float y, float z);
+  // Turns the transform so that its local x (y, z) axis points along (x, y, z).
+  static void SetTransformRight(int32_t transID, float x, float y, float z);
+  static void SetTransformUp(int32_t transID, float x, float y, float z);
+  static void SetTransformForward(int32_t transID, float x, float y, float z);
+  static void GetWorldPosition(int32_t transformID, float& x, float& y, float& z);
+  static void GetLocalPosition(int32_t transformID, float& x, float& y, float& z);
+  static void GetLocalScale(int32_t transformID, float& x, float& y, float& z);
+  static void GetLossyScale(int32_t transformID, float& x, float& y, float& z);
+  static void GetLocalEulerAngles(int32_t transformID, float& x, float& y, float& z);
+  static void GetWorldEulerAngles(int32_t transformID, float& x, float& y, float& z);
+  static void GetLocalRotation(int32_t transformID, float& x, float& y, float& z, float& w);
+  static void GetWorldRotation(int32_t transformID, float& x, float& y, float& z, float& w);
+  // The local x (y, z) axis in world space.
+  static void GetTransformRight(int32_t transID, float& x, float& y, float& z);
+  static void GetTransformUp(int32_t transID, float& x, float& y, float& z);
+  static void GetTransformForward(int32_t transID, float& x, float& y, float& z);
+  // The position of the first transform and the rotation of the second: nothing (zeros) unless both exist.
+  static void SetLocalPositionAndRotation(int32_t pTransformID, int32_t rTransformID, float px, float py, float pz,
+                                          float rx, float ry, float rz, float rw);
+  static void SetWorldPositionAndRotation(int32_t pTransformID, int32_t rTransformID, float px, float py, float pz,
+                                          float rx, float ry, float rz, float rw);
+  static void GetLocalPositionAndRotation(int32_t pTransformID, int32_t rTransformID, float& px, float& py,
+                                          float& pz, float& rx, float& ry, float& rz, float& rw);
+  static void GetWorldPositionAndRotation(int32_t pTransformID, int32_t rTransformID, float& px, float& py,
+                                          float& pz, float& rx, float& ry, float& rz, float& rw);
+
+  // ---- Hierarchy, lookup, activity and coordinates (lua_utility_function_hierarchy.cpp) ----
+  // compID names a scene object or a transform; an object of any other kind is a null-object error for the
+  // script. A missing object does nothing and gives nothing, except where a comment says it is an error.
+
+  // Keeps the world position, rotation and scale; a missing parent moves the transform to the scene's root.
+  static void SetParent(int32_t transformID, int32_t parent);
+  // Under the parent (the root when missing) at local position 0, scale 1 and angles 0; missing child: nothing.
+  static void AddChild(int32_t parentID, int32_t childID);
+  // The descendant at the "a/b" path.
+  static void FindChild(int32_t compID, const std::string& child, std::shared_ptr<engine::Transform>& tchild);
+  static void FindChildAndGetComponent(int32_t compID, const std::string& child, const luabind::TypeObject& type,
+                                       std::shared_ptr<engine::Component>& component,
+                                       std::shared_ptr<engine::Transform>& tchild);
+  static void FindChildAndGetGameObject(int32_t compID, const std::string& child,
+                                        std::shared_ptr<engine::SceneObject>& goChild,
+                                        std::shared_ptr<engine::Transform>& tChild);
+  // The object's first component of the class; with autoAdd 1 one is added when it has none.
+  static std::shared_ptr<engine::Component> GetComponent(int32_t compID, const luabind::TypeObject& type,
+                                                         int32_t autoAdd);
+  static std::shared_ptr<std::vector<std::shared_ptr<engine::Component>>> GetComponentsInChildren(
+      int32_t compID, const luabind::TypeObject& type, int32_t includeInactive);
+  // Errors for the script: a missing transform, an index outside 0 to count - 1.
+  static std::shared_ptr<engine::Transform> GetChildByIndex(int32_t transformID, int32_t siblingIndex,
+                                                            std::shared_ptr<engine::SceneObject>& go);
+  // A missing transform is an error for the script.
+  static int32_t GetChildCount(int32_t transformID);
+  // A copy under the source's parent at local position 0, scale 1, no rotation, with no id; a missing source
+  // is an error for the script.
+  static std::shared_ptr<engine::SceneObject> CopyObject(int32_t goID);
+  // The descendant at child, given its template's reference counter while loading is dynamic; a missing
+  // transform is an error for the script.
+  static std::shared_ptr<engine::Transform> FindChildToInstantiate(int32_t transID, const std::string& child);
+  // Removes every direct child but the one named (all of them when that one is missing); a missing parent is
+  // an error for the script.
+  static void DestroyChildrenExcept(int32_t transfomID, int32_t childExceptID);
+  // The engine's deferred destruction, delay seconds from now (0: the end of the frame).
+  static void Destroy(int32_t objID, float delay);
+  // objID names a scene object or any component of one (the component's object is meant); other kinds are
+  // missing. The own active flag, not the flag in the scene.
+  static void SetObjectActive(int32_t objID, int32_t active);
+  // The step SetObjectActive takes (not offered to the scripts): the own flag := _active = 1, set only when
+  // it differs, so the enable and disable notifications fire only on a real change; missing go: nothing.
+  static void SetActive(const std::shared_ptr<engine::SceneObject>& go, int32_t _active);
+  static int32_t GetObjectActive(int32_t objID);
+  // The own flags of the direct children (counted once, first); the object and deeper ones stay.
+  static void SetActiveRecursively(int32_t goID, int32_t active);
+  // The enabled state, changed only when it differs.
+  static void SetEnabled(int32_t behaviourID, int32_t _enabled);
+  static int32_t GetEnabled(int32_t behaviourID);
+  static void SetColliderEnabled(int32_t colliderID, int32_t _enabled);
+  // A missing collider is an error for the script.
+  static int32_t GetColliderEnabled(int32_t colliderID);
+  // The camera's screen point (pixels, z the distance in front) in world space; zeros without the camera.
+  static void ScreenToWorldPoint(int32_t cameraID, float x, float y, float z, float& rX, float& rY, float& rZ);
+  // The scene point through the scene camera onto the UI camera's plane (z 0); zeros without either camera.
+  static void WorldToGlivPoint(float x, float y, float z, float& _x, float& _y, float& _z);
+
+  // ---- Event listeners (lua_utility_function_listeners.cpp) ----
+  // Each sets one slot of the scene object's toolkit event listener (added when it has none), replacing the
+  // function it held; nil empties the slot. A missing object is an error for the script.
+
+  using ObjectListener = std::function<void(std::shared_ptr<engine::SceneObject>)>;
+  using StateListener = std::function<void(std::shared_ptr<engine::SceneObject>, bool)>;
+  using ScrollListener = std::function<void(std::shared_ptr<engine::SceneObject>, float)>;
+  using DragListener = std::function<void(std::shared_ptr<engine::SceneObject>, engine::Vector2)>;
+  using DropListener = std::function<void(std::shared_ptr<engine::SceneObject>, std::shared_ptr<engine::SceneObject>)>;
+  static void AddEventLister_OnSubmit(int32_t goID, ObjectListener function);
+  static void AddEventLister_OnClick(int32_t goID, ObjectListener function);
+  static void AddEventLister_OnDoubleClick(int32_t goID, ObjectListener function);
+  static void AddEventLister_OnHover(int32_t goID, StateListener function);
+  static void AddEventLister_OnPress(int32_t goID, StateListener function);
+  static void AddEventLister_OnSelect(int32_t goID, StateListener function);
+  static void AddEventLister_OnScroll(int32_t goID, ScrollListener function);
+  static void AddEventLister_OnDragStart(int32_t goID, ObjectListener function);
+  // Called with the object alone, not with the object dragged over it.
+  static void AddEventLister_OnDragOver(int32_t goID, ObjectListener function);
+  static void AddEventLister_OnDragOut(int32_t goID, ObjectListener function);
+  static void AddEventLister_onDragEnd(int32_t goID, ObjectListener function);
+  static void AddEventLister_OnDrag(int32_t goID, DragListener function);
+  static void AddEventLister_OnDrop(int32_t goID, DropListener function);
+  static void AddEventLister_OnTooltip(int32_t goID, StateListener function);
+
+  // ---- Labels, sprites, buttons and the current touch (lua_utility_function_widgets.cpp) ----
+  // Colour components are bytes (0 to 255). A missing widget does nothing and a getter gives 0, except where
+  // a comment says it is an error.
+
+  static void SetLabelValue(int32_t labelID, const std::string& str);
+  static void SetLabelColor(int32_t labelID, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Nothing while the label has no effect style.
+  static void SetLabelEffectColor(int32_t labelID, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Styles above 3 are ignored.
+  static void SetLabelEffectStyle(int32_t labelID, uint8_t style);
+  static void SetLabelGradientActive(int32_t labelID, int32_t _isApply);
+  // The top (flag 1) or bottom colour; nothing while the gradient is off.
+  static void SetLabelGradientColor(int32_t labelID, int32_t _isSetTopColor, uint8_t r, uint8_t g, uint8_t b,
+                                    uint8_t a);
+  // lottery 1: the prize-amount text (spacing -6 with bChangeSpacingX 1); otherwise the grouped number.
+  static void ChangeLotteryLabel(int32_t labelID, int64_t num, int32_t lottery, int32_t bChangeSpacingX);
+  // The grouped number, only while the label's object has its own active flag on.
+  static void ChangeNumsTypes(int32_t labelID, int64_t _nums);
+  static void SetSpriteColor(int32_t spriteID, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Grey is the colour (0, 255, 255, 255), otherwise white; either replaces any tint.
+  static void SetGrey(int32_t texID, int32_t _grey);
+  // The sprite name and, with the flag, the sprite's own size.
+  static void SetSprite(int32_t spriteID, const std::string& spriteName, int32_t isMakePixelPerfect);
+  // Starts the web image task for the widget (handed on even when missing).
+  static void LoadWebTexture(int32_t uiID, const std::optional<std::string>& url);
+  // Flag 1: Normal and the box collider on; otherwise Disabled and the collider off; both at once, no
+  // transition. A button without a box collider is an error for the script, after the state changed.
+  static void SetButtonState(int32_t btnID, int32_t _useBoxCol);
+  static int32_t GetButtonState(int32_t btnID);
+  static void SetButtonEnabled(int32_t btnID, int32_t isEnabled);
+  static int32_t IsButtonEnabled(int32_t btnID);
+  // type 1 normal, 2 hover, 3 pressed, 4 disabled colour, (r, g, b, 255); other types change nothing. With a
+  // type of 1 to 4 a missing button is an error for the script.
+  static void SetButtonColors(int32_t btnID, uint8_t r, uint8_t g, uint8_t b, uint8_t type);
+  // The screen position, in pixels, of the contact whose event the toolkit is handling; (0, 0) without one.
+  static void GetCurrentTouchPos(float& x, float& y);
+
   // ---- Object ids and script-driven components (lua_utility_object_ids.cpp) ----
 
   // Registers the object under the id in the object-id registry: 1, or 0 with nothing stored for a missing
@@ -184,6 +345,11 @@ class LuaUtilityFunction {
   static void SetLuaWenkBehaviour(int32_t bhID, const std::string& scriptPath, const std::string& onStart,
                                   const std::string& onDestroy, const std::string& onEnable,
                                   const std::string& onDisable);
+  // 1 when the id names nothing or a destroyed object, of any kind.
+  static int32_t IsOstavObjectNull(int32_t objID);
+  // The scene object's editor-set script data written into luaTable; nothing without the object or its
+  // data component.
+  static void InitTable(int32_t objectID, const luabind::LuaTable& luaTable);
 
  private:
   static engine::Task LoadRes(std::string res, std::string ext, int32_t actionID, bool bNoDelay, bool bInitialize,

@@ -4,8 +4,11 @@
 #include <stdexcept>
 
 #include "client/scripting/components/lua_wenk_behaviour.h"
+#include "client/scripting/editor_data/lua_data_behaviour.h"
 #include "client/scripting/object_ids/object_id_manager.h"
+#include "client/scripting/utility/lua_utility_conventions.h"
 #include "client/scripting/utility/lua_utility_function.h"
+#include "engine/core/scene_object.h"
 
 int32_t LuaUtilityFunction::SetObjectID(const std::shared_ptr<engine::Object>& obj, int32_t id) {
   return ObjectIDManager::Isntance().SetObjectID(obj, id) ? 1 : 0;
@@ -23,4 +26,16 @@ void LuaUtilityFunction::SetLuaWenkBehaviour(int32_t bhID, const std::string& sc
   behaviour->onDestroyFunctionName = onDestroy;
   behaviour->onEnableFunctionName = onEnable;
   behaviour->onDisableFunctionName = onDisable;
+}
+
+int32_t LuaUtilityFunction::IsOstavObjectNull(int32_t objID) {
+  return hx::script_helpers::Truth(!hx::script_helpers::Resolve<engine::Object>(objID));
+}
+
+void LuaUtilityFunction::InitTable(int32_t objectID, const luabind::LuaTable& luaTable) {
+  const auto go = hx::script_helpers::Resolve<engine::SceneObject>(objectID);
+  const auto data = go ? go->GetComponent<GameLib::Lua::LuaDataBehaviour>() : nullptr;
+  if (!data) return;
+  if (!luaTable) throw std::invalid_argument("InitTable: no table to write the object's data into");
+  data->InitTable(luaTable);
 }

@@ -5,9 +5,9 @@
 
 #include "client/resources/tables/local_text_table.h"
 #include "client/resources/tables/param_table.h"
+#include "client/resources/tables/prize_amount_text.h"
 #include "client/resources/tables/table_numbers.h"
 #include "client/shell/helpers/ostav_engine_helper_func.h"
-#include "client/core/prefs/view_visibility_manager.h"
 #include "client/core/text/composite_format.h"
 
 namespace TemplatePlugins::Utility {
@@ -49,21 +49,9 @@ std::string OstavEngineHelperFunc::Switch10Thd(int64_t value) {
   return hx::FormatV(GetLocalString(11309), amount);
 }
 
-bool OstavEngineHelperFunc::UseTelephoneCharge() {
-  return ViewVisibilityManager::Instance().IsVisible_0(static_cast<int32_t>(ViewVisibilityManager::ViewType_0::HallGiftWin));
-}
+bool OstavEngineHelperFunc::UseTelephoneCharge() { return PrizeAmountText::Shown(); }
 
-std::string OstavEngineHelperFunc::GetLotteryTxt(int64_t num) {
-  if (!UseTelephoneCharge()) return Millesimal(num);
-  std::string amount;
-  if (num <= 1000) {
-    float thousands = std::floor(static_cast<float>(num) / 1000.0f * 100.0f) / 100.0f;
-    amount = hx::FormatValue(hx::FormatArg(thousands), "G3");
-  } else {
-    amount = hx::FormatValue(hx::FormatArg(static_cast<double>(num) / 1000.0), "#.##");
-  }
-  return amount + GetLocalString(190);
-}
+std::string OstavEngineHelperFunc::GetLotteryTxt(int64_t num) { return PrizeAmountText::Of(num); }
 
 std::string OstavEngineHelperFunc::GetColorByPercent(uint32_t percent) {
   if (percent <= 50) return "29bb50";

@@ -38,7 +38,8 @@ TickDateTime TodayAt(const std::string& text) {
   return TickDateTime(today.Ticks() + (hour * 3600 + minute * 60) * TickDateTime::kTicksPerSecond);
 }
 
-// The platform's classic seeded generator (subtractive, Knuth), so a seed gives the same sequence.
+// The platform's classic seeded generator (subtractive, Knuth), so a seed gives the same sequence. Its
+// subtractions wrap around in 32 bits, as the original's unchecked arithmetic does for seeds above its constant.
 class SeededRandom {
  public:
   explicit SeededRandom(int32_t seed) {
@@ -50,13 +51,13 @@ class SeededRandom {
     for (int i = 1; i < 55; ++i) {
       int ii = (21 * i) % 55;
       seeds_[ii] = mk;
-      mk = mj - mk;
+      mk = Minus(mj, mk);
       if (mk < 0) mk += INT32_MAX;
       mj = seeds_[ii];
     }
     for (int k = 1; k < 5; ++k) {
       for (int i = 1; i < 56; ++i) {
-        seeds_[i] -= seeds_[1 + (i + 30) % 55];
+        seeds_[i] = Minus(seeds_[i], seeds_[1 + (i + 30) % 55]);
         if (seeds_[i] < 0) seeds_[i] += INT32_MAX;
       }
     }
@@ -65,7 +66,7 @@ class SeededRandom {
   int32_t Next() {
     if (++next_ >= 56) next_ = 1;
     if (++nextp_ >= 56) nextp_ = 1;
-    int32_t value = seeds_[next_] - seeds_[nextp_];
+    int32_t value = Minus(seeds_[next_], seeds_[nextp_]);
     if (value == INT32_MAX) --value;
     if (value < 0) value += INT32_MAX;
     seeds_[next_] = value;
@@ -73,6 +74,9 @@ class SeededRandom {
   }
 
  private:
+  static int32_t Minus(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  }
   int32_t seeds_[56] = {};
   int next_ = 0;
   int nextp_ = 21;
