@@ -1,7 +1,9 @@
 // The binding layer against hand-written C API functions doing the same work, with the JIT on and off,
 // the cost of registering 100 classes x 20 members, and the frame event with 1,000 script subscribers
 // against a plain LuaJIT loop calling the same 1,000 functions. time_per_call is the figure to compare:
-// the ratio binding / plain_c_api of one case and JIT mode (per frame for frame_hook).
+// the ratio binding / plain_c_api of one case and JIT mode (per frame for frame_hook). new_object also
+// has c_api_shared_object: plain_c_api's object lives in its userdata, the binding's is a shared engine
+// object on the native heap, which that form makes and releases by hand.
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -55,6 +57,21 @@ int PlainNew(lua_State* L) {
   return 1;
 }
 
+// The hand-written form of what the binding's new_object does beyond PlainNew: the script gets a shared
+// native engine object, made on the native heap, and the userdata keeps it alive until the collector
+// finalises the userdata. (It still keeps no identity: the same object pushed twice gets two userdata.)
+using SharedPoint = std::shared_ptr<Point>;
+int SharedPointGc(lua_State* L) {
+  static_cast<SharedPoint*>(luaL_checkudata(L, 1, "SharedPoint"))->~SharedPoint();
+  return 0;
+}
+int SharedPointNew(lua_State* L) {
+  new (lua_newuserdata(L, sizeof(SharedPoint))) SharedPoint(Point::Make());
+  luaL_getmetatable(L, "SharedPoint");
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
 std::unique_ptr<luabind::LuaState> MakeState(bool jit) {
   auto state = std::make_unique<luabind::LuaState>();
   state->FinishOnMainThread();
@@ -83,6 +100,11 @@ std::unique_ptr<luabind::LuaState> MakeState(bool jit) {
   lua_setfield(L, -2, "Sum");
   lua_setglobal(L, "Plain");
   lua_register(L, "PlainNew", PlainNew);
+  luaL_newmetatable(L, "SharedPoint");
+  lua_pushcfunction(L, SharedPointGc);
+  lua_setfield(L, -2, "__gc");
+  lua_pop(L, 1);
+  lua_register(L, "SharedPointNew", SharedPointNew);
   luabind::Stack<std::shared_ptr<Point>>::Push(L, std::make_shared<Point>());
   lua_setglobal(L, "p");
   PlainNew(L);
@@ -135,6 +157,13 @@ void RegisterCases() {
       benchmark::RegisterBenchmark((std::string(c.name) + "/plain_c_api" + suffix).c_str(),
                                    [=](benchmark::State& st) { RunLoop(st, c.plain, jit); });
     }
+  }
+  // new_object against the C API doing the native part of the work too (SharedPointNew above).
+  for (bool jit : {false, true}) {
+    benchmark::RegisterBenchmark(jit ? "new_object/c_api_shared_object/jit:on" : "new_object/c_api_shared_object/jit:off",
+                                 [=](benchmark::State& st) {
+                                   RunLoop(st, "for i = 1, n do local o = SharedPointNew() end", jit);
+                                 });
   }
 }
 

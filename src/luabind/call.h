@@ -128,7 +128,7 @@ C* CheckSelf(lua_State* L) {
 
 template <typename T>
 void PushResult(lua_State* L, T&& value) {
-  Stack<std::remove_cv_t<std::remove_reference_t<T>>>::Push(L, value);
+  Stack<std::remove_cv_t<std::remove_reference_t<T>>>::Push(L, std::forward<T>(value));
 }
 
 // The bits of a NilAt mask that name object parameters of A...; a mask with other bits is a mistake.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/log/engine_log.h"
@@ -240,6 +241,7 @@ void LuaState::Dispose() {
   lua_setallocf(L_, hook_.alloc, hook_.data);
   lua_close(L_);
   L_ = nullptr;
+  translator_->ReleaseAll();
 }
 
 std::vector<uint8_t> LuaState::ReadModule(const std::string& name) const {
@@ -402,14 +404,16 @@ void LuaState::ReleaseQueued() {
 
 void LuaState::StepCollect() {
   if (L_ == nullptr) return;
-  const size_t released = translator_->StepRelease(std::max(kReleaseStep, translator_->PendingCount() / 4));
+  const size_t released = translator_->Step(std::max(kScanStep, translator_->SlotCount() / 4), SIZE_MAX);
   if (collectLogEnabled_ && released > 0) {
     engine::EngineLog::Log("released " + std::to_string(released) + " native objects");
   }
 }
 
 void LuaState::CollectAll() {
-  if (L_ != nullptr) lua_gc(L_, LUA_GCCOLLECT, 0);
+  if (L_ == nullptr) return;
+  lua_gc(L_, LUA_GCCOLLECT, 0);
+  translator_->ScanAll();
 }
 
 void LuaState::CollectStep(int stepSize) {

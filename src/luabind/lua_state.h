@@ -102,12 +102,15 @@ class LuaState {
 
   // Releases the handles dropped since the last call (main thread).
   void ReleaseQueued();
-  // Objects released per step of StepCollect, at the least.
-  static constexpr size_t kReleaseStep = 64;
-  // One step of releasing native objects the scripts no longer reference: kReleaseStep, or a quarter of
-  // the backlog when that is more, so scripts that drop more objects per frame than one step releases
-  // cannot grow the backlog without bound.
+  // Translator slots looked at per step of StepCollect, at the least.
+  static constexpr size_t kScanStep = 1024;
+  // One step of releasing native objects the scripts no longer reference: after each completed collection
+  // cycle the translator looks for the objects whose userdata went, kScanStep slots or a quarter of them per
+  // step, and releases what the step found (and what a full collection left pending). The scan's bound
+  // spreads the work over frames; releasing at once what it found keeps few dropped objects alive, which
+  // keeps the translator's table small and its memory in cache.
   void StepCollect();
+  // A full collection; every object whose userdata went is then pending for StepCollect.
   void CollectAll();
   void CollectStep(int stepSize);
 

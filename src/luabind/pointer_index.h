@@ -55,6 +55,11 @@ class PointerIndex {
 
   size_t size() const { return count_; }
 
+  // Asks the cache for the entry where a lookup of key starts (a batch of lookups hides its misses).
+  void Prefetch(const void* key) const {
+    if (count_ != 0) __builtin_prefetch(&entries_[Home(key)]);
+  }
+
  private:
   struct Entry {
     const void* key = nullptr;

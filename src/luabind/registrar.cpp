@@ -327,8 +327,6 @@ void BuildClassTables(lua_State* L, ClassInfo& cls, bool instances) {
     lua_setfield(L, table, "__index");
     setClosure("__newindex", InstanceNewIndex);
     setClosure("__tostring", DefaultToString);
-    lua_pushcfunction(L, ObjectTranslator::CollectUserdata);
-    lua_setfield(L, table, "__gc");
     if (cls.isEngineObject) {
       lua_pushcfunction(L, DefaultEquals);
       lua_setfield(L, table, "__eq");

@@ -484,6 +484,17 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
 }
 
+// What a step finds it releases in that step: dropped objects do not wait in a backlog.
+TEST_F(RegistrarTest, AStepReleasesEveryDroppedObjectItFinds) {
+  const size_t liveBefore = state.Translator().LiveCount();
+  state.DoString("for i = 1, 1000 do local o = CS.Widget.New('gone') end");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 1000u);
+  state.StepCollect();
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(state.Translator().LiveCount(), liveBefore);
+}
+
 // Released objects give their translator slots back: pushing wave after wave of new objects that the
 // scripts drop keeps to the slots of one wave, and every object still held keeps its own userdata.
 TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
@@ -503,6 +514,42 @@ TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
   SetGlobal("again", held[7]);
   EXPECT_EQ(Eval("tostring(rawequal(again, first))"), "true");
   for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].use_count(), 2) << i;
+}
+
+// Without a full collection: the collector's own steps, as the frames drive it, end with the dropped
+// objects released and the held ones kept.
+TEST_F(RegistrarTest, TheCollectorsOwnCyclesLeadToTheRelease) {
+  auto kept = std::make_shared<Widget>("kept");
+  auto dropped = std::make_shared<Widget>("dropped");
+  SetGlobal("k", kept);
+  SetGlobal("d", dropped);
+  state.DoString("d = nil");
+  for (int frame = 0; frame < 10000 && dropped.use_count() > 1; ++frame) {
+    state.DoString("local t = {} for i = 1, 100 do t[i] = {i} end");  // garbage that drives the collector
+    state.CollectStep(0);
+    state.StepCollect();
+  }
+  EXPECT_EQ(dropped.use_count(), 1);
+  EXPECT_EQ(kept.use_count(), 2);
+  EXPECT_EQ(Eval("k:Describe('')"), "kept");
+}
+
+// An object pushed again between the collection of its userdata and its release stays linked, with one
+// userdata; closing the state drops every link.
+TEST_F(RegistrarTest, APushBeforeTheReleaseKeepsTheObjectAndClosingDropsEveryLink) {
+  auto widget = std::make_shared<Widget>("back");
+  SetGlobal("w", widget);
+  state.DoString("w = nil");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 1u);
+  SetGlobal("w", widget);
+  SetGlobal("again", widget);
+  state.StepCollect();
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(widget.use_count(), 2);
+  EXPECT_EQ(Eval("tostring(rawequal(w, again)) .. w:Describe('')"), "trueback");
+  state.Dispose();
+  EXPECT_EQ(widget.use_count(), 1);
 }
 
 TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {

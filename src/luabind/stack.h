@@ -191,7 +191,9 @@ struct ObjectStack {
   }
   // Cheapest first: an object the script holds already is one hash lookup; a new object whose dynamic
   // type is its static type finds its class by slot; only other dynamic types look the type up.
-  static void Push(lua_State* L, const std::shared_ptr<T>& value) {
+  // A result handed over as a temporary moves into the translator's link (no second count on the object).
+  template <typename Shared>
+  static void Push(lua_State* L, Shared&& value) {
     if (!value) {
       lua_pushnil(L);
       return;
@@ -200,7 +202,9 @@ struct ObjectStack {
     const engine::Object* object = nullptr;
     if constexpr (std::is_base_of_v<engine::Object, T>) object = value.get();
     void* ptr = const_cast<void*>(static_cast<const void*>(value.get()));
-    if (state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr)) return;
+    const ObjectTranslator::Existing existing =
+        state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr);
+    if (existing.pushed) return;
     ClassInfo* cls = state->Classes().Find(TypeSlot<T>());
     bool exact = true;
     if constexpr (std::is_polymorphic_v<T>) {
@@ -210,14 +214,17 @@ struct ObjectStack {
       }
     }
     if (cls == nullptr || cls->tableRef < 0) cls = &ClassForPush(L, typeid(T), typeid(T), TypeSlot<T>(), exact);
-    state->Translator().Push(L, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(value)),
-                             ptr, object, *cls);
+    state->Translator().PushNew(
+        L, existing.slot,
+        std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(std::forward<Shared>(value))), ptr,
+        object, *cls);
   }
 };
 
 template <typename T>
 struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLiveContainer<T>>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& value) { ObjectStack<T>::Push(L, value); }
+  static void Push(lua_State* L, std::shared_ptr<T>&& value) { ObjectStack<T>::Push(L, std::move(value)); }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<T>::Is(L, idx, strict); }
   static std::shared_ptr<T> Check(lua_State* L, int idx, int argNo) {
     ObjectBox* box = ObjectTranslator::ToBox(L, idx);

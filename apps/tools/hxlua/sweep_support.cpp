@@ -296,9 +296,9 @@ int ComponentTypes(lua_State* L) {
 // argument among them). No game runs here to do it.
 int Release(lua_State* L) {
   luabind::LuaState* state = luabind::LuaState::From(L);
-  lua_gc(L, LUA_GCCOLLECT, 0);
+  state->CollectAll();  // also finds every object whose userdata went
   state->ReleaseQueued();
-  state->Translator().StepRelease(state->Translator().PendingCount());
+  state->Translator().Step(0, state->Translator().PendingCount());
   engine::EngineLog::ClearRecent();
   return 0;
 }

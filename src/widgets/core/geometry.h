@@ -1,12 +1,11 @@
 #pragma once
 // Vertices of a widget: quads of four corners (bottom-left, top-left, top-right, bottom-right) with
 // texture coordinates and colours. Widgets fill them in their own space; the panel pass moves them into
-// the panel's space and the draw call concatenates them.
-
-#include <vector>
+// the panel's space and the draw call concatenates them. One quad is kept inline (inline_list.h).
 
 #include "engine/core/math.h"
 #include "engine/render/pixel_image.h"
+#include "widgets/core/inline_list.h"
 
 namespace widgets {
 
@@ -17,7 +16,7 @@ struct Vertex {
 };
 
 struct Geometry {
-  std::vector<Vertex> vertices;  // a multiple of four
+  InlineList<Vertex, 4> vertices;  // a multiple of four
 
   void Clear() { vertices.clear(); }
   bool empty() const { return vertices.empty(); }

@@ -240,8 +240,9 @@ void Panel::UpdateAll() {
   for (Panel* panel : g_panels) panel->AssignRenderQueues(next);
 }
 
-bool Panel::UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged) {
-  if (!widget->UpdateGeometry(frame, worldToPanel, clipChanged)) return true;
+bool Panel::UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged,
+                         bool transformsQuiet) {
+  if (!widget->UpdateGeometry(frame, worldToPanel, clipChanged, transformsQuiet)) return true;
   const bool batched = widget->drawCall_ != nullptr;
   if (widget->visible_ != batched) return false;
   if (batched && !widget->drawCall_->dirty_ && !widget->drawCall_->Patch(*widget, widget->drawCallIndex_)) {
@@ -258,12 +259,19 @@ void Panel::UpdateSelf(int64_t frame, bool quiet) {
   const engine::Matrix4x4 worldToPanel =
       transform_ != nullptr ? engine::LocalToWorld(*transform_).InverseAffine() : engine::Matrix4x4{};
   clipChanged_ = false;
-  std::vector<Widget*> marked;
+  // Widgets marked during the walk (by a fill's call-back) go to the fresh list for the next pass.
+  std::vector<Widget*> marked = std::move(spareChanged_);
+  marked.clear();
   marked.swap(changed_);
   for (Widget* widget : marked) widget->queued_ = false;
   bool rebatch = false;
   if (onlyMarked) {
-    for (Widget* widget : marked) rebatch |= !UpdateWidget(widget, frame, worldToPanel, false);
+    // No transform changed since the last pass, which consumed every change: the transforms are not read.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < marked.size(); ++i) {
+      if (i + kAhead < marked.size()) marked[i + kAhead]->PrefetchForPass();
+      rebatch |= !UpdateWidget(marked[i], frame, worldToPanel, false, true);
+    }
   } else {
     if (orderDirty_) {
       std::stable_sort(widgets_.begin(), widgets_.end(),
@@ -284,11 +292,13 @@ void Panel::UpdateSelf(int64_t frame, bool quiet) {
           continue;
         }
       }
-      rebatch |= !UpdateWidget(widget, frame, worldToPanel, clipChanged);
+      rebatch |= !UpdateWidget(widget, frame, worldToPanel, clipChanged, false);
     }
     for (Widget* widget : moving) widget->AttachToPanel();
     if (!moving.empty()) rebatch = true;
   }
+  marked.clear();
+  spareChanged_ = std::move(marked);
 
   if (rebatch) {
     Rebatch();

@@ -103,7 +103,8 @@ class Panel final : public LayoutRect {
   // `quiet`: no transform and no alpha changed anywhere since the last pass.
   void UpdateSelf(int64_t frame, bool quiet);
   // Brings one widget up to date; false when the batches must be rebuilt.
-  bool UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged);
+  bool UpdateWidget(Widget* widget, int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged,
+                    bool transformsQuiet);
   void Rebatch();
   void AssignRenderQueues(int32_t& next);
   void Leave();
@@ -117,6 +118,7 @@ class Panel final : public LayoutRect {
   bool orderDirty_ = true;
   bool membershipDirty_ = true;
   std::vector<Widget*> changed_;  // widgets marked changed since the last pass
+  std::vector<Widget*> spareChanged_;  // the list the last pass walked, kept for its capacity
   uint64_t age_ = 0;
   std::vector<Widget*> widgets_;
   std::vector<std::shared_ptr<DrawCall>> drawCalls_;

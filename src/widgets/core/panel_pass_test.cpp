@@ -115,6 +115,54 @@ TEST_F(PanelPassTest, OnlyDrawCallsWithChangedWidgetsAreRefilled) {
   EXPECT_EQ(a->drawCall()->vertices()[0].color.a, 128);
 }
 
+// Frames in which only looks change skip the transforms; what moved, and what is new, still lands where it is.
+TEST_F(PanelPassTest, LookChangesKeepPlacesAndMovesAndNewWidgetsStillLand) {
+  auto row = world->CreateObject("Row", rootObject);
+  row->transform()->set_localPosition({30, 0, 0});
+  auto a = SpriteOn(atlasA, 0, row);
+  auto b = SpriteOn(atlasA, 1);
+  world->Step();
+  const std::vector<Vertex> placed(a->drawCall()->vertices().begin(), a->drawCall()->vertices().begin() + 4);
+  EXPECT_FLOAT_EQ(placed[0].position.x, 30 - 50);
+
+  a->set_color({0, 1, 0, 1});
+  world->Step();
+  EXPECT_FLOAT_EQ(a->drawCall()->vertices()[0].position.x, placed[0].position.x);
+  EXPECT_EQ(a->drawCall()->vertices()[0].color, engine::Color32(0, 255, 0, 255));
+
+  // From one quad to many and back: the same corners again.
+  a->set_type(BasicSprite::Type::Tiled);
+  world->Step();
+  const size_t tiled = a->panelGeometry().vertices.size();
+  EXPECT_GT(tiled, 4u);
+  EXPECT_EQ(b->drawCall()->vertices().size(), tiled + 4);
+  a->set_type(BasicSprite::Type::Simple);
+  a->set_color({1, 1, 1, 1});
+  world->Step();
+  ASSERT_EQ(a->drawCall()->vertices().size(), 8u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(a->drawCall()->vertices()[i].position, placed[i].position) << i;
+    EXPECT_EQ(a->drawCall()->vertices()[i].uv, placed[i].uv) << i;
+  }
+
+  // A move and a look change in one frame; then a widget made under the moved row while only another
+  // widget's look changes.
+  row->transform()->set_localPosition({60, 0, 0});
+  a->set_color({0, 0, 1, 1});
+  world->Step();
+  EXPECT_FLOAT_EQ(a->drawCall()->vertices()[0].position.x, 60 - 50);
+  EXPECT_EQ(a->drawCall()->vertices()[0].color, engine::Color32(0, 0, 255, 255));
+  auto late = world->CreateObject("late", row);
+  auto c = late->AddComponent<Sprite>();
+  c->set_atlas(atlasA);
+  c->set_spriteName("s");
+  c->set_depth(2);
+  b->set_color({1, 0, 0, 1});
+  world->Step();
+  ASSERT_NE(c->drawCall(), nullptr);
+  EXPECT_FLOAT_EQ(c->panelGeometry().vertices[0].position.x, 60 - 50);
+}
+
 TEST_F(PanelPassTest, ClippingAlphaAndHierarchyDecideMembership) {
   panel->set_clipping(Clipping::SoftClip);
   panel->set_baseClipRegion({0, 0, 200, 200});

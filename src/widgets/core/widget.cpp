@@ -204,9 +204,10 @@ void Widget::OnAnchor(float left, float bottom, float right, float top, uint32_t
   SetDimensions(newW, newH);
 }
 
-bool Widget::UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged) {
+bool Widget::UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged,
+                            bool transformsQuiet) {
   const float finalAlpha = CalculateFinalAlpha(frame);
-  const bool moved = transform_ != nullptr && transform_->hasChanged();
+  const bool moved = !transformsQuiet && transform_ != nullptr && transform_->hasChanged();
   if (!changed_ && !moved && !clipChanged && finalAlpha == lastAlpha_) return false;
 
   if (changed_) {
@@ -239,6 +240,15 @@ bool Widget::UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel
   visible_ = finalAlpha > 0.001f && !panelGeometry_.empty() && panel_ != nullptr &&
              panel_->IsVisible(minX, minY, maxX, maxY);
   return true;
+}
+
+void Widget::PrefetchForPass() const {
+  // The widget's own members and the first of a derived class's (a sprite's atlas and name, read by its
+  // fill); lines of 64 bytes.
+  constexpr size_t kLine = 64;
+  constexpr size_t kBytes = sizeof(Widget) + 2 * kLine;
+  const char* begin = reinterpret_cast<const char*>(this);
+  for (size_t offset = 0; offset < kBytes; offset += kLine) __builtin_prefetch(begin + offset);
 }
 
 void Widget::RunPostFill() {

@@ -102,8 +102,13 @@ class Widget : public LayoutRect {
 
   // --- The panel pass.
   // Brings the panel-space geometry up to date; true when it changed (or its visibility did).
-  bool UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged);
+  // transformsQuiet: no transform changed anywhere since the last pass, so the transform is not read.
+  bool UpdateGeometry(int64_t frame, const engine::Matrix4x4& worldToPanel, bool clipChanged,
+                      bool transformsQuiet);
   const Geometry& panelGeometry() const { return panelGeometry_; }
+  // Asks the cache for the widget's memory ahead of UpdateGeometry (the pass walks widgets scattered over
+  // the heap; asking a few ahead overlaps their misses).
+  void PrefetchForPass() const;
   // The panel this widget should belong to now (nearest on its object or above).
   Panel* FindPanel() const;
 

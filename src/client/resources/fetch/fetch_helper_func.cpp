@@ -18,6 +18,7 @@
 #include "client/core/log/log_manager.h"
 #include "engine/io/whole_file.h"
 #include "engine/tasks/task.h"
+#include "engine/web/file_url.h"
 #include "engine/web/tls_settings.h"
 #include "engine/web/web_request.h"
 
@@ -34,15 +35,6 @@ std::string BlurredName(const std::string& name) {
   return ResourceManagerPaths::GetIOSPathBlurPath(name).value_or(name);
 }
 
-// Bytes of an engine file request, or none when it failed.
-engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<ByteBuffer>> out) {
-  auto request = engine::WebRequest::Get(url);
-  request->SendWebRequest();
-  co_await request;
-  if (request->error().empty()) *out = std::make_shared<std::vector<uint8_t>>(request->data());
-  request->Dispose();
-}
-
 std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, uint64_t maxBytes) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
@@ -52,6 +44,26 @@ std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, uint6
     LogManager::GetInstance().error("GetFile: {0}", std::string(e.what()));
     return std::nullopt;
   }
+}
+
+// Bytes of an engine file request, or none when it failed. A local file's bytes are at hand: they are read
+// in the frame they are asked for (nothing a script sees depends on the frame the I/O thread would take).
+engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<ByteBuffer>> out) {
+  if (const auto local = engine::LocalPathOf(url)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*local, ec)) co_return;
+    try {
+      *out = std::make_shared<std::vector<uint8_t>>(engine::ReadWholeFile(*local, engine::Web::Settings().memoryBodyLimit));
+    } catch (const engine::FileReadError&) {
+      // Unreadable or too large: no bytes, as a failed request gives (this fetch logs nothing).
+    }
+    co_return;
+  }
+  auto request = engine::WebRequest::Get(url);
+  request->SendWebRequest();
+  co_await request;
+  if (request->error().empty()) *out = std::make_shared<std::vector<uint8_t>>(request->data());
+  request->Dispose();
 }
 
 }  // namespace

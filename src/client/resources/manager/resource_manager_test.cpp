@@ -128,10 +128,13 @@ TEST_F(ResourceManagerTest, GroupsLoadOneAfterAnotherAndTheNamesOfAGroupTogether
   bool secondStartedEarly = false;
   auto param = Param();
   auto task = Load("Res/M", param, /*bInitialize=*/true);
-  ASSERT_TRUE(PumpUntilDone({task}, [&] {
+  // Looked at before the first frame too: the local dependency file is read as the request starts.
+  auto look = [&] {
     sawGroupTogether |= Loading("dep/a.ast") && Loading("dep/b.ast");
     if (Loading("dep/c.ast")) secondStartedEarly |= !Entry("dep/a.ast") || !Entry("dep/b.ast");
-  }));
+  };
+  look();
+  ASSERT_TRUE(PumpUntilDone({task}, look));
 
   ASSERT_TRUE(param->param);
   EXPECT_TRUE(sawGroupTogether);
@@ -144,6 +147,24 @@ TEST_F(ResourceManagerTest, GroupsLoadOneAfterAnotherAndTheNamesOfAGroupTogether
     EXPECT_EQ(OtherAssetsConfig::GetRefrenceCount(dep), 1);
   }
   EXPECT_EQ(OtherAssetsConfig::OtherAssetsReferenceCountDic.at(""), 1) << "empty names count too";
+}
+
+// A local dependency file's bytes are at hand: the request reads it and starts its first group before the
+// first frame, and a missing file still means no dependencies.
+TEST_F(ResourceManagerTest, ALocalDependencyFileIsReadInTheFrameTheRequestStarts) {
+  WriteTemplate("LoadResources/Res/M.ast", "M");
+  WriteTemplate("LoadResources/Res/N.ast", "N");
+  WriteDeps("LoadResources/Res/M.ast", DependencyGroups{{"dep/a.ast"}});
+  WriteText("dep/a.ast", "x");
+
+  auto withDeps = Param();
+  auto withoutDeps = Param();
+  const std::vector<std::shared_ptr<engine::Coroutine>> tasks = {Load("Res/M", withDeps), Load("Res/N", withoutDeps)};
+  EXPECT_TRUE(Loading("dep/a.ast"));
+  ASSERT_TRUE(PumpUntilDone(tasks));
+  EXPECT_TRUE(withDeps->param);
+  EXPECT_TRUE(withoutDeps->param);
+  EXPECT_TRUE(Entry("dep/a.ast"));
 }
 
 // A finished fetch costs no frame of its own: the run takes its bundle in the pass in which the fetch ends,
