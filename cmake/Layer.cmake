@@ -21,6 +21,7 @@ function(hx_layer name)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(tests)
       add_executable(${name}_tests ${tests})
+      hx_test_executable(${name}_tests)
       set_property(GLOBAL APPEND PROPERTY HX_TEST_TARGETS ${name}_tests)
       target_link_libraries(${name}_tests PRIVATE hx_${name} GTest::gtest_main GTest::gmock ${L_TEST_DEPS})
       target_compile_definitions(${name}_tests PRIVATE HX_TEST_DATA_DIR="${PROJECT_BINARY_DIR}/testdata"

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 
 #include "client/core/crypto/digest.h"
 #include "client/core/files/file_list_line.h"
+#include "command_test_util.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/pixel_image.h"
 
@@ -34,21 +34,8 @@ using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the harness with `arguments`; output and errors go to one file read back afterwards.
-Outcome RunPlayer(const std::string& arguments, const fs::path& outputFile) {
-  const std::string command = "'" HX_SOURCE_DIR "/scripts/run-player' " + arguments + " >'" + outputFile.string() +
-                              "' 2>&1 </dev/null";
-  const int raw = std::system(command.c_str());
-  std::ifstream in(outputFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-}
+using hx::testing::Outcome;
+using hx::testing::RunPlayer;
 
 std::vector<json> ReadLines(const fs::path& file) {
   std::vector<json> lines;
@@ -147,6 +134,8 @@ void ExpectBothRunsEndWellAndStopEverythingTheyStarted(const RunRecord& first, c
     SCOPED_TRACE(run == &first ? "first run" : "second run");
     ASSERT_EQ(run->outcome.status, 0) << run->outcome.output;
     EXPECT_THAT(run->outcome.output, ::testing::HasSubstr("run-player: summary"));
+    EXPECT_THAT(run->outcome.output, ::testing::HasSubstr("update: reached the server's version 1.00.0.0001"));
+    EXPECT_THAT(run->outcome.output, ::testing::HasSubstr("run-player: logs in " + (work / "run").string()));
     const auto server = Where(run->requests, "kind", "server");
     ASSERT_EQ(server.size(), 2u) << run->outcome.output;
     EXPECT_EQ(server.front()["event"], "listening");
@@ -368,6 +357,9 @@ TEST(StartupWalk, TwoRunsAgainstTheDemoServers) {
   const RunRecord first =
       Record(RunPlayer(common + " --keep --screenshot '" + (work / "game.png").string() + "'", work / "first.txt"), work);
   const RunScreenShot shot = ReadRunScreenShot(work / "game.png", work / "run/player.log");
+  // A screenshot is output like any other: readable by others.
+  EXPECT_EQ(fs::status(work / "game.png").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   const RunRecord second = Record(RunPlayer(common, work / "second.txt"), work);
   ExpectBothRunsEndWellAndStopEverythingTheyStarted(first, second, work);
   ASSERT_TRUE(first.walked() && second.walked()) << first.outcome.output;

@@ -1,5 +1,7 @@
 #include "demo_servers.h"
 
+#include <asio.hpp>
+
 #include <fstream>
 #include <future>
 #include <stdexcept>
@@ -20,6 +22,11 @@ hx::BuildSettings ReadSettings(const std::filesystem::path& file) {
 
 }  // namespace
 
+struct DemoServers::Io {
+  asio::io_context context;
+  asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
+};
+
 CertificatePaths DemoServers::EnsureCertificates(const ServerOptions& options) {
   return Certificates::Ensure(options.work / "certs", ServedHosts(ReadSettings(options.settings)));
 }
@@ -29,7 +36,8 @@ DemoServers::DemoServers(const ServerOptions& options)
       settings_(ReadSettings(options.settings)),
       config_(DemoConfig::Load(options.config)),
       certificates_(Certificates::Ensure(options.work / "certs", ServedHosts(settings_))),
-      log_(options.work / "requests.jsonl") {}  // the certificates made the work folder
+      log_(options.work / "requests.jsonl"),  // the certificates made the work folder
+      io_(std::make_unique<Io>()) {}
 
 DemoServers::~DemoServers() { Stop(); }
 
@@ -38,18 +46,20 @@ ListeningPorts DemoServers::Start() {
   auto addresses = [this, host] {
     return Conversation::Addresses{host + std::to_string(ports_.game), host + std::to_string(ports_.chat)};
   };
-  login_ = std::make_unique<FrameServer>(io_, ServerRole::Login, log_, settings_.scrambler, addresses);
-  game_ = std::make_unique<FrameServer>(io_, ServerRole::Game, log_, settings_.scrambler, addresses);
-  chat_ = std::make_unique<FrameServer>(io_, ServerRole::Chat, log_, settings_.scrambler, addresses);
-  api_ = std::make_unique<PlatformApi>(settings_, config_, certificates_, log_,
+  asio::io_context& io = io_->context;
+  login_ = std::make_unique<FrameServer>(io, ServerRole::Login, log_, settings_.scrambler, addresses);
+  game_ = std::make_unique<FrameServer>(io, ServerRole::Game, log_, settings_.scrambler, addresses);
+  chat_ = std::make_unique<FrameServer>(io, ServerRole::Chat, log_, settings_.scrambler, addresses);
+  api_ = std::make_unique<PlatformApi>(io, settings_, config_, certificates_, log_,
                                        [this, host] { return host + std::to_string(ports_.login); });
   try {
+    // Every port is taken before the io thread runs, so nothing is served while a later port fails.
     ports_.login = login_->Start(options_.loginPort);
     ports_.game = game_->Start(options_.gamePort);
     ports_.chat = chat_->Start(options_.chatPort);
-    ioThread_ = std::thread([this] { io_.run(); });
-    started_ = true;
     ports_.platform = api_->Start(options_.platformPort);
+    ioThread_ = std::thread([this] { io_->context.run(); });
+    started_ = true;
   } catch (...) {
     Stop();
     throw;
@@ -85,18 +95,24 @@ void DemoServers::WriteReadyFile() const {
   std::filesystem::rename(temporary, readyFile());
 }
 
+size_t DemoServers::openConnections() const {
+  size_t open = 0;
+  for (const auto* server : {login_.get(), game_.get(), chat_.get()}) open += server ? server->openConnections() : 0;
+  return open + (api_ ? api_->server().openConnections() : 0);
+}
+
 void DemoServers::Stop() {
-  if (api_) api_->Stop();
   if (started_) {
-    // The TCP servers belong to the io thread: close them there, then let it run out.
+    // The servers belong to the io thread: close them there, then let it run out.
     std::promise<void> closed;
-    asio::post(io_, [&] {
+    asio::post(io_->context, [&] {
       for (auto* server : {login_.get(), game_.get(), chat_.get()}) server->Stop();
+      api_->Stop();
       closed.set_value();
     });
     closed.get_future().wait();
-    work_.reset();
-    io_.stop();
+    io_->work.reset();
+    io_->context.stop();
     ioThread_.join();
     started_ = false;
     log_.Write({{"kind", "server"}, {"event", "stopped"}});

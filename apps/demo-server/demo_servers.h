@@ -2,8 +2,6 @@
 // Everything the demo serves, started and stopped as one: the platform API and the login, game and
 // chat servers, their request log and the files that tell a client how to reach them.
 
-#include <asio.hpp>
-
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -39,6 +37,8 @@ class DemoServers {
   void Stop();
 
   const CertificatePaths& certificates() const { return certificates_; }
+  // Connections open now, over every server (any thread; for the load tests).
+  size_t openConnections() const;
   std::filesystem::path logFile() const { return options_.work / "requests.jsonl"; }
   std::filesystem::path clientSettingsFile() const { return options_.work / "client_settings.json"; }
   std::filesystem::path readyFile() const { return options_.work / "servers.json"; }
@@ -55,8 +55,9 @@ class DemoServers {
   CertificatePaths certificates_;
   RequestLog log_;
   ListeningPorts ports_;
-  asio::io_context io_;
-  asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
+  // Every server runs on this one io context, on ioThread_.
+  struct Io;
+  std::unique_ptr<Io> io_;
   std::unique_ptr<FrameServer> login_, game_, chat_;
   std::unique_ptr<PlatformApi> api_;
   std::thread ioThread_;

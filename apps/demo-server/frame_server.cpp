@@ -1,12 +1,16 @@
 #include "frame_server.h"
 
+#include <asio.hpp>
+
 #include <array>
 #include <deque>
 #include <stdexcept>
 #include <vector>
 
+#include "loopback_listener.h"
 #include "client/net/frame_reassembler.h"
 #include "client/net/tcp_head.h"
+#include "socket_peer.h"
 
 namespace demo {
 namespace {
@@ -17,36 +21,44 @@ nlohmann::json BodyForLog(const std::string& body) {
   return body;
 }
 
-std::string Peer(const asio::ip::tcp::socket& socket) {
-  std::error_code error;
-  const auto endpoint = socket.remote_endpoint(error);
-  return error ? std::string("?") : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
-}
-
 }  // namespace
+
+struct FrameServer::Impl {
+  Impl(asio::io_context& context, ServerRole serverRole, RequestLog& requestLog, hx::ScramblerConstants constants,
+       std::function<Conversation::Addresses()> serverAddresses);
+
+  ServerRole role;
+  RequestLog& log;
+  hx::ScramblerConstants scrambler;
+  std::function<Conversation::Addresses()> addresses;
+  LoopbackListener<Session> listener;
+};
 
 class FrameServer::Session : public std::enable_shared_from_this<Session>, private Net::FrameSink {
  public:
-  Session(asio::ip::tcp::socket socket, ServerRole role, RequestLog& log, const hx::ScramblerConstants& scrambler,
-          Conversation::Addresses addresses)
-      : socket_(std::move(socket)),
-        role_(role),
-        log_(log),
-        scrambler_(scrambler),
-        conversation_(role, std::move(addresses)),
-        peer_(Peer(socket_)) {}
+  Session(Impl& server, asio::ip::tcp::socket socket)
+      : server_(server),
+        socket_(std::move(socket)),
+        role_(server.role),
+        log_(server.log),
+        scrambler_(server.scrambler),
+        conversation_(server.role, server.addresses()),
+        peer_(PeerOf(socket_)) {}
 
   void Begin() {
     Log({{"event", "connect"}, {"peer", peer_}});
     Read();
   }
 
+  // Closes the connection; the server forgets it at once (what still refers to it goes with the last
+  // callback in flight).
   void Close(const char* why) {
     if (closed_) return;
     closed_ = true;
     std::error_code ignored;
     socket_.close(ignored);
     Log({{"event", "disconnect"}, {"peer", peer_}, {"reason", why}});
+    server_.listener.Forget(this);
   }
 
  private:
@@ -123,6 +135,7 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
     });
   }
 
+  Impl& server_;
   asio::ip::tcp::socket socket_;
   ServerRole role_;
   RequestLog& log_;
@@ -135,46 +148,31 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
   bool closed_ = false;
 };
 
+FrameServer::Impl::Impl(asio::io_context& context, ServerRole serverRole, RequestLog& requestLog,
+                        hx::ScramblerConstants constants, std::function<Conversation::Addresses()> serverAddresses)
+    : role(serverRole),
+      log(requestLog),
+      scrambler(constants),
+      addresses(std::move(serverAddresses)),
+      listener(context, requestLog, {{"kind", "tcp"}, {"server", NameOf(serverRole)}},
+               [this](asio::ip::tcp::socket socket) {
+                 std::error_code ignored;
+                 socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                 return std::make_shared<Session>(*this, std::move(socket));
+               }) {}
+
 FrameServer::FrameServer(asio::io_context& io, ServerRole role, RequestLog& log, hx::ScramblerConstants scrambler,
                          std::function<Conversation::Addresses()> addresses)
-    : io_(io), role_(role), log_(log), scrambler_(scrambler), addresses_(std::move(addresses)), acceptor_(io) {}
+    : impl_(std::make_unique<Impl>(io, role, log, scrambler, std::move(addresses))) {}
 
 FrameServer::~FrameServer() { Stop(); }
 
-int FrameServer::Start(int port) {
-  const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port));
-  std::error_code error;
-  acceptor_.open(endpoint.protocol(), error);
-  if (!error) acceptor_.bind(endpoint, error);
-  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
-  if (error) {
-    std::error_code ignored;
-    acceptor_.close(ignored);
-    throw std::runtime_error(std::string("the ") + NameOf(role_) + " server cannot listen on 127.0.0.1:" +
-                             std::to_string(port) + ": " + error.message());
-  }
-  Accept();
-  return acceptor_.local_endpoint().port();
-}
-
-void FrameServer::Accept() {
-  acceptor_.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
-    if (error) return;  // the listener was closed
-    socket.set_option(asio::ip::tcp::no_delay(true));
-    auto session = std::make_shared<Session>(std::move(socket), role_, log_, scrambler_, addresses_());
-    sessions_.push_back(session);
-    session->Begin();
-    Accept();
-  });
-}
+int FrameServer::Start(int port) { return impl_->listener.Listen(port, std::string(NameOf(impl_->role)) + " server"); }
 
 void FrameServer::Stop() {
-  std::error_code ignored;
-  acceptor_.close(ignored);
-  for (auto& weak : sessions_) {
-    if (auto session = weak.lock()) session->Close("server stopped");
-  }
-  sessions_.clear();
+  impl_->listener.Stop([](Session& session) { session.Close("server stopped"); });
 }
+
+size_t FrameServer::openConnections() const { return impl_->listener.open(); }
 
 }  // namespace demo

@@ -2,6 +2,9 @@
 
 #include <asio.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "client/net/frame_reassembler.h"
 #include "client/net/frame_writer.h"
 #include "client/net/tcp_head.h"
@@ -117,6 +120,19 @@ TEST_F(FrameServerTest, BadInputIsLoggedNotAnswered) {
     if (line.contains("event")) events.push_back(line["event"]);
   }
   EXPECT_EQ(events, (std::vector<std::string>{"connect", "unexpected", "bad frame"}));
+}
+
+TEST_F(FrameServerTest, AnEndedConnectionIsForgotten) {
+  for (int i = 0; i < 100; ++i) {
+    auto client = Connect(ports_.login);
+    client->Send(command::kLogin, command::kLoginRequest, 1, {{"account", "Angler"}});
+    client->Receive(1);
+  }
+  // The server sees each close on its own thread; wait (bounded) until it has seen the last one.
+  for (int waited = 0; servers_->openConnections() > 0 && waited < 30000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(servers_->openConnections(), 0u);
 }
 
 TEST_F(FrameServerTest, APortInUseIsNamedAndNothingStaysOpen) {

@@ -1,11 +1,5 @@
 #include "platform_api.h"
 
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -14,91 +8,69 @@
 
 namespace demo {
 
-PlatformApi::PlatformApi(const hx::BuildSettings& settings, const DemoConfig& config,
+PlatformApi::PlatformApi(asio::io_context& io, const hx::BuildSettings& settings, const DemoConfig& config,
                          const CertificatePaths& certificates, RequestLog& log,
                          std::function<std::string()> loginServer)
     : settings_(settings),
       config_(config),
       log_(log),
       loginServer_(std::move(loginServer)),
-      server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate.c_str(),
-                                                   certificates.serverKey.c_str())) {
-  if (!server_->is_valid()) throw std::runtime_error("the platform API cannot load its certificate");
-  server_->Get("/clientupdate/apiindex",
-               [this](const httplib::Request& q, httplib::Response& r) { Configuration(q, r); });
-  server_->Get("/gametrack", [this](const httplib::Request& q, httplib::Response& r) { Tracking(q, r); });
-  server_->Post("/index", [this](const httplib::Request& q, httplib::Response& r) { Upload(q, r); });
+      server_(io, certificates, log, [this](const HttpRequest& request) { return Route(request); }) {}
+
+int PlatformApi::Start(int port) { return server_.Start(port, "platform API"); }
+
+void PlatformApi::Stop() { server_.Stop(); }
+
+HttpResponse PlatformApi::Route(const HttpRequest& request) {
+  if (request.method == "GET" && request.path == "/clientupdate/apiindex") return Configuration(request);
+  if (request.method == "GET" && request.path == "/gametrack") return Tracking(request);
+  if (request.method == "POST" && request.path == "/index") return Upload(request);
   // Whatever else arrives is logged too, so a wrong path shows in the log rather than nowhere.
-  server_->set_error_handler([this](const httplib::Request& q, httplib::Response& r) {
-    if (r.status != 404) return;
-    nlohmann::json entry = Entry(q);
-    entry["action"] = "unknown";
-    entry["status"] = 404;
-    log_.Write(std::move(entry));
-  });
+  nlohmann::json entry = Entry(request);
+  entry["action"] = "unknown";
+  entry["status"] = 404;
+  log_.Write(std::move(entry));
+  return {404, "text/plain", "Not found.\n"};
 }
 
-PlatformApi::~PlatformApi() { Stop(); }
-
-int PlatformApi::Start(int port) {
-  const bool bound = port == 0 ? (port = server_->bind_to_any_port("127.0.0.1")) > 0
-                               : server_->bind_to_port("127.0.0.1", port);
-  if (!bound) {
-    throw std::runtime_error("the platform API cannot listen on 127.0.0.1:" + std::to_string(port) +
-                             " (the port is in use)");
-  }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  // The listening thread is up within moments; one that is not after 10 s has failed to start.
-  for (int waited = 0; !server_->is_running(); ++waited) {
-    if (waited == 10000) {
-      Stop();
-      throw std::runtime_error("the platform API did not start listening");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return port;
-}
-
-void PlatformApi::Stop() {
-  if (!thread_.joinable()) return;
-  server_->stop();
-  thread_.join();
-}
-
-nlohmann::json PlatformApi::Entry(const httplib::Request& request) const {
+nlohmann::json PlatformApi::Entry(const HttpRequest& request) const {
   nlohmann::json entry;
   entry["kind"] = "http";
   entry["method"] = request.method;
-  entry["host"] = request.get_header_value("Host");
+  const std::string* host = request.Header("host");
+  entry["host"] = host ? *host : std::string();
   entry["path"] = request.path;
   nlohmann::json query = nlohmann::json::object();
-  for (const auto& [key, value] : request.params) query[key] = value;
+  for (const auto& [key, value] : request.query) {
+    if (!query.contains(key)) query[key] = value;
+  }
   if (!query.empty()) entry["query"] = std::move(query);
   return entry;
 }
 
-void PlatformApi::Configuration(const httplib::Request& request, httplib::Response& response) {
+HttpResponse PlatformApi::Configuration(const HttpRequest& request) {
   nlohmann::json entry = Entry(request);
   entry["action"] = "config";
-  response.set_content(ConfigurationReply::Body(config_, settings_, loginServer_()), "text/plain");
+  HttpResponse response{200, "text/plain", ConfigurationReply::Body(config_, settings_, loginServer_())};
   entry["status"] = 200;
   log_.Write(std::move(entry));
+  return response;
 }
 
-void PlatformApi::Tracking(const httplib::Request& request, httplib::Response& response) {
+HttpResponse PlatformApi::Tracking(const HttpRequest& request) {
   nlohmann::json entry = Entry(request);
-  entry["action"] = request.get_param_value("method");
+  entry["action"] = request.Param("method");
   const std::string expected =
-      TrackingCheck(request.get_param_value("market"), request.get_param_value("platform"),
-                    request.get_param_value("mac"), settings_.trackingSalt);
-  entry["checkValid"] = request.get_param_value("check") == expected;
-  response.set_content(R"({"status":1})", "application/json");
+      TrackingCheck(request.Param("market"), request.Param("platform"), request.Param("mac"), settings_.trackingSalt);
+  entry["checkValid"] = request.Param("check") == expected;
   entry["status"] = 200;
   log_.Write(std::move(entry));
+  return {200, "application/json", R"({"status":1})"};
 }
 
-void PlatformApi::Upload(const httplib::Request& request, httplib::Response& response) {
+HttpResponse PlatformApi::Upload(const HttpRequest& request) {
   nlohmann::json entry = Entry(request);
+  HttpResponse response{200, "application/json", R"({"status":1})"};
   try {
     const demo::Upload upload = UploadForm::Read(request.body, settings_.desStringKey);
     entry["action"] = upload.action;
@@ -111,19 +83,16 @@ void PlatformApi::Upload(const httplib::Request& request, httplib::Response& res
       for (const auto& [key, value] : upload.fields) {
         if (key == "type") step = std::strtoll(value.c_str(), nullptr, 10);
       }
-      response.set_content(nlohmann::json{{"status", 1}, {"data", {{"type", step}}}}.dump(), "application/json");
-    } else {
-      response.set_content(R"({"status":1})", "application/json");
+      response.body = nlohmann::json{{"status", 1}, {"data", {{"type", step}}}}.dump();
     }
-    entry["status"] = 200;
   } catch (const std::exception& e) {
     entry["action"] = "unreadable";
     entry["error"] = e.what();
-    response.status = 400;
-    response.set_content(R"({"status":0})", "application/json");
-    entry["status"] = 400;
+    response = {400, "application/json", R"({"status":0})"};
   }
+  entry["status"] = response.status;
   log_.Write(std::move(entry));
+  return response;
 }
 
 }  // namespace demo

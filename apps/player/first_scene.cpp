@@ -77,7 +77,8 @@ class SceneValues {
 
 }  // namespace
 
-std::shared_ptr<HxGameEntry> FirstScene::Load(engine::World& world, const std::filesystem::path& sceneFile) {
+std::shared_ptr<HxGameEntry> FirstScene::Load(engine::World& world, const std::filesystem::path& sceneFile,
+                                              const std::optional<std::string>& buildVersion) {
   const SceneValues values(sceneFile);
   // The game's own layers (its project settings) beside the engine's built-in ones: the entry looks up
   // "Hide"; the floating messages, the popups and the backdrop draw on "GalleryCell".
@@ -116,6 +117,7 @@ std::shared_ptr<HxGameEntry> FirstScene::Load(engine::World& world, const std::f
   values.Read("GlobalConfig", "skinID", config->skinID);
   auto entry = main->AddComponent<HxGameEntry>();
   values.Read("HxGameEntry", "strBuildVersion", entry->strBuildVersion);
+  if (buildVersion) entry->strBuildVersion = *buildVersion;
   std::string revision;
   values.Read("HxGameEntry", "reversion", revision);
   if (!revision.empty()) entry->reversion = revision;

@@ -1,15 +1,20 @@
 #include "startup_report.h"
 
-#include <stdexcept>
+#include <cstdio>
 
 #include <sys/resource.h>
 
 namespace player {
 
-StartupReport::StartupReport(const std::filesystem::path& file, Describe describe) : describe_(std::move(describe)) {
+StartupReport::StartupReport(const std::filesystem::path& file, Describe describe)
+    : file_(file), describe_(std::move(describe)) {
   if (file.empty()) return;
   out_.open(file, std::ios::trunc);
-  if (!out_) throw std::runtime_error("cannot write the report " + file.string());
+  if (!out_) {
+    std::fprintf(stderr, "hxplayer: warning: cannot write the report %s; the run goes on without it\n",
+                 file.string().c_str());
+    return;
+  }
   enabled_ = true;
 }
 
@@ -41,6 +46,11 @@ void StartupReport::Write(nlohmann::json entry) {
   entry["t"] = Elapsed();
   out_ << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
+  if (!out_) {
+    enabled_ = false;
+    std::fprintf(stderr, "hxplayer: warning: writing the report %s failed; the run goes on without it\n",
+                 file_.string().c_str());
+  }
 }
 
 void StartupReport::Poll(int64_t frame) {
@@ -63,12 +73,20 @@ void StartupReport::Milestone(const std::string& name, int64_t frame) {
   Write({{"event", "milestone"}, {"frame", frame}, {"name", name}});
 }
 
-void StartupReport::Exit(int64_t frames, bool quit) {
+void StartupReport::Exit(const RunEnd& end) {
+  auto optional = [](const auto& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); };
   Write({{"event", "exit"},
-         {"frames", frames},
+         {"frames", end.frames},
          {"seconds", Elapsed()},
          {"peakRssKb", PeakRssKb()},
-         {"quit", quit}});
+         {"quit", end.quit},
+         {"serverVersion", optional(end.serverVersion)},
+         {"clientVersion", end.clientVersion},
+         {"updateReached", optional(end.updateReached)},
+         {"updateHandedOver", end.updateHandedOver},
+         {"loginView", end.loginView},
+         {"stalled", optional(end.stalled)},
+         {"lastError", end.lastError}});
 }
 
 }  // namespace player

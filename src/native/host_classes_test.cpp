@@ -55,9 +55,11 @@ TEST(HostProfileTest, DemoProfileAndDefaults) {
   EXPECT_EQ(partial.launchCount, 5);
   EXPECT_FALSE(partial.localLanguage.has_value());
   EXPECT_EQ(partial.versionName, HostProfile().versionName);
+  EXPECT_EQ(partial.platform, "");
+  EXPECT_EQ(HostProfile::Parse(R"({"device": {"platform": "iPhone"}})", "t").platform, "iPhone");
 
   for (const char* bad : {R"({"device": {"launchCount": "five"}})", R"({"device": {"dialogAnswer": "maybe"}})",
-                          R"({"device": 3})", "[1]", "{"}) {
+                          R"({"device": 3})", "[1]", "{", R"({"device": {"platform": "android"}})"}) {
     EXPECT_THROW(HostProfile::Parse(bad, "t"), HostProfileError) << bad;
   }
 }

@@ -72,6 +72,13 @@ class Reader {
 
 }  // namespace
 
+std::optional<engine::RuntimePlatform> RuntimePlatformNamed(std::string_view name) {
+  if (name == "Android") return engine::RuntimePlatform::Android;
+  if (name == "iPhone") return engine::RuntimePlatform::IPhonePlayer;
+  if (name == "Linux") return engine::RuntimePlatform::LinuxPlayer;
+  return std::nullopt;
+}
+
 HostProfile HostProfile::Parse(const std::string& text, const std::string& origin) {
   json root;
   try {
@@ -82,6 +89,10 @@ HostProfile HostProfile::Parse(const std::string& text, const std::string& origi
   if (!root.is_object()) throw HostProfileError(origin + ": not a JSON object");
   const Reader in(root, origin);
   HostProfile p;
+  in.Read("device", "platform", p.platform);
+  if (!p.platform.empty() && !RuntimePlatformNamed(p.platform)) {
+    throw HostProfileError(origin + ": \"device.platform\" must be Android, iPhone or Linux");
+  }
   in.Read("device", "apnType", p.apnType);
   in.Read("device", "localLanguage", p.localLanguage);
   in.Read("device", "deviceID", p.deviceID);

@@ -7,7 +7,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/app/application.h"
 
 namespace native {
 
@@ -19,7 +22,13 @@ class HostProfileError : public std::runtime_error {
 // How the host answers a request that carries a scene object and message names.
 enum class AutoAnswer { Ok, Cancel, Wait };
 
+// The platforms a host can be: "Android", "iPhone", "Linux" (the desktop); none for another name.
+std::optional<engine::RuntimePlatform> RuntimePlatformNamed(std::string_view name);
+
 struct HostProfile {
+  // What the device is ("device.platform"); empty: the player's own choice (the desktop unless asked).
+  std::string platform;
+
   // varlin.utils.DeviceUtil
   std::string apnType = "WIFI";
   std::optional<std::string> localLanguage = "zh-CN";

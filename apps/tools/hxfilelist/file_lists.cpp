@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
+#include "client/core/config/build_settings.h"
+#include "client/core/crypto/data_scrambler.h"
 #include "client/core/crypto/digest.h"
 
 namespace hxfilelist {
@@ -94,6 +97,15 @@ void WriteUpdateArea(const UpdateArea& area) {
   std::string plist;
   for (const auto& file : optional) plist += Line(area.out, file) + "=" + area.versionCode + "\n";
   WriteText(area.out / "pfilelist.config", plist);
+}
+
+void WriteScrambled(const fs::path& settings, const fs::path& in, const fs::path& out) {
+  const hx::BuildSettings constants = hx::BuildSettings::Load(settings);
+  std::ifstream source(in, std::ios::binary);
+  if (!source) throw std::runtime_error("cannot read " + in.string());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  hx::DataScrambler::Apply(bytes, constants.scrambler);
+  WriteText(out, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace hxfilelist

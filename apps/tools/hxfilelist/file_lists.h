@@ -8,6 +8,8 @@
 // An update area is the package's files with an overlay of changed and new files on top, plus optional
 // content; it gets "filelist.config" (every file but the optional ones, "path=md5=length=versionCode")
 // and "pfilelist.config" (the optional ones, same form).
+//
+// A phone's package holds its tables scrambled; WriteScrambled makes such a file.
 
 #include <filesystem>
 #include <string>
@@ -29,5 +31,10 @@ struct UpdateArea {
   std::filesystem::path out;  // replaced as a whole
 };
 void WriteUpdateArea(const UpdateArea& area);
+
+// Writes `in` scrambled with the build settings' scrambler to `out`, as the phones' builds ship their
+// tables (".et"). Throws std::runtime_error (hx::BuildSettingsError for bad settings).
+void WriteScrambled(const std::filesystem::path& settings, const std::filesystem::path& in,
+                    const std::filesystem::path& out);
 
 }  // namespace hxfilelist

@@ -1,6 +1,7 @@
 // hxfilelist: writes the file lists of the demo's package and update area (see file_lists.h).
 //   hxfilelist package DIR
 //   hxfilelist update --package DIR --overlay DIR [--optional DIR] --version-code CODE --out DIR
+//   hxfilelist scramble --settings FILE IN OUT
 
 #include <cstdio>
 #include <exception>
@@ -13,7 +14,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: hxfilelist package DIR\n"
     "       hxfilelist update --package DIR --overlay DIR [--optional DIR] --version-code CODE --out DIR\n"
-    "  Writes the file lists of a package folder, or lays out an update area with its lists.\n";
+    "       hxfilelist scramble --settings FILE IN OUT\n"
+    "  Writes the file lists of a package folder, lays out an update area with its lists, or writes a file\n"
+    "  scrambled as a phone's table (\".et\") with the build settings' scrambler.\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
   try {
     if (mode == "package" && argc == 3) {
       hxfilelist::WritePackageLists(argv[2]);
+      return 0;
+    }
+    if (mode == "scramble") {
+      if (argc != 6 || std::string(argv[2]) != "--settings") return Usage();
+      hxfilelist::WriteScrambled(argv[3], argv[4], argv[5]);
       return 0;
     }
     if (mode != "update") return Usage();

@@ -16,11 +16,13 @@ local LOGIN_VIEW_ACTION = 1001
 local state = {}
 
 -- A text of the local text table of the current language, read as the scripts read their tables: the
--- file from the data folder (or the package), one "id,text" row per line. nil when it is not there.
+-- file from the data folder (or the package), one "id,text" row per line; a phone's build holds it
+-- scrambled (".et"). nil when it is not there.
 local function LocalText(id)
   local suffix = LanguageManager.Instance.LanguageSuffix
+  local extension = CommonVariable.CSVExtension(false)
   local bytes = TemplatePlugins.Utility.OstavEngineHelperFunc.GetFile(
-    "loadresources/table/pkwz_localtext" .. suffix .. ".csv", false, false)
+    "loadresources/table/pkwz_localtext" .. suffix .. extension, extension == ".et", false)
   if bytes == nil then return nil end
   for line in string.gmatch(tostring(bytes), "[^\r\n]+") do
     local key, text = string.match(line, "^(%d+),(.*)$")

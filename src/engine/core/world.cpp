@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/app/system_info.h"
+#include "engine/core/type_registry.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/log/engine_log.h"

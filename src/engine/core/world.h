@@ -20,11 +20,11 @@
 #include "engine/core/frame_time.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 
 namespace engine {
 
 class Application;
+class ObjectRemap;
 class SystemInfo;
 class Screen;
 class Input;

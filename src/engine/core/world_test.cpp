@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/type_registry.h"
 #include "engine/log/engine_log.h"
 #include "engine/tasks/task.h"
 

@@ -124,6 +124,23 @@ std::vector<HostOverride> HostOverrides(const Reader& r) {
   return result;
 }
 
+// Three or four parts of digits: "1.00.0" or "1.00.0.0".
+std::string BuildVersion(const Reader& r) {
+  const std::string text = r.NonEmptyText("buildVersion");
+  size_t parts = 1;
+  bool digits = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      ++parts;
+      digits = digits && i > 0 && i + 1 < text.size() && text[i - 1] != '.';
+    } else {
+      digits = digits && text[i] >= '0' && text[i] <= '9';
+    }
+  }
+  if (!digits || parts < 3 || parts > 4) r.Fail("buildVersion", "must be a version like \"1.00.0.0\"");
+  return text;
+}
+
 // The settings of this run, kept from Load to ResetStatics.
 std::optional<BuildSettings>& Loaded() {
   static std::optional<BuildSettings> loaded;
@@ -177,6 +194,10 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
   s.hostOverrides = HostOverrides(r);
   if (document.contains("memoryDownloadLimit")) {
     s.memoryDownloadLimit = static_cast<uint64_t>(r.Integer("memoryDownloadLimit", 1, std::numeric_limits<int64_t>::max()));
+  }
+  if (document.contains("buildVersion")) s.buildVersion = BuildVersion(r);
+  if (document.contains("channel")) {
+    s.channel = static_cast<int32_t>(r.Integer("channel", 0, std::numeric_limits<int32_t>::max()));
   }
   return s;
 }

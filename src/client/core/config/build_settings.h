@@ -48,8 +48,12 @@ class BuildSettings {
   uint64_t encryptedFileTag = 0;
   std::string caBundlePath;  // empty: the system's CA store
   std::vector<HostOverride> hostOverrides;
-  // The largest body a web request may receive into memory; the one key that may be left out.
+  // The largest body a web request may receive into memory; may be left out.
   uint64_t memoryDownloadLimit = engine::kDefaultMemoryBodyLimit;
+  // What the build's first scene and its channel package would otherwise say, for a player that runs
+  // another build: the build's version ("1.00.0.0") and its channel id. Both may be left out.
+  std::optional<std::string> buildVersion;
+  std::optional<int32_t> channel;
 
   // What the web layer takes from these settings (CA bundle, host overrides, memory limit).
   engine::TlsSettings WebSettings() const;

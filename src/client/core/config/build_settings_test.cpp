@@ -85,6 +85,10 @@ TEST_F(BuildSettingsTest, WrongValuesAreNamed) {
       {"applicationIdentifier", ".."},     {"buildMachineFolder", "/no/slash"},
       {"hostOverrides", json::object()},   {"trackingSalt", ""},
       {"memoryDownloadLimit", 0},          {"memoryDownloadLimit", "1 MiB"},
+      {"buildVersion", "1.00"},            {"buildVersion", "1..0.0"},
+      {"buildVersion", "1.00.0.0.0"},      {"buildVersion", "v1.00.0"},
+      {"buildVersion", 10000},             {"channel", -1},
+      {"channel", "7"},
   };
   for (const auto& c : cases) {
     json document = TestDocument();
@@ -128,6 +132,18 @@ TEST_F(BuildSettingsTest, TheMemoryDownloadLimitHasADefaultAndReachesTheWebSetti
   EXPECT_EQ(web.memoryBodyLimit, 4096u);
   EXPECT_EQ(web.caBundlePath, parsed.caBundlePath);
   ASSERT_EQ(web.overrides.size(), parsed.hostOverrides.size());
+}
+
+TEST_F(BuildSettingsTest, TheBuildVersionAndChannelMayBeLeftOut) {
+  json document = TestDocument();
+  BuildSettings parsed = BuildSettings::Parse(document.dump(), "test.json");
+  EXPECT_FALSE(parsed.buildVersion.has_value());
+  EXPECT_FALSE(parsed.channel.has_value());
+  document["buildVersion"] = "2.01.3";
+  document["channel"] = 0;
+  parsed = BuildSettings::Parse(document.dump(), "test.json");
+  EXPECT_EQ(parsed.buildVersion, "2.01.3");
+  EXPECT_EQ(parsed.channel, 0);
 }
 
 TEST_F(BuildSettingsTest, MissingOrMalformedFileIsAClearError) {

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "client/platform/device/device_util_android.h"
 #include "client/core/config/base_config.h"
 #include "client/platform/device/native_failure.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "client/platform/device/device_test_env.h"
 #include "client/platform/device/device_util_android.h"
 #include "engine/app/application.h"

@@ -115,6 +115,7 @@ std::vector<uint8_t> WalkAssets() {
   writer.Add("atlas", engine::AssetType::Atlas, "atlas.json",
              Bytes(R"({"texture": "tex", "sprites": [{"name": "dot", "x": 0, "y": 0, "width": 1, "height": 1}]})"));
   writer.Add("clip", engine::AssetType::AudioClip, "", {}, {{"frequency", 22050}, {"channels", 1}, {"samples", 22050}});
+  writer.Add("quake", engine::AssetType::AnimationClip, "", {}, {{"length", 1}});
   writer.Add("shader", engine::AssetType::Shader, "", {}, {{"shader", "Unlit/Transparent Colored"}});
   writer.Add("material", engine::AssetType::Material, "", {}, {{"shader", "Unlit/Transparent Colored"}});
   std::ifstream font(widgets::FontFace::kDebianCjkFont, std::ios::binary);

@@ -7,9 +7,13 @@
 
 #include "client/core/config/game_const.h"
 #include "client/testing/client_test_env.h"
+#include "client/scripting/records/data_for_kesp.h"
 #include "client/ui/camera_effects/background_color_change.h"
+#include "client/ui/camera_effects/camera_animation.h"
 #include "client/ui/camera_effects/bg_camera.h"
 #include "client/ui/camera_effects/camera_grab_texture.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/app/screen.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template_builder.h"
@@ -247,6 +251,57 @@ TEST_F(CameraEffectsTest, TemplatesGiveTheCameraEffectsTheirFields) {
   EXPECT_EQ(BGCamera::m_instance, copy->GetComponent<BGCamera>()) << "the copy in the scene is the backdrop";
   world().Step();
   EXPECT_EQ((*grab->cameras)[0]->targetTexture, grab->privateRT) << "it starts grabbing";
+}
+
+TEST_F(CameraEffectsTest, TheCameraAnimationPlaysOnTheChosenCameraOnlyWhileTheScriptsAllowIt) {
+  GameConst::uiRootPopCamera = MakeCamera(world(), "PopCamera", nullptr, 5);
+  const auto model = engine::ParseTemplateNode(nlohmann::json::parse(
+      R"({"name": "Shake", "components": [{"type": "CameraAnimation", "fields": {"cameraType": 1}}]})"));
+  const auto templ = engine::BuildTemplate(world(), model);
+  EXPECT_EQ(templ->GetComponent<CS::CameraAnimation>()->cameraType, CS::CameraType::PopCamera) << "kept in the template";
+
+  struct Case {
+    CS::CameraType camera;
+    bool allowed;
+    bool plays;
+  };
+  const Case cases[] = {
+      {CS::CameraType::MainCamera, true, true},
+      {CS::CameraType::MainCamera, false, false},
+      {CS::CameraType::UICamera, true, false},  // no UI camera here: nothing, and no retry
+      {static_cast<CS::CameraType>(7), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.camera));
+    DataForKesp::canPlayCameraAnimation = c.allowed;
+    auto main = GameConst::mainCamera = MakeCamera(world(), "Main", nullptr, 0);
+    auto object = world().CreateObject("shake");
+    auto shake = object->AddComponent<CS::CameraAnimation>();
+    shake->animationClip = std::make_shared<engine::AnimationClip>("quake", 1.0f);
+    shake->cameraType = c.camera;
+    world().Step();
+    const auto animation = main->gameObject()->GetComponent<engine::Animation>();
+    EXPECT_EQ(animation && animation->IsPlaying("quake"), c.plays);
+    if (c.camera == CS::CameraType::MainCamera) {
+      ASSERT_EQ(shake->aniCamera, animation) << "found or added at start";
+      EXPECT_EQ(shake->clipName, "quake");
+    } else {
+      EXPECT_FALSE(shake->aniCamera);
+    }
+    world().DestroyImmediate(object);
+  }
+
+  // Enabling it again plays again once allowed.
+  DataForKesp::canPlayCameraAnimation = false;
+  auto object = world().CreateObject("shake");
+  auto shake = object->AddComponent<CS::CameraAnimation>();
+  shake->animationClip = std::make_shared<engine::AnimationClip>("quake", 1.0f);
+  world().Step();
+  shake->aniCamera->Stop();
+  DataForKesp::canPlayCameraAnimation = true;
+  object->SetActive(false);
+  object->SetActive(true);
+  EXPECT_TRUE(shake->aniCamera->IsPlaying("quake"));
 }
 
 }  // namespace

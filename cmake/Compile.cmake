@@ -1,0 +1,104 @@
+# How the build compiles, chosen for a machine shared by several builds and a small build folder:
+# - ccache in front of the compiler when it is installed and no launcher was given;
+# - thin static archives: a layer's archive names its objects instead of holding a second copy;
+# - debug information of line tables and functions only (what the native stack traces read; the full one,
+#   with types and variables for a debugger, costs a fifth more compile time and five times the disk:
+#   HX_DEBUG_INFO=full gives it, compressed, which the first stack trace of a process then takes about a
+#   second to read);
+# - lld links when it is installed (it links in a third of the default linker's time);
+# - test sources compiled without optimisation: they are half of the compile time, and the layers they test
+#   keep the preset's level (HX_TEST_OPTIMIZE=ON compiles them like the layers);
+# - with GCC, one precompiled header shared by every test executable (the standard library, GoogleTest and
+#   JSON headers that nearly every test includes).
+# A test executable made outside hx_layer calls hx_test_executable(target) to get the last two.
+
+option(HX_CCACHE "Compile through ccache when it is installed and no compiler launcher is set" ON)
+option(HX_PCH "Precompiled headers for the test executables (GCC only)" ON)
+option(HX_TEST_OPTIMIZE "Compile test sources with the preset's optimisation instead of -O0" OFF)
+option(HX_LLD "Link with lld when the compiler can" ON)
+set(HX_DEBUG_INFO lines CACHE STRING "Debug information: lines (line tables and functions) or full (compressed)")
+set_property(CACHE HX_DEBUG_INFO PROPERTY STRINGS lines full)
+
+if(HX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(HX_CCACHE_PROGRAM ccache)
+  if(HX_CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${HX_CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${HX_CCACHE_PROGRAM})
+  endif()
+endif()
+
+set(hx_use_pch OFF)
+if(HX_PCH AND HX_BUILD_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(hx_use_pch ON)
+endif()
+
+# ccache caches compiles that use a precompiled header only when told to accept the header's macros and
+# time stamps as they are.
+if(hx_use_pch)
+  foreach(lang C CXX)
+    set(launcher)
+    foreach(part IN LISTS CMAKE_${lang}_COMPILER_LAUNCHER)
+      get_filename_component(part_name "${part}" NAME)
+      if(part_name STREQUAL "ccache")
+        list(APPEND launcher env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+      endif()
+      list(APPEND launcher "${part}")
+    endforeach()
+    set(CMAKE_${lang}_COMPILER_LAUNCHER ${launcher})
+  endforeach()
+endif()
+
+if(CMAKE_AR MATCHES "(^|/)(llvm-)?ar(-[0-9]+)?$")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
+
+if(HX_DEBUG_INFO STREQUAL "full")
+  add_compile_options(-gz=zlib)
+  add_link_options(LINKER:--compress-debug-sections=zlib)
+elseif(HX_DEBUG_INFO STREQUAL "lines")
+  # After the build type's -g, so it sets the level; a build type without debug information stays so.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    add_compile_options(-g1)
+  endif()
+else()
+  message(FATAL_ERROR "HX_DEBUG_INFO must be lines or full, not '${HX_DEBUG_INFO}'")
+endif()
+if(HX_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld HX_LINKER_LLD)
+  if(HX_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+if(hx_use_pch)
+  # The owner of the shared header: an object library compiled exactly as the test sources are (the code
+  # model of executables, the tests' optimisation), or GCC would refuse the header in them.
+  set(hx_test_pch_source ${PROJECT_BINARY_DIR}/hx_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${hx_test_pch_source} CONTENT "// The owner of the test executables' precompiled header.\n")
+  add_library(hx_test_pch OBJECT ${hx_test_pch_source})
+  set_target_properties(hx_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(hx_test_pch PRIVATE -fPIE)
+  if(NOT HX_TEST_OPTIMIZE)
+    target_compile_options(hx_test_pch PRIVATE -O0)
+  endif()
+  target_link_libraries(hx_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+  target_precompile_headers(hx_test_pch PRIVATE
+    <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <deque> <filesystem> <fstream>
+    <functional> <map> <memory> <mutex> <optional> <random> <set> <span> <sstream> <string> <string_view>
+    <thread> <unordered_map> <utility> <vector>
+    <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>)
+endif()
+
+# Compiles a test executable's own sources as described above.
+function(hx_test_executable target)
+  if(NOT HX_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(hx_use_pch)
+    target_precompile_headers(${target} REUSE_FROM hx_test_pch)
+  endif()
+endfunction()
