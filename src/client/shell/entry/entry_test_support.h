@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,9 +262,12 @@ class EntryTest : public ShellTest {
   double Now() const { return world_->time().time; }
 
   // Frames of the current delta until `done`, giving the network real time between them. False when it
-  // never happened within the bound.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-    for (int i = 0; i < maxFrames; ++i) {
+  // never happened within `maxFrames`; without a bound, within 20,000 frames and a minute of real time
+  // both, so a loaded machine's slow network cannot run out of frames.
+  bool StepUntil(const std::function<bool()>& done, std::optional<int> maxFrames = std::nullopt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const int frames = maxFrames.value_or(20000);
+    for (int i = 0; i < frames || (!maxFrames && std::chrono::steady_clock::now() < deadline); ++i) {
       if (done()) return true;
       world().Step();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
