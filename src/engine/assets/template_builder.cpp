@@ -149,8 +149,16 @@ std::shared_ptr<SceneObject> BuildTemplate(World& world, const TemplateNode& roo
 
 std::shared_ptr<SceneObject> PrefabOf(World& world, const std::shared_ptr<Object>& asset) {
   if (auto object = std::dynamic_pointer_cast<SceneObject>(asset)) return object;
-  if (auto model = std::dynamic_pointer_cast<TemplateAsset>(asset)) return BuildTemplate(world, model->root());
-  return nullptr;
+  auto model = std::dynamic_pointer_cast<TemplateAsset>(asset);
+  if (!model) return nullptr;
+  struct BuiltForOneUse {
+    World* world;
+    std::shared_ptr<SceneObject> root;
+    ~BuiltForOneUse() { world->DestroyImmediate(root); }
+  };
+  auto built = std::make_shared<BuiltForOneUse>(BuiltForOneUse{&world, BuildTemplate(world, model->root())});
+  SceneObject* root = built->root.get();
+  return std::shared_ptr<SceneObject>(std::move(built), root);
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ std::shared_ptr<SceneObject> BuildTemplate(World& world, const TemplateNode& roo
                                            const AssetResolver& assets = LoadedBundleAsset);
 
 // What a loaded asset offers to Instantiate: a scene-object tree as it is, a template asset built (throws as
-// BuildTemplate), anything else null.
+// BuildTemplate), anything else null. A tree built here is destroyed when its last holder lets go, within
+// the world's lifetime: its references into itself (a cell's link to its list) would otherwise keep it.
 std::shared_ptr<SceneObject> PrefabOf(World& world, const std::shared_ptr<Object>& asset);
 
 }  // namespace engine

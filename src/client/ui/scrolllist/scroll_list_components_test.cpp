@@ -196,6 +196,9 @@ TEST_F(ScrollListTest, TheComponentsKeepTheirFieldsThroughATemplateAndEachCopySc
   EXPECT_FLOAT_EQ(a->FindChild("Parent_node")->transform()->localPosition().y, 250);
   EXPECT_FLOAT_EQ(b->FindChild("Parent_node")->transform()->localPosition().y, 0);
   EXPECT_FLOAT_EQ(first->verticalScrollBar->value(), 250.0f / 9500) << "the copy's own bar follows";
+  // A template is let go of by destroying it, as the resource manager does: its cells' links to the list
+  // would keep it otherwise.
+  world().DestroyImmediate(prefab);
 }
 
 }  // namespace
