@@ -152,11 +152,14 @@ std::shared_ptr<SceneObject> PrefabOf(World& world, const std::shared_ptr<Object
   auto model = std::dynamic_pointer_cast<TemplateAsset>(asset);
   if (!model) return nullptr;
   struct BuiltForOneUse {
-    World* world;
+    BuiltForOneUse(World& world, std::shared_ptr<SceneObject> root) : world(world), root(std::move(root)) {}
+    BuiltForOneUse(const BuiltForOneUse&) = delete;
+    BuiltForOneUse& operator=(const BuiltForOneUse&) = delete;
+    ~BuiltForOneUse() { world.DestroyImmediate(root); }
+    World& world;
     std::shared_ptr<SceneObject> root;
-    ~BuiltForOneUse() { world->DestroyImmediate(root); }
   };
-  auto built = std::make_shared<BuiltForOneUse>(BuiltForOneUse{&world, BuildTemplate(world, model->root())});
+  auto built = std::make_shared<BuiltForOneUse>(world, BuildTemplate(world, model->root()));
   SceneObject* root = built->root.get();
   return std::shared_ptr<SceneObject>(std::move(built), root);
 }
