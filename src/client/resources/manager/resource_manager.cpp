@@ -162,6 +162,11 @@ void ResourceManager::Start() {
 void ResourceManager::OnDestroy() {
   if (lowMemoryListener_ != 0 && world() != nullptr) world()->application().RemoveLowMemoryListener(lowMemoryListener_);
   lowMemoryListener_ = 0;
+  // What is still loaded goes the way an unload goes: a template's objects can refer to one another, and
+  // only destroying them lets them go.
+  for (const auto& [name, entry] : std::exchange(mDictLoaded, {})) {
+    BundleResource::Unload(entry->assetBundle, entry->mResObj);
+  }
 }
 
 void ResourceManager::LateUpdate() { CheckMemory(); }
