@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/pixel_image.h"
 #include "native/web_view_object.h"
 #include "widgets/controls/button.h"
 #include "widgets/controls/progress_bar.h"
@@ -38,6 +43,7 @@
 #include "widgets/input/event_camera.h"
 #include "widgets/input/event_listener.h"
 #include "widgets/layout/grid.h"
+#include "widgets/render/screen_capture.h"
 #include "widgets/scroll/drag_scroll_view.h"
 #include "widgets/scroll/scroll_view.h"
 #include "widgets/sprites/atlas.h"
@@ -308,6 +314,49 @@ TEST_F(DemoTemplatesTest, EachLoginScreenRollsItsGoldCountsDownShowsItsCoinAndSw
   ASSERT_GE(fishNames.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(fishNames.begin(), fishNames.begin() + 6),
             (std::vector<std::string>{"fish_0", "fish_1", "fish_2", "fish_3", "fish_0", "fish_1"}));
+}
+
+// The login screen as the player's screenshot shows it, decoded from the PNG: the panel with the account and
+// its button, the rolling gold, the countdown, the chat line's coin and the fish where the template puts them
+// (the design is the 1280 x 720 screen, its origin in the middle).
+TEST_F(DemoTemplatesTest, TheLoginScreenShotShowsThePanelItsTextsTheCoinAndTheFish) {
+  auto prefab = Template("loginview");
+  ASSERT_TRUE(prefab);
+  world().Instantiate(*prefab, uiRoot_);
+  world().RunFrames(30);
+  const fs::path png = Data() / "login.png";
+  widgets::ScreenCapture::WritePng(world(), png);
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto decoded = engine::DecodeImage(bytes);
+  ASSERT_TRUE(decoded.image) << "not a picture";
+  const engine::PixelImage& image = *decoded.image;
+  ASSERT_EQ(image.width(), 1280);
+  ASSERT_EQ(image.height(), 720);
+  using engine::Color32;
+  auto at = [&](int x, int y) { return image.Get(x + 640, y + 360); };
+  // Pixels of `colour` (or, with `white`, of any light grey or white) in a box of the design.
+  auto count = [&](int x0, int y0, int x1, int y1, Color32 colour, bool white = false) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const Color32 c = at(x, y);
+        n += white ? (c.r > 200 && c.g > 200 && c.b > 200) : c == colour;
+      }
+    }
+    return n;
+  };
+  const Color32 panel{120, 78, 40, 255}, button{232, 140, 32, 255}, coin{255, 208, 0, 255};
+  EXPECT_EQ(at(-250, -60), panel);
+  EXPECT_EQ(at(250, 200), panel);
+  EXPECT_EQ(at(-90, -100), button);
+  EXPECT_GT(count(-60, -112, 60, -88, {}, true), 50) << "the button's label";
+  EXPECT_GT(count(-150, 118, 150, 142, {}, true), 100) << "the account";
+  EXPECT_GT(count(-240, 58, -20, 82, {}, true), 100) << "the rolling gold";
+  EXPECT_GT(count(130, 58, 240, 82, {}, true), 60) << "the countdown";
+  EXPECT_GT(count(-240, -5, -20, 25, coin), 200) << "the chat line's coin";
+  const std::vector<Color32> frames = {{220, 50, 50, 255}, {200, 50, 200, 255}, {50, 190, 220, 255}, {235, 235, 235, 255}};
+  EXPECT_NE(std::find(frames.begin(), frames.end(), at(200, 10)), frames.end()) << "a frame of the fish";
 }
 
 TEST_F(DemoTemplatesTest, TheLoginBackgroundHasItsPictureAndItsBarFromItsAtlas) {
