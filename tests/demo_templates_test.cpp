@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,8 +29,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/image_codec.h"
-#include "engine/render/pixel_image.h"
 #include "native/web_view_object.h"
 #include "widgets/controls/button.h"
 #include "widgets/controls/progress_bar.h"
@@ -50,6 +46,8 @@
 #include "widgets/sprites/sprite.h"
 #include "widgets/sprites/texture_widget.h"
 #include "widgets/text/label.h"
+
+#include "design_pixels.h"
 
 namespace {
 
@@ -326,25 +324,12 @@ TEST_F(DemoTemplatesTest, TheLoginScreenShotShowsThePanelItsTextsTheCoinAndTheFi
   world().RunFrames(30);
   const fs::path png = Data() / "login.png";
   widgets::ScreenCapture::WritePng(world(), png);
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto decoded = engine::DecodeImage(bytes);
-  ASSERT_TRUE(decoded.image) << "not a picture";
-  const engine::PixelImage& image = *decoded.image;
-  ASSERT_EQ(image.width(), 1280);
-  ASSERT_EQ(image.height(), 720);
+  const auto pixels = hx::testing::DesignPixels::Read(png);
+  ASSERT_TRUE(pixels) << "not a picture of the design's size";
   using engine::Color32;
-  auto at = [&](int x, int y) { return image.Get(x + 640, y + 360); };
-  // Pixels of `colour` (or, with `white`, of any light grey or white) in a box of the design.
+  auto at = [&](int x, int y) { return pixels->At(x, y); };
   auto count = [&](int x0, int y0, int x1, int y1, Color32 colour, bool white = false) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const Color32 c = at(x, y);
-        n += white ? (c.r > 200 && c.g > 200 && c.b > 200) : c == colour;
-      }
-    }
-    return n;
+    return pixels->Count(x0, y0, x1, y1, colour, white);
   };
   const Color32 panel{120, 78, 40, 255}, button{232, 140, 32, 255}, coin{255, 208, 0, 255};
   EXPECT_EQ(at(-250, -60), panel);

@@ -24,8 +24,7 @@
 #include "client/core/crypto/digest.h"
 #include "client/core/files/file_list_line.h"
 #include "command_test_util.h"
-#include "engine/render/image_codec.h"
-#include "engine/render/pixel_image.h"
+#include "design_pixels.h"
 
 namespace {
 
@@ -251,16 +250,14 @@ void ExpectTheReportNamesTheStartUp(const RunRecord& run, bool cold) {
 
 // What the first run's screenshot and log show: the login screen while it was up, then the game scene.
 struct RunScreenShot {
-  std::optional<engine::PixelImage> image;
+  std::optional<hx::testing::DesignPixels> pixels;
   fs::perms mode = fs::perms::none;
   std::string log;  // the player's log
 };
 
 RunScreenShot ReadRunScreenShot(const fs::path& png, const fs::path& log) {
   RunScreenShot shot;
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (auto decoded = engine::DecodeImage(bytes); decoded.image) shot.image = std::move(*decoded.image);
+  shot.pixels = hx::testing::DesignPixels::Read(png);
   if (fs::exists(png)) shot.mode = fs::status(png).permissions();
   std::ifstream text(log);
   shot.log.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
@@ -283,23 +280,12 @@ void ExpectTheLoginScreenMovedBeforeTheGameScene(const RunScreenShot& shot) {
 // origin in the middle): the sea, the coin counter, the Fire button and the short list where the template
 // puts them, and each fish, with its label 44 pixels above it, where the script's log says it stopped.
 void ExpectTheGameSceneInTheScreenshot(const RunScreenShot& shot) {
-  ASSERT_TRUE(shot.image) << "no screenshot";
+  ASSERT_TRUE(shot.pixels) << "no screenshot of the design's size";
   EXPECT_EQ(shot.mode, fs::perms(0644));
-  const engine::PixelImage& image = *shot.image;
-  ASSERT_EQ(image.width(), 1280);
-  ASSERT_EQ(image.height(), 720);
   using engine::Color32;
-  auto at = [&](int x, int y) { return image.Get(x + 640, y + 360); };
-  // Pixels of `colour` (or, with `white`, of any light grey or white) in a box of the design.
+  auto at = [&](int x, int y) { return shot.pixels->At(x, y); };
   auto count = [&](int x0, int y0, int x1, int y1, Color32 colour, bool white = false) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const Color32 c = at(x, y);
-        n += white ? (c.r > 200 && c.g > 200 && c.b > 200) : c == colour;
-      }
-    }
-    return n;
+    return shot.pixels->Count(x0, y0, x1, y1, colour, white);
   };
   const Color32 sea{20, 70, 110, 255}, coin{255, 208, 0, 255}, button{40, 160, 200, 255}, cell{60, 100, 160, 255};
   EXPECT_EQ(at(-630, 0), sea);
