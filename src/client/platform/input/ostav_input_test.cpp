@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/scripting/binder/lua_binder.h"
+#include "client/testing/bound_scripts_test.h"
 #include "client/testing/client_test_env.h"
 #include "engine/input/input.h"
 #include "luabind/lua_state.h"
@@ -11,23 +12,9 @@
 namespace {
 
 // The scripts read the simulated input of the current frame through OstavInput.
-class OstavInputTest : public hx::testing::ShellTest {
+class OstavInputTest : public hx::testing::BoundScriptsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    state_.FinishOnMainThread();
-    state_.Start();
-    auto lock = state_.Lock();
-    LuaBinder::Bind(state_);
-  }
-  void TearDown() override {
-    state_.Dispose();
-    ShellTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state_, expr); }
   engine::Input& input() { return world().input(); }
-
-  luabind::LuaState state_;
 };
 
 TEST_F(OstavInputTest, TouchesAndTheMouseAsTheFrameHasThem) {

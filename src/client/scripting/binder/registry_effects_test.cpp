@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/scripting/binder/lua_binder.h"
+#include "client/testing/bound_scripts_test.h"
 #include "client/testing/client_test_env.h"
 #include "client/ui/camera_effects/bg_camera.h"
 #include "client/ui/effects/frame_lerp_tweener.h"
@@ -25,29 +26,7 @@
 
 namespace {
 
-class RegistryEffectsTest : public hx::testing::ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    state_.FinishOnMainThread();
-    state_.Start();
-    auto lock = state_.Lock();
-    LuaBinder::Bind(state_);
-  }
-  void TearDown() override {
-    state_.Dispose();
-    ShellTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) { return luabind::testing::Eval(state_, expr); }
-  std::string ErrorOf(const std::string& chunk) { return luabind::testing::ErrorOf(state_, chunk); }
-  template <typename T>
-  void SetGlobal(const char* name, const std::shared_ptr<T>& value) {
-    luabind::Stack<std::shared_ptr<T>>::Push(state_.L(), value);
-    lua_setglobal(state_.L(), name);
-  }
-
-  luabind::LuaState state_;
-};
+using RegistryEffectsTest = hx::testing::BoundScriptsTest;
 
 TEST_F(RegistryEffectsTest, ScriptsPlayTweensAndHearTheirCallBacks) {
   SetGlobal("go", world().CreateObject("moved"));

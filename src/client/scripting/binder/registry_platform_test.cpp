@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/scripting/binder/lua_binder.h"
+#include "client/testing/bound_scripts_test.h"
 #include "client/testing/client_test_env.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -26,35 +27,19 @@
 
 namespace {
 
-class RegistryPlatformTest : public hx::testing::ShellTest {
+class RegistryPlatformTest : public hx::testing::BoundScriptsTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
     widgets::EventCamera::ResetStatics();
-    state_.FinishOnMainThread();
-    state_.Start();
-    auto lock = state_.Lock();
-    LuaBinder::Bind(state_);
+    BoundScriptsTest::SetUp();
   }
   void TearDown() override {
     widgets::EventCamera::ResetStatics();
-    state_.Dispose();
-    ShellTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) {
-    state_.DoString("__r = tostring(" + expr + ")");
-    lua_getglobal(state_.L(), "__r");
-    std::string value = lua_tostring(state_.L(), -1);
-    lua_pop(state_.L(), 1);
-    return value;
+    BoundScriptsTest::TearDown();
   }
   std::string ErrorOf(const std::string& chunk) {
-    try {
-      state_.DoString(chunk);
-    } catch (const luabind::LuaError& e) {
-      return e.what();
-    }
-    return "no error";
+    const std::string error = BoundScriptsTest::ErrorOf(chunk);
+    return error.empty() ? "no error" : error;
   }
   // The call-back object a script chunk left in the global `cb`, as the native side receives it.
   template <typename Sig>
@@ -65,13 +50,6 @@ class RegistryPlatformTest : public hx::testing::ShellTest {
     lua_pop(state_.L(), 1);
     return fn;
   }
-  template <typename T>
-  void SetGlobal(const char* name, const std::shared_ptr<T>& value) {
-    luabind::Stack<std::shared_ptr<T>>::Push(state_.L(), value);
-    lua_setglobal(state_.L(), name);
-  }
-
-  luabind::LuaState state_;
 };
 
 TEST_F(RegistryPlatformTest, FactoryArgumentErrorsNameTheArgument) {
