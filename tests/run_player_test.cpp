@@ -118,6 +118,22 @@ TEST(RunPlayerFailures, ScriptsThatDoNotReachTheLoginViewFailTheRun) {
   EXPECT_THAT(outcome.output, Not(HasSubstr("conversation")));
 }
 
+TEST(RunPlayerFailures, AConversationThatDoesNotFinishFailsTheRun) {
+  // The chat server takes the scripts' join and never answers it, so the scripts wait for it until the
+  // player stops itself; the login view came long before.
+  DemoServerProcess servers({"--update-port", std::to_string(demo::testing::PortHolder().port()), "--silent", "chat"});
+  ASSERT_TRUE(servers.Ready()) << servers.Errors();
+  const Folder work("run-player-conversation");
+  const auto outcome = RunPlayer(Common(work.path()) + " --settings " + Quoted(servers.clientSettings()) +
+                                     " --scene " + Quoted(SceneWithVersion(work, "1.00.0.1")) + " --timeout 30",
+                                 work / "output.txt");
+  EXPECT_EQ(outcome.status, 1) << outcome.output;
+  EXPECT_THAT(outcome.output,
+              HasSubstr("run-player: the conversation did not finish: the scripts did not quit within 30 s"));
+  EXPECT_THAT(outcome.output, Not(HasSubstr("login view")));
+  EXPECT_THAT(outcome.output, Not(HasSubstr("the update did not reach")));
+}
+
 TEST(RunPlayerFailures, ASecondRunOfAWorkFolderSaysSoAndTouchesNothing) {
   const Folder work("run-player-lock");
   fs::create_directories(work / "run");

@@ -47,9 +47,12 @@ ListeningPorts DemoServers::Start() {
     return Conversation::Addresses{host + std::to_string(ports_.game), host + std::to_string(ports_.chat)};
   };
   asio::io_context& io = io_->context;
-  login_ = std::make_unique<FrameServer>(io, ServerRole::Login, log_, settings_.scrambler, addresses);
-  game_ = std::make_unique<FrameServer>(io, ServerRole::Game, log_, settings_.scrambler, addresses);
-  chat_ = std::make_unique<FrameServer>(io, ServerRole::Chat, log_, settings_.scrambler, addresses);
+  auto server = [&](ServerRole role) {
+    return std::make_unique<FrameServer>(io, role, log_, settings_.scrambler, addresses, options_.silent == role);
+  };
+  login_ = server(ServerRole::Login);
+  game_ = server(ServerRole::Game);
+  chat_ = server(ServerRole::Chat);
   api_ = std::make_unique<PlatformApi>(io, settings_, config_, certificates_, log_,
                                        [this, host] { return host + std::to_string(ports_.login); });
   try {

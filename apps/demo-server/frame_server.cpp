@@ -25,9 +25,10 @@ nlohmann::json BodyForLog(const std::string& body) {
 
 struct FrameServer::Impl {
   Impl(asio::io_context& context, ServerRole serverRole, RequestLog& requestLog, hx::ScramblerConstants constants,
-       std::function<Conversation::Addresses()> serverAddresses);
+       std::function<Conversation::Addresses()> serverAddresses, bool isSilent);
 
   ServerRole role;
+  bool silent;
   RequestLog& log;
   hx::ScramblerConstants scrambler;
   std::function<Conversation::Addresses()> addresses;
@@ -43,6 +44,7 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
         log_(server.log),
         scrambler_(server.scrambler),
         conversation_(server.role, server.addresses()),
+        silent_(server.silent),
         peer_(PeerOf(socket_)) {}
 
   void Begin() {
@@ -102,6 +104,7 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
          {"version", head.wPacketVer},
          {"size", request.body.size()},
          {"body", BodyForLog(request.body)}});
+    if (silent_) return;
     const std::vector<Message> answers = conversation_.Answer(request);
     if (answers.empty()) Log({{"event", "unexpected"}, {"main", head.wMainCmdID}, {"sub", head.wSubCmdID}});
     for (const Message& answer : answers) Send(answer);
@@ -141,6 +144,7 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
   RequestLog& log_;
   hx::ScramblerConstants scrambler_;
   Conversation conversation_;
+  bool silent_;
   std::string peer_;
   std::array<uint8_t, Net::kFrameBufferSize> buffer_{};
   Net::FrameReassembler reassembler_;
@@ -149,8 +153,10 @@ class FrameServer::Session : public std::enable_shared_from_this<Session>, priva
 };
 
 FrameServer::Impl::Impl(asio::io_context& context, ServerRole serverRole, RequestLog& requestLog,
-                        hx::ScramblerConstants constants, std::function<Conversation::Addresses()> serverAddresses)
+                        hx::ScramblerConstants constants, std::function<Conversation::Addresses()> serverAddresses,
+                        bool isSilent)
     : role(serverRole),
+      silent(isSilent),
       log(requestLog),
       scrambler(constants),
       addresses(std::move(serverAddresses)),
@@ -162,8 +168,8 @@ FrameServer::Impl::Impl(asio::io_context& context, ServerRole serverRole, Reques
                }) {}
 
 FrameServer::FrameServer(asio::io_context& io, ServerRole role, RequestLog& log, hx::ScramblerConstants scrambler,
-                         std::function<Conversation::Addresses()> addresses)
-    : impl_(std::make_unique<Impl>(io, role, log, scrambler, std::move(addresses))) {}
+                         std::function<Conversation::Addresses()> addresses, bool silent)
+    : impl_(std::make_unique<Impl>(io, role, log, scrambler, std::move(addresses), silent)) {}
 
 FrameServer::~FrameServer() { Stop(); }
 

@@ -21,8 +21,10 @@ namespace demo {
 
 class FrameServer {
  public:
+  // A silent server reads and logs every frame and answers none: a client that waits for an answer
+  // forever can be tried against it.
   FrameServer(asio::io_context& io, ServerRole role, RequestLog& log, hx::ScramblerConstants scrambler,
-              std::function<Conversation::Addresses()> addresses);
+              std::function<Conversation::Addresses()> addresses, bool silent = false);
   ~FrameServer();
   FrameServer(const FrameServer&) = delete;
   FrameServer& operator=(const FrameServer&) = delete;

@@ -16,12 +16,20 @@ int Port(const std::string& option, const std::string& text) {
   return *value;
 }
 
+ServerRole Role(const std::string& option, const std::string& text) {
+  for (const ServerRole role : {ServerRole::Login, ServerRole::Game, ServerRole::Chat}) {
+    if (text == NameOf(role)) return role;
+  }
+  throw std::invalid_argument(option + ": '" + text + "' is not a server (login, game or chat)");
+}
+
 }  // namespace
 
 const char* ServerOptions::Usage() {
   return "usage: demo-server certs --work DIR --settings FILE\n"
          "       demo-server run --work DIR --settings FILE --config FILE [--update-port N]\n"
-         "                       [--platform-port N] [--login-port N] [--game-port N] [--chat-port N]\n";
+         "                       [--platform-port N] [--login-port N] [--game-port N] [--chat-port N]\n"
+         "                       [--silent login|game|chat]\n";
 }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
@@ -48,6 +56,7 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
     else if (option == "--login-port" && options.mode == Mode::Run) options.loginPort = Port(option, value);
     else if (option == "--game-port" && options.mode == Mode::Run) options.gamePort = Port(option, value);
     else if (option == "--chat-port" && options.mode == Mode::Run) options.chatPort = Port(option, value);
+    else if (option == "--silent" && options.mode == Mode::Run) options.silent = Role(option, value);
     else throw std::invalid_argument("unknown option '" + option + "'");
   }
   if (options.work.empty()) throw std::invalid_argument("--work is required");
