@@ -10,12 +10,20 @@
 #   keep the preset's level (HX_TEST_OPTIMIZE=ON compiles them like the layers);
 # - with GCC, one precompiled header shared by every test executable (the standard library, GoogleTest and
 #   JSON headers that nearly every test includes).
+# - each layer compiled in unity batches: a batch of neighbouring sources is one translation unit, so the
+#   headers they share are read once per batch instead of once per file (HX_UNITY=OFF compiles file by
+#   file). The asan preset turns it off: every file then still compiles on its own, and the same tests run
+#   on a second translation of the code, which catches a batch that changed what a call means. What a
+#   source keeps to itself must have a name of its own in its layer; scripts/check-unity (a test) says
+#   where it does not.
 # A test executable made outside hx_layer calls hx_test_executable(target) to get the last two.
 
 option(HX_CCACHE "Compile through ccache when it is installed and no compiler launcher is set" ON)
 option(HX_PCH "Precompiled headers for the test executables (GCC only)" ON)
 option(HX_TEST_OPTIMIZE "Compile test sources with the preset's optimisation instead of -O0" OFF)
 option(HX_LLD "Link with lld when the compiler can" ON)
+option(HX_UNITY "Compile the layers in unity batches" ON)
+set(HX_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a layer")
 set(HX_DEBUG_INFO lines CACHE STRING "Debug information: lines (line tables and functions) or full (compressed)")
 set_property(CACHE HX_DEBUG_INFO PROPERTY STRINGS lines full)
 
@@ -102,3 +110,23 @@ function(hx_test_executable target)
     target_precompile_headers(${target} REUSE_FROM hx_test_pch)
   endif()
 endfunction()
+
+# Compiles a layer's sources in unity batches (see above). A source that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION with its reason; one with its own compile options is kept out by CMake.
+function(hx_unity_sources target)
+  if(HX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                               UNITY_BUILD_BATCH_SIZE ${HX_UNITY_BATCH_SIZE})
+    # GCC warns of a type with internal linkage inside one defined outside the main file, a hint for headers;
+    # in a batch every source is outside the main file, so each coroutine frame of a source would warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+if(HX_UNITY AND HX_BUILD_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME unity_batches COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-unity
+                                      ${PROJECT_BINARY_DIR})
+endif()
