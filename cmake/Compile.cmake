@@ -9,21 +9,22 @@
 # - test sources compiled without optimisation: they are half of the compile time, and the layers they test
 #   keep the preset's level (HX_TEST_OPTIMIZE=ON compiles them like the layers);
 # - with GCC, one precompiled header shared by every test executable (the standard library, GoogleTest and
-#   JSON headers that nearly every test includes).
-# - each layer compiled in unity batches: a batch of neighbouring sources is one translation unit, so the
-#   headers they share are read once per batch instead of once per file (HX_UNITY=OFF compiles file by
-#   file). The asan preset turns it off: every file then still compiles on its own, and the same tests run
-#   on a second translation of the code, which catches a batch that changed what a call means. What a
-#   source keeps to itself must have a name of its own in its layer; scripts/check-unity (a test) says
-#   where it does not.
-# A test executable made outside hx_layer calls hx_test_executable(target) to get the last two.
+#   JSON headers that nearly every test includes);
+# - each layer and its test executable compiled in unity batches: a batch of neighbouring sources is one
+#   translation unit, so the headers they share are read once per batch instead of once per file (half the
+#   compile time of the layers; 16 a batch: 32 saves a sixth more but doubles what one edit recompiles, and
+#   the largest batch needs 1.8 GB). HX_UNITY=OFF compiles file by file. The asan preset does (and the fuzz
+#   one): every file then still compiles on its own, and the same tests run on a second translation of the
+#   code, which catches a batch that changed what a call means. What a source keeps to itself must have a
+#   name of its own in its target; scripts/check-unity (the test unity_batches) says where it does not.
+# A test executable made outside hx_layer calls hx_test_executable(target) for -O0 and the shared header.
 
 option(HX_CCACHE "Compile through ccache when it is installed and no compiler launcher is set" ON)
 option(HX_PCH "Precompiled headers for the test executables (GCC only)" ON)
 option(HX_TEST_OPTIMIZE "Compile test sources with the preset's optimisation instead of -O0" OFF)
 option(HX_LLD "Link with lld when the compiler can" ON)
-option(HX_UNITY "Compile the layers in unity batches" ON)
-set(HX_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a layer")
+option(HX_UNITY "Compile the layers and their tests in unity batches" ON)
+set(HX_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 set(HX_DEBUG_INFO lines CACHE STRING "Debug information: lines (line tables and functions) or full (compressed)")
 set_property(CACHE HX_DEBUG_INFO PROPERTY STRINGS lines full)
 
@@ -70,6 +71,9 @@ elseif(HX_DEBUG_INFO STREQUAL "lines")
   # After the build type's -g, so it sets the level; a build type without debug information stays so.
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
     add_compile_options(-g1)
+    # Executables keep them compressed: a unity object links whole, so the tools that link a few of the
+    # client's sources carry most of its line tables.
+    add_link_options(LINKER:--compress-debug-sections=zlib)
   endif()
 else()
   message(FATAL_ERROR "HX_DEBUG_INFO must be lines or full, not '${HX_DEBUG_INFO}'")
