@@ -72,7 +72,8 @@ elseif(HX_DEBUG_INFO STREQUAL "lines")
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
     add_compile_options(-g1)
     # Executables keep them compressed: a unity object links whole, so the tools that link a few of the
-    # client's sources carry most of its line tables.
+    # client's sources carry most of its line tables (a third of the size; the first stack trace of a
+    # process then takes 0.36 s instead of 0.13 s).
     add_link_options(LINKER:--compress-debug-sections=zlib)
   endif()
 else()
