@@ -9,13 +9,22 @@
 # - test sources compiled without optimisation: they are half of the compile time, and the layers they test
 #   keep the preset's level (HX_TEST_OPTIMIZE=ON compiles them like the layers);
 # - with GCC, one precompiled header shared by every test executable (the standard library, GoogleTest and
-#   JSON headers that nearly every test includes).
-# A test executable made outside hx_layer calls hx_test_executable(target) to get the last two.
+#   JSON headers that nearly every test includes);
+# - each layer and its test executable compiled in unity batches: a batch of neighbouring sources is one
+#   translation unit, so the headers they share are read once per batch instead of once per file (half the
+#   compile time of the layers; 16 a batch: 32 saves a sixth more but doubles what one edit recompiles, and
+#   the largest batch needs 1.8 GB). HX_UNITY=OFF compiles file by file. The asan preset does (and the fuzz
+#   one): every file then still compiles on its own, and the same tests run on a second translation of the
+#   code, which catches a batch that changed what a call means. What a source keeps to itself must have a
+#   name of its own in its target; scripts/check-unity (the test unity_batches) says where it does not.
+# A test executable made outside hx_layer calls hx_test_executable(target) for -O0 and the shared header.
 
 option(HX_CCACHE "Compile through ccache when it is installed and no compiler launcher is set" ON)
 option(HX_PCH "Precompiled headers for the test executables (GCC only)" ON)
 option(HX_TEST_OPTIMIZE "Compile test sources with the preset's optimisation instead of -O0" OFF)
 option(HX_LLD "Link with lld when the compiler can" ON)
+option(HX_UNITY "Compile the layers and their tests in unity batches" ON)
+set(HX_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 set(HX_DEBUG_INFO lines CACHE STRING "Debug information: lines (line tables and functions) or full (compressed)")
 set_property(CACHE HX_DEBUG_INFO PROPERTY STRINGS lines full)
 
@@ -62,6 +71,10 @@ elseif(HX_DEBUG_INFO STREQUAL "lines")
   # After the build type's -g, so it sets the level; a build type without debug information stays so.
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
     add_compile_options(-g1)
+    # Executables keep them compressed: a unity object links whole, so the tools that link a few of the
+    # client's sources carry most of its line tables (a third of the size; the first stack trace of a
+    # process then takes 0.36 s instead of 0.13 s).
+    add_link_options(LINKER:--compress-debug-sections=zlib)
   endif()
 else()
   message(FATAL_ERROR "HX_DEBUG_INFO must be lines or full, not '${HX_DEBUG_INFO}'")
@@ -102,3 +115,23 @@ function(hx_test_executable target)
     target_precompile_headers(${target} REUSE_FROM hx_test_pch)
   endif()
 endfunction()
+
+# Compiles a layer's sources in unity batches (see above). A source that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION with its reason; one with its own compile options is kept out by CMake.
+function(hx_unity_sources target)
+  if(HX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                               UNITY_BUILD_BATCH_SIZE ${HX_UNITY_BATCH_SIZE})
+    # GCC warns of a type with internal linkage inside one defined outside the main file, a hint for headers;
+    # in a batch every source is outside the main file, so each coroutine frame of a source would warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+if(HX_UNITY AND HX_BUILD_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME unity_batches COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-unity
+                                      ${PROJECT_BINARY_DIR})
+endif()

@@ -21,7 +21,7 @@ SharedBytes& CheckHandle(lua_State* L, int idx) {
 }
 
 // The 0-based index at `idx` if it is an integral number in [0, size); raises otherwise.
-size_t CheckIndex(lua_State* L, int idx, size_t size) {
+size_t CheckByteIndex(lua_State* L, int idx, size_t size) {
   lua_Number k = luaL_checknumber(L, idx);
   if (!(k >= 0 && k < static_cast<lua_Number>(size)) || k != std::floor(k)) {
     char msg[96];
@@ -57,14 +57,14 @@ int Index(lua_State* L) {
     lua_rawget(L, lua_upvalueindex(1));
     return 1;
   }
-  size_t i = CheckIndex(L, 2, bytes->size());
+  size_t i = CheckByteIndex(L, 2, bytes->size());
   lua_pushnumber(L, (*bytes)[i]);
   return 1;
 }
 
 int NewIndex(lua_State* L) {
   const SharedBytes& bytes = CheckHandle(L, 1);
-  size_t i = CheckIndex(L, 2, bytes->size());
+  size_t i = CheckByteIndex(L, 2, bytes->size());
   lua_Number v = luaL_checknumber(L, 3);
   if (!(v >= 0 && v <= 255) || v != std::floor(v)) luaL_argerror(L, 3, "byte value (integer 0..255) expected");
   (*bytes)[i] = static_cast<uint8_t>(v);

@@ -31,7 +31,7 @@ int Collect(lua_State* L) {
   return 0;
 }
 
-int ToString(lua_State* L) {
+int DescribeContainer(lua_State* L) {
   ContainerBox* box = ToBox(L, 1);
   if (box == nullptr) return 0;
   lua_pushfstring(L, "%s: %p", box->type->kind, box->holder.get());
@@ -55,7 +55,7 @@ int ContainerIndex(lua_State* L) {
   return element(L);
 }
 
-void PushMetatable(lua_State* L, const ContainerType& type) {
+void PushContainerMetatable(lua_State* L, const ContainerType& type) {
   lua_pushlightuserdata(L, const_cast<ContainerType*>(&type));
   lua_rawget(L, LUA_REGISTRYINDEX);
   if (lua_istable(L, -1)) return;
@@ -64,7 +64,7 @@ void PushMetatable(lua_State* L, const ContainerType& type) {
   type.fillMetatable(L);
   lua_pushcfunction(L, Collect);
   lua_setfield(L, -2, "__gc");
-  lua_pushcfunction(L, ToString);
+  lua_pushcfunction(L, DescribeContainer);
   lua_setfield(L, -2, "__tostring");
   lua_pushlightuserdata(L, const_cast<ContainerType*>(&type));
   lua_pushvalue(L, -2);
@@ -76,7 +76,7 @@ void PushMetatable(lua_State* L, const ContainerType& type) {
 void PushContainer(lua_State* L, std::shared_ptr<void> holder, const ContainerType& type) {
   void* memory = lua_newuserdata(L, sizeof(ContainerBox));
   new (memory) ContainerBox{kContainerMagic, &type, std::move(holder)};
-  PushMetatable(L, type);
+  PushContainerMetatable(L, type);
   lua_setmetatable(L, -2);
 }
 

@@ -6,14 +6,11 @@
 #include <memory>
 
 #include "engine/bundles/bundle_format.h"
+#include "engine/bundles/zip_source.h"
 
 namespace engine {
 namespace {
 
-struct SourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 struct ArchiveDiscard {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -26,7 +23,7 @@ std::string ZipErrorText(zip_error_t* error) {
 
 // Adds one entry whose bytes libzip reads at close time; `bytes` must outlive the close.
 void AddEntry(zip_t* archive, const std::string& name, const std::vector<uint8_t>& bytes) {
-  SourcePtr source(zip_source_buffer(archive, bytes.data(), bytes.size(), 0));
+  ZipSourcePtr source(zip_source_buffer(archive, bytes.data(), bytes.size(), 0));
   if (!source) throw BundleError(std::string("cannot add '") + name + "': " + zip_strerror(archive));
   if (zip_file_add(archive, name.c_str(), source.get(), ZIP_FL_ENC_UTF_8) < 0) {
     throw BundleError(std::string("cannot add '") + name + "': " + zip_strerror(archive));
@@ -66,7 +63,7 @@ std::vector<uint8_t> BundleWriter::ArchiveBytes() const {
 std::vector<uint8_t> ZipEntries(const std::vector<ZipEntry>& entries) {
   zip_error_t error;
   zip_error_init(&error);
-  SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  ZipSourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
   if (!buffer) throw BundleError("cannot make an archive: " + ZipErrorText(&error));
   // The archive frees its source on close; keep ours so the written bytes can be read back.
   zip_source_keep(buffer.get());

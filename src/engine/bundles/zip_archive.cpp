@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/bundles/bundle_format.h"
+#include "engine/bundles/zip_source.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,6 @@ struct ErrorGuard {
   std::string text() { return zip_error_strerror(&error); }
 };
 
-struct SourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
 struct FileClose {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -39,7 +36,7 @@ ZipArchive ZipArchive::OpenFile(const std::filesystem::path& path, uint64_t offs
   if (ec) throw BundleError("cannot open bundle file '" + path.string() + "': " + ec.message());
   if (offset > size) throw BundleError("bundle file '" + path.string() + "' is shorter than its offset");
   ErrorGuard error;
-  SourcePtr source(zip_source_file_create(path.c_str(), offset, static_cast<zip_int64_t>(size - offset), &error.error));
+  ZipSourcePtr source(zip_source_file_create(path.c_str(), offset, static_cast<zip_int64_t>(size - offset), &error.error));
   if (!source) throw BundleError("cannot open bundle file '" + path.string() + "': " + error.text());
   zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error.error);
   if (!archive) throw BundleError("'" + path.string() + "' is not a bundle archive: " + error.text());
@@ -50,7 +47,7 @@ ZipArchive ZipArchive::OpenFile(const std::filesystem::path& path, uint64_t offs
 ZipArchive ZipArchive::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes) {
   if (!bytes) throw BundleError("no bundle bytes");
   ErrorGuard error;
-  SourcePtr source(zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error.error));
+  ZipSourcePtr source(zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error.error));
   if (!source) throw BundleError("cannot read bundle bytes: " + error.text());
   zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error.error);
   if (!archive) throw BundleError("bytes are not a bundle archive: " + error.text());

@@ -46,13 +46,13 @@ struct GuiState {
   }
 };
 
-GuiState& State() {
+GuiState& SharedGuiState() {
   static GuiState state;
   return state;
 }
 
 GuiCommand& Record(GuiCommandKind kind, const Rect& rect, std::string_view text) {
-  auto& s = State();
+  auto& s = SharedGuiState();
   if (!s.inPass) throw std::logic_error("GUI controls can only be drawn during a GUI pass");
   GuiCommand& cmd = s.passes.back().commands.emplace_back();
   cmd.kind = kind;
@@ -64,17 +64,17 @@ GuiCommand& Record(GuiCommandKind kind, const Rect& rect, std::string_view text)
 
 // The pointer in the current window's coordinates, when this pass carries an unused click.
 std::optional<Vector2> ClickPoint() {
-  const auto& s = State();
+  const auto& s = SharedGuiState();
   if (s.current.type != EventType::MouseUp && s.current.type != EventType::MouseDown) return std::nullopt;
   Vector2 p = s.current.mousePosition;
   if (!s.windows.empty()) p = p - s.windows.back().origin;
   return p;
 }
 
-void UseEvent() { State().current.type = EventType::Used; }
+void UseEvent() { SharedGuiState().current.type = EventType::Used; }
 
 LayoutArea& CurrentArea() {
-  auto& s = State();
+  auto& s = SharedGuiState();
   if (!s.inPass || s.layout.empty()) throw std::logic_error("GUI layout controls can only be drawn during a GUI pass");
   return s.layout.back();
 }
@@ -87,7 +87,7 @@ Rect NextRow(float height) {
 }
 
 float LineHeight(std::string_view text, const GUIStyle& style) {
-  const float size = static_cast<float>(style.fontSize > 0 ? style.fontSize : State().skin.label.fontSize);
+  const float size = static_cast<float>(style.fontSize > 0 ? style.fontSize : SharedGuiState().skin.label.fontSize);
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
   return size * static_cast<float>(lines);
 }
@@ -95,14 +95,14 @@ float LineHeight(std::string_view text, const GUIStyle& style) {
 // Leaves the pass's stacks empty however the pass ends.
 struct PassScope {
   explicit PassScope(const Event& event) {
-    auto& s = State();
+    auto& s = SharedGuiState();
     s.current = event;
     s.inPass = true;
     s.windows.clear();
     s.layout.assign(1, LayoutArea{Rect(0, 0, s.screenSize.x, s.screenSize.y)});
   }
   ~PassScope() {
-    auto& s = State();
+    auto& s = SharedGuiState();
     s.inPass = false;
     s.windows.clear();
     s.layout.clear();
@@ -114,12 +114,12 @@ struct PassScope {
 
 }  // namespace
 
-const Event& Event::current() { return State().current; }
+const Event& Event::current() { return SharedGuiState().current; }
 
-GUISkin& GUI::skin() { return State().skin; }
+GUISkin& GUI::skin() { return SharedGuiState().skin; }
 
 const GuiPass& GUI::RunPass(const Event& event, const std::function<void()>& onGui) {
-  auto& s = State();
+  auto& s = SharedGuiState();
   if (s.inPass) throw std::logic_error("GUI passes do not nest");
   if (!s.inFrame) s.passes.clear();
   s.passes.push_back(GuiPass{event, {}});
@@ -131,11 +131,11 @@ const GuiPass& GUI::RunPass(const Event& event, const std::function<void()>& onG
 }
 
 void GUI::RunFrame(const std::function<void()>& onGui) {
-  auto& s = State();
+  auto& s = SharedGuiState();
   s.passes.clear();
   s.inFrame = true;
   struct FrameScope {
-    ~FrameScope() { State().inFrame = false; }
+    ~FrameScope() { SharedGuiState().inFrame = false; }
   } frameScope;
   RunPass(Event{EventType::Layout, {}}, onGui);
   if (s.pendingClick) {
@@ -147,31 +147,31 @@ void GUI::RunFrame(const std::function<void()>& onGui) {
   RunPass(Event{EventType::Repaint, {}}, onGui);
 }
 
-void GUI::SetPendingClick(Vector2 screenPoint) { State().pendingClick = screenPoint; }
+void GUI::SetPendingClick(Vector2 screenPoint) { SharedGuiState().pendingClick = screenPoint; }
 
-const std::vector<GuiPass>& GUI::Passes() { return State().passes; }
+const std::vector<GuiPass>& GUI::Passes() { return SharedGuiState().passes; }
 
-void GUI::SetScreenSize(float width, float height) { State().screenSize = Vector2(width, height); }
+void GUI::SetScreenSize(float width, float height) { SharedGuiState().screenSize = Vector2(width, height); }
 
 bool GUI::Button(const Rect& rect, std::string_view text) {
   GuiCommand& cmd = Record(GuiCommandKind::Button, rect, text);
-  cmd.style = State().skin.button;
+  cmd.style = SharedGuiState().skin.button;
   const auto point = ClickPoint();
   if (!point || !rect.Contains(*point)) return false;
   // The press is taken on MouseDown so that nothing underneath reacts; the click counts on MouseUp.
-  const bool clicked = State().current.type == EventType::MouseUp;
+  const bool clicked = SharedGuiState().current.type == EventType::MouseUp;
   UseEvent();
   return clicked;
 }
 
-void GUI::Label(const Rect& rect, std::string_view text) { Label(rect, text, State().skin.label); }
+void GUI::Label(const Rect& rect, std::string_view text) { Label(rect, text, SharedGuiState().skin.label); }
 
 void GUI::Label(const Rect& rect, std::string_view text, const GUIStyle& style) {
   Record(GuiCommandKind::Label, rect, text).style = style;
 }
 
 Rect GUI::Window(int32_t id, const Rect& rect, const std::function<void(int32_t)>& func, std::string_view title) {
-  auto& s = State();
+  auto& s = SharedGuiState();
   GuiCommand& cmd = Record(GuiCommandKind::Window, rect, title);
   cmd.id = id;
   cmd.style = s.skin.window;
@@ -179,7 +179,7 @@ Rect GUI::Window(int32_t id, const Rect& rect, const std::function<void(int32_t)
   s.layout.push_back(LayoutArea{Rect(0, 0, rect.width, rect.height)});
   struct Pop {
     ~Pop() {
-      auto& st = State();
+      auto& st = SharedGuiState();
       if (!st.windows.empty()) st.windows.pop_back();
       // Drop the window's area and any scroll view its function left open.
       while (st.layout.size() > depth) st.layout.pop_back();
@@ -197,7 +197,7 @@ int32_t GUILayout::Toolbar(int32_t selected, std::span<const std::string> texts,
   int32_t result = selected;
   const auto point = ClickPoint();
   if (point && !texts.empty() && row.Contains(*point)) {
-    if (State().current.type == EventType::MouseUp) {
+    if (SharedGuiState().current.type == EventType::MouseUp) {
       const float cell = row.width / static_cast<float>(texts.size());
       const auto index = static_cast<int32_t>(std::floor((point->x - row.x) / cell));
       result = std::clamp<int32_t>(index, 0, static_cast<int32_t>(texts.size()) - 1);
@@ -208,7 +208,7 @@ int32_t GUILayout::Toolbar(int32_t selected, std::span<const std::string> texts,
   return result;
 }
 
-void GUILayout::Label(std::string_view text) { Label(text, State().skin.label); }
+void GUILayout::Label(std::string_view text) { Label(text, SharedGuiState().skin.label); }
 
 void GUILayout::Label(std::string_view text, const GUIStyle& style) {
   const Rect row = NextRow(LineHeight(text, style));
@@ -222,12 +222,12 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition) {
   GuiCommand& cmd = Record(GuiCommandKind::BeginScrollView, view, {});
   cmd.scrollPosition = scrollPosition;
   // Content rows are laid out in the view's own coordinates, unbounded downwards.
-  State().layout.push_back(LayoutArea{Rect(0, 0, view.width, 0), 0, true});
+  SharedGuiState().layout.push_back(LayoutArea{Rect(0, 0, view.width, 0), 0, true});
   return scrollPosition;
 }
 
 void GUILayout::EndScrollView() {
-  auto& s = State();
+  auto& s = SharedGuiState();
   if (!s.inPass || s.layout.empty() || !s.layout.back().scrollView) {
     throw std::logic_error("EndScrollView without BeginScrollView");
   }
@@ -237,7 +237,7 @@ void GUILayout::EndScrollView() {
 }
 
 void GUI::ResetStatics() {
-  auto& s = State();
+  auto& s = SharedGuiState();
   if (s.inPass) throw std::logic_error("GUI::ResetStatics during a pass");
   s = GuiState{};
 }

@@ -9,7 +9,7 @@ namespace {
 
 bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
-float Read(const std::map<std::string, float, std::less<>>& axes, std::string_view name) {
+float AxisValue(const std::map<std::string, float, std::less<>>& axes, std::string_view name) {
   const auto it = axes.find(name);
   return it == axes.end() ? 0.0f : it->second;
 }
@@ -107,11 +107,11 @@ Touch Input::GetTouch(int32_t index) const {
   return touches_[static_cast<size_t>(index)].touch;
 }
 
-float Input::GetAxis(std::string_view axisName) const { return Read(axes_, axisName); }
+float Input::GetAxis(std::string_view axisName) const { return AxisValue(axes_, axisName); }
 
 void Input::SetAxis(std::string_view axisName, float value) { Write(axes_, axisName, value); }
 
-float Input::GetAxisRaw(std::string_view axisName) const { return Read(rawAxes_, axisName); }
+float Input::GetAxisRaw(std::string_view axisName) const { return AxisValue(rawAxes_, axisName); }
 
 void Input::SetAxisRaw(std::string_view axisName, float value) { Write(rawAxes_, axisName, value); }
 

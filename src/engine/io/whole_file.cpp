@@ -26,7 +26,7 @@ class Descriptor {
   int fd_;
 };
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what, int error) {
+[[noreturn]] void ThrowReadError(const std::filesystem::path& file, const std::string& what, int error) {
   throw FileReadError(what + " '" + file.string() + "': " + std::strerror(error),
                       error == ENOENT || error == ENOTDIR ? FileReadError::Problem::Missing
                                                           : FileReadError::Problem::Unreadable);
@@ -38,13 +38,13 @@ class Descriptor {
 }
 
 template <typename Bytes>
-Bytes Read(const std::filesystem::path& file, uint64_t maxBytes) {
+Bytes ReadBounded(const std::filesystem::path& file, uint64_t maxBytes) {
   maxBytes = std::min<uint64_t>(maxBytes, SIZE_MAX / 2);
   // O_NONBLOCK: opening a planted FIFO must not hang; it is refused below as no regular file.
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) Fail(file, "cannot open", errno);
+  if (fd.get() < 0) ThrowReadError(file, "cannot open", errno);
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) Fail(file, "cannot read the size of", errno);
+  if (::fstat(fd.get(), &status) != 0) ThrowReadError(file, "cannot read the size of", errno);
   if (!S_ISREG(status.st_mode)) {
     throw FileReadError("not a regular file '" + file.string() + "'", FileReadError::Problem::NotAFile);
   }
@@ -61,7 +61,7 @@ Bytes Read(const std::filesystem::path& file, uint64_t maxBytes) {
     }
     const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(file, "cannot read", errno);
+    if (n < 0) ThrowReadError(file, "cannot read", errno);
     if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
@@ -73,9 +73,9 @@ Bytes Read(const std::filesystem::path& file, uint64_t maxBytes) {
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes) {
-  return Read<std::vector<uint8_t>>(file, maxBytes);
+  return ReadBounded<std::vector<uint8_t>>(file, maxBytes);
 }
 
-std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) { return Read<std::string>(file, maxBytes); }
+std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) { return ReadBounded<std::string>(file, maxBytes); }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct LogState {
   bool echo = false;
 };
 
-LogState& State() {
+LogState& SharedLogState() {
   static LogState state;
   return state;
 }
@@ -42,7 +42,7 @@ std::string_view LogTypeName(LogType type) {
 }
 
 void EngineLog::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::vector<std::shared_ptr<Callback>> callbacks;
   bool echo = false;
   {
@@ -71,7 +71,7 @@ void EngineLog::Write(LogType type, std::string_view condition, std::string_view
 }
 
 EngineLog::CallbackId EngineLog::AddThreadedCallback(Callback callback) {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   const CallbackId id = state.nextId++;
   state.listeners.push_back(Listener{id, std::make_shared<Callback>(std::move(callback))});
@@ -79,31 +79,31 @@ EngineLog::CallbackId EngineLog::AddThreadedCallback(Callback callback) {
 }
 
 void EngineLog::RemoveThreadedCallback(CallbackId id) {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   std::erase_if(state.listeners, [id](const Listener& l) { return l.id == id; });
 }
 
 void EngineLog::SetEcho(bool echo) {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   state.echo = echo;
 }
 
 std::vector<LogMessage> EngineLog::Recent() {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   return {state.recent.begin(), state.recent.end()};
 }
 
 void EngineLog::ClearRecent() {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   state.recent.clear();
 }
 
 void EngineLog::Reset() {
-  auto& state = State();
+  auto& state = SharedLogState();
   std::lock_guard lock(state.mutex);
   state.listeners.clear();
   state.recent.clear();

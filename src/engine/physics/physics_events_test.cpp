@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-class Recorder final : public WenkBehaviour, public PhysicsEventReceiver {
+class PhysicsEventRecorder final : public WenkBehaviour, public PhysicsEventReceiver {
  public:
   std::vector<std::string> seen;
   bool fail = false;
@@ -35,11 +35,11 @@ class PhysicsEventsTest : public ::testing::Test {
   void SetUp() override { EngineLog::Reset(); }
   struct Body {
     std::shared_ptr<BoxCollider> collider;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<PhysicsEventRecorder> recorder;
   };
   Body Make(const std::string& name, bool trigger) {
     auto object = world.CreateObject(name);
-    Body body{object->AddComponent<BoxCollider>(), object->AddComponent<Recorder>()};
+    Body body{object->AddComponent<BoxCollider>(), object->AddComponent<PhysicsEventRecorder>()};
     body.collider->isTrigger = trigger;
     return body;
   }
@@ -90,7 +90,7 @@ TEST_F(PhysicsEventsTest, AFailingReceiverIsLoggedAndTheOthersStillHear) {
   auto a = Make("a", true);
   auto b = Make("b", false);
   a.recorder->fail = true;
-  auto second = a.collider->gameObject()->AddComponent<Recorder>();
+  auto second = a.collider->gameObject()->AddComponent<PhysicsEventRecorder>();
   PhysicsEvents::RaiseTrigger(ContactPhase::Enter, a.collider, b.collider);
   EXPECT_EQ(second->seen.size(), 1u);
   EXPECT_EQ(b.recorder->seen.size(), 1u);

@@ -21,7 +21,7 @@ std::optional<ImageFormat> Sniff(std::span<const uint8_t> bytes) {
   return std::nullopt;
 }
 
-DecodedImage Fail(std::string why) { return DecodedImage{std::nullopt, std::move(why)}; }
+DecodedImage DecodeFailure(std::string why) { return DecodedImage{std::nullopt, std::move(why)}; }
 
 // libpng's simplified reader, freed however the read ends.
 class PngRead {
@@ -131,13 +131,13 @@ DecodedImage DecodePng(std::span<const uint8_t> bytes) {
   PngRead read;
   std::string why;
   const std::optional<ImageInfo> info = PngInfo(read, bytes, why);
-  if (!info) return Fail(std::move(why));
+  if (!info) return DecodeFailure(std::move(why));
   png_image& png = read.image();
   png.format = PNG_FORMAT_RGBA;
   PixelImage image(info->width, info->height);
   // A negative stride writes the rows bottom-up, which is how the engine keeps them.
   const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
-  if (!png_image_finish_read(&png, nullptr, image.pixels().data(), stride, nullptr)) return Fail(read.message());
+  if (!png_image_finish_read(&png, nullptr, image.pixels().data(), stride, nullptr)) return DecodeFailure(read.message());
   return DecodedImage{std::move(image), {}};
 }
 
@@ -146,7 +146,7 @@ DecodedImage DecodeJpeg(std::span<const uint8_t> bytes) {
   ImageInfo info{};
   JpegError error{};
   std::vector<uint8_t> line;
-  if (!ReadJpeg(bytes, &error, &info, &image, &line)) return Fail(std::string("JPEG: ") + error.message);
+  if (!ReadJpeg(bytes, &error, &info, &image, &line)) return DecodeFailure(std::string("JPEG: ") + error.message);
   return DecodedImage{std::move(image), {}};
 }
 
@@ -172,7 +172,7 @@ DecodedImage DecodeImage(std::span<const uint8_t> bytes) {
   const std::optional<ImageFormat> format = Sniff(bytes);
   if (format == ImageFormat::Png) return DecodePng(bytes);
   if (format == ImageFormat::Jpeg) return DecodeJpeg(bytes);
-  return Fail("not a PNG or JPEG image");
+  return DecodeFailure("not a PNG or JPEG image");
 }
 
 std::vector<uint8_t> EncodePng(const PixelImage& image) {

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 // Drains as frames would until the request is done.
-void DrainUntilDone(MainThreadQueue& queue, const WebRequest& request) {
+void DrainUntilResponded(MainThreadQueue& queue, const WebRequest& request) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
     queue.Drain();
@@ -33,7 +33,7 @@ class WebRequestTest : public ::testing::Test {
 
   std::shared_ptr<WebRequest> Run(std::shared_ptr<WebRequest> request) {
     request->SendWebRequest(queue_);
-    DrainUntilDone(queue_, *request);
+    DrainUntilResponded(queue_, *request);
     return request;
   }
 
@@ -96,7 +96,7 @@ TEST_F(WebRequestTest, DownloadProgressAndLargeBodies) {
   EXPECT_FLOAT_EQ(stalled->downloadProgress(), 0.5f);
   EXPECT_FALSE(stalled->isDone());
   server_.Release();
-  DrainUntilDone(queue_, *stalled);
+  DrainUntilResponded(queue_, *stalled);
   EXPECT_EQ(stalled->data().size(), 2000u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(WebRequestTest, TimeoutAndAbort) {
   aborted->SendWebRequest(queue_);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   aborted->Abort();
-  DrainUntilDone(queue_, *aborted);
+  DrainUntilResponded(queue_, *aborted);
   EXPECT_TRUE(aborted->isDone());
   EXPECT_EQ(aborted->error(), "Request aborted");
   EXPECT_TRUE(aborted->data().empty());

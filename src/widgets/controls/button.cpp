@@ -5,10 +5,10 @@
 
 namespace widgets {
 namespace {
-Button* g_current = nullptr;
+Button* g_currentButton = nullptr;
 }  // namespace
 
-Button* Button::current() { return g_current; }
+Button* Button::current() { return g_currentButton; }
 
 bool Button::isEnabled() const {
   if (!enabled()) return false;
@@ -29,8 +29,8 @@ void Button::set_isEnabled(bool value) {
 }
 
 void Button::OnClick() {
-  if (g_current != nullptr || !isEnabled()) return;
-  ExecuteAs(g_current, this, onClick);
+  if (g_currentButton != nullptr || !isEnabled()) return;
+  ExecuteAs(g_currentButton, this, onClick);
 }
 
 }  // namespace widgets

@@ -12,10 +12,10 @@
 
 namespace widgets {
 namespace {
-ProgressBar* g_current = nullptr;
+ProgressBar* g_currentProgressBar = nullptr;
 }  // namespace
 
-ProgressBar* ProgressBar::current() { return g_current; }
+ProgressBar* ProgressBar::current() { return g_currentProgressBar; }
 
 void ProgressBar::set_value(float value) {
   if (!std::isfinite(value)) value = 0;
@@ -24,7 +24,7 @@ void ProgressBar::set_value(float value) {
   if (value == value_) return;
   value_ = value;
   ForceUpdate();
-  ExecuteAs(g_current, this, onChange);
+  ExecuteAs(g_currentProgressBar, this, onChange);
 }
 
 float ProgressBar::alpha() const {

@@ -7,10 +7,10 @@
 namespace widgets {
 namespace {
 std::vector<Toggle*> g_toggles;
-Toggle* g_current = nullptr;
+Toggle* g_currentToggle = nullptr;
 }  // namespace
 
-Toggle* Toggle::current() { return g_current; }
+Toggle* Toggle::current() { return g_currentToggle; }
 
 Toggle* Toggle::GetActiveToggle(int32_t group) {
   for (Toggle* t : g_toggles) {
@@ -53,12 +53,12 @@ void Toggle::Set(bool state, bool notify) {
       if (t != this && t->group == group && t->value_) {
         t->value_ = false;
         t->Show();
-        if (notify) ExecuteAs(g_current, t, t->onChange);
+        if (notify) ExecuteAs(g_currentToggle, t, t->onChange);
       }
     }
   }
   Show();
-  if (notify) ExecuteAs(g_current, this, onChange);
+  if (notify) ExecuteAs(g_currentToggle, this, onChange);
 }
 
 void Toggle::OnClick() {

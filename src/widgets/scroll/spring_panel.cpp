@@ -12,7 +12,7 @@
 
 namespace widgets {
 namespace {
-SpringPanel* g_current = nullptr;
+SpringPanel* g_currentSpringPanel = nullptr;
 }  // namespace
 
 float SpringLerp(float strength, float deltaTime) {
@@ -25,7 +25,7 @@ float SpringLerp(float strength, float deltaTime) {
   return fraction;
 }
 
-SpringPanel* SpringPanel::current() { return g_current; }
+SpringPanel* SpringPanel::current() { return g_currentSpringPanel; }
 
 std::shared_ptr<SpringPanel> SpringPanel::Begin(const std::shared_ptr<engine::SceneObject>& object,
                                                 engine::Vector3 position, float strength) {
@@ -61,7 +61,7 @@ void SpringPanel::AdvanceTowardsPosition() {
   }
   if (auto scrollView = owner->GetComponent<ScrollView>()) scrollView->UpdateScrollbars(false);
   if (finished && onFinished) {
-    const CurrentScope<SpringPanel> scope(g_current, this);
+    const CurrentScope<SpringPanel> scope(g_currentSpringPanel, this);
     auto callback = onFinished;  // the call-back may replace itself
     callback();
   }

@@ -5,7 +5,7 @@
 
 namespace widgets {
 namespace {
-InputField* g_current = nullptr;
+InputField* g_currentInputField = nullptr;
 
 int32_t CountChars(const std::string& s) {
   int32_t n = 0;
@@ -14,7 +14,7 @@ int32_t CountChars(const std::string& s) {
 }
 }  // namespace
 
-InputField* InputField::current() { return g_current; }
+InputField* InputField::current() { return g_currentInputField; }
 
 void InputField::set_value(std::string value) {
   if (characterLimit > 0) {
@@ -28,7 +28,7 @@ void InputField::set_value(std::string value) {
   if (value == value_) return;
   value_ = std::move(value);
   Show();
-  ExecuteAs(g_current, this, onChange);
+  ExecuteAs(g_currentInputField, this, onChange);
 }
 
 void InputField::Insert(const std::string& text) {
@@ -45,7 +45,7 @@ void InputField::Insert(const std::string& text) {
 }
 
 void InputField::Submit() {
-  ExecuteAs(g_current, this, onSubmit);
+  ExecuteAs(g_currentInputField, this, onSubmit);
 }
 
 void InputField::Show() {

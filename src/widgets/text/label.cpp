@@ -15,7 +15,7 @@ namespace {
 
 engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-engine::Color Lerp(engine::Color a, engine::Color b, float t) {
+engine::Color BlendColor(engine::Color a, engine::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
@@ -248,8 +248,8 @@ void Label::OnFill(Geometry& out) {
           const float span = static_cast<float>(size);
           const float tTop = std::clamp((gy1 - lineBottom) / span, 0.0f, 1.0f);
           const float tBottom = std::clamp((gy0 - lineBottom) / span, 0.0f, 1.0f);
-          topColor = Multiply(tint, Lerp(gradientBottom_, gradientTop_, tTop));
-          bottom = Multiply(tint, Lerp(gradientBottom_, gradientTop_, tBottom));
+          topColor = Multiply(tint, BlendColor(gradientBottom_, gradientTop_, tTop));
+          bottom = Multiply(tint, BlendColor(gradientBottom_, gradientTop_, tBottom));
         }
         out.AddQuad(gx0, gy0, gx1, gy1, ag.u0, ag.v0, ag.u1, ag.v1, engine::Color32::From(bottom),
                     engine::Color32::From(topColor));

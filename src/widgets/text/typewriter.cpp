@@ -7,7 +7,7 @@
 
 namespace widgets {
 namespace {
-Typewriter* g_current = nullptr;
+Typewriter* g_currentTypewriter = nullptr;
 
 // The end of the character (or markup tag) starting at byte i.
 size_t NextStep(const std::string& text, size_t i) {
@@ -20,7 +20,7 @@ size_t NextStep(const std::string& text, size_t i) {
 }
 }  // namespace
 
-Typewriter* Typewriter::current() { return g_current; }
+Typewriter* Typewriter::current() { return g_currentTypewriter; }
 
 Label* Typewriter::label() const {
   auto owner = gameObject();
@@ -58,7 +58,7 @@ void Typewriter::Update() {
   if (shown_ >= full_.size()) {
     l->set_text(full_);
     active_ = false;
-    ExecuteAs(g_current, this, onFinished);
+    ExecuteAs(g_currentTypewriter, this, onFinished);
   }
 }
 

@@ -7,10 +7,10 @@
 
 namespace widgets {
 namespace {
-Tweener* g_current = nullptr;
+Tweener* g_currentTweener = nullptr;
 }  // namespace
 
-Tweener* Tweener::current() { return g_current; }
+Tweener* Tweener::current() { return g_currentTweener; }
 
 float Tweener::amountPerDelta() const { return sign_ * (duration > 0 ? 1.0f / duration : 1000.0f); }
 
@@ -80,7 +80,7 @@ void Tweener::Step(bool advance) {
   factor_ = duration == 0 ? (sign_ > 0 ? 1.0f : 0.0f) : std::clamp(factor_, 0.0f, 1.0f);
   Sample(factor_, true);
   set_enabled(false);
-  if (g_current == nullptr) ExecuteAs(g_current, this, onFinished);
+  if (g_currentTweener == nullptr) ExecuteAs(g_currentTweener, this, onFinished);
 }
 
 }  // namespace widgets

@@ -9,7 +9,10 @@
 namespace TemplatePlugins::Utility {
 namespace {
 
-using namespace Crypto::testing;
+using Crypto::testing::TempDir;
+using Crypto::testing::WriteBytes;
+using Crypto::testing::ReadBytes;
+using Crypto::testing::Bytes;
 
 class DesHelperBuildSettingsTest : public hx::testing::ShellTest {};
 

@@ -10,7 +10,11 @@
 namespace TemplatePlugins::Utility {
 namespace {
 
-using namespace Crypto::testing;
+using Crypto::testing::TempDir;
+using Crypto::testing::WriteBytes;
+using Crypto::testing::Bytes;
+using Crypto::testing::HexOf;
+using Crypto::testing::Shell;
 
 constexpr const char* kKey = "hxTest01";
 

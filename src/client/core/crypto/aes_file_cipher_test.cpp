@@ -10,7 +10,13 @@ namespace TemplatePlugins::Utility {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace Crypto::testing;
+using Crypto::testing::TempDir;
+using Crypto::testing::WriteBytes;
+using Crypto::testing::ReadBytes;
+using Crypto::testing::Bytes;
+using Crypto::testing::RandomBytes;
+using Crypto::testing::HexOf;
+using Crypto::testing::Shell;
 using Crypto::AesFileCipher;
 
 constexpr const char* kPassword = "qwerty";

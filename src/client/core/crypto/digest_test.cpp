@@ -9,7 +9,11 @@
 namespace TemplatePlugins::Utility {
 namespace {
 
-using namespace Crypto::testing;
+using Crypto::testing::TempDir;
+using Crypto::testing::WriteBytes;
+using Crypto::testing::Bytes;
+using Crypto::testing::RandomBytes;
+using Crypto::testing::Shell;
 using Crypto::Digest;
 
 TEST(OstavEngineHelperFuncDigestTest, Md5FormsAndCases) {

@@ -42,7 +42,7 @@ fs::path Confined(const std::string& path) {
   return hx::ConfineToRootOrThrow(CommonVariablePaths::PersistentDataPath(), path);
 }
 
-std::string Slashed(const fs::path& path) {
+std::string ForwardSlashed(const fs::path& path) {
   std::string text = path.generic_string();
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
@@ -71,7 +71,7 @@ void DeleteMatching(const fs::path& folder, const std::string& type, bool keepLo
     if (IsRealDirectory(entry)) {
       subFolders.push_back(entry.path());
     } else if (IsFile(entry) && hx::WildcardMatch(type, entry.path().filename().string())) {
-      if (keepLog && Slashed(entry.path()).find("/Log/") != std::string::npos) continue;
+      if (keepLog && ForwardSlashed(entry.path()).find("/Log/") != std::string::npos) continue;
       fs::remove(entry.path());
     }
   }
@@ -81,7 +81,7 @@ void DeleteMatching(const fs::path& folder, const std::string& type, bool keepLo
 void DeleteMatchingContaining(const fs::path& folder, const std::string& contains, const std::string& type) {
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (IsFile(entry) && hx::WildcardMatch(type, entry.path().filename().string()) &&
-        Slashed(entry.path()).find(contains) != std::string::npos) {
+        ForwardSlashed(entry.path()).find(contains) != std::string::npos) {
       fs::remove(entry.path());
     }
   }

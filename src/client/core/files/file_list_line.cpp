@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimmedField(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n\v\f";
   size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
@@ -16,7 +16,7 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-int64_t ParseLength(std::string_view field) {
+int64_t ParseLengthField(std::string_view field) {
   const auto value = engine::ParseDecimal<int64_t>(field, {});
   if (!value) throw std::invalid_argument("file list length is not a decimal integer: '" + std::string(field) + "'");
   if (*value < 0 || *value > kMaxListedLength) {
@@ -34,12 +34,12 @@ bool CommonVariableFileList::GetFileMD5(const std::string& str, std::string& fil
   std::string_view rest = str;
   for (;;) {
     size_t eq = rest.find('=');
-    fields.push_back(Trim(rest.substr(0, eq)));
+    fields.push_back(TrimmedField(rest.substr(0, eq)));
     if (eq == std::string_view::npos) break;
     rest.remove_prefix(eq + 1);
   }
   if (fields.size() < 3 || fields.size() > 4) return false;
-  int64_t parsedLength = ParseLength(fields[2]);
+  int64_t parsedLength = ParseLengthField(fields[2]);
   file = std::string(fields[0]);
   md5 = std::string(fields[1]);
   length = parsedLength;

@@ -10,20 +10,20 @@
 using TemplatePlugins::Log::LogManager;
 
 namespace {
-std::shared_ptr<Invoker> m_instance;
+std::shared_ptr<Invoker> g_invoker;
 }
 
 std::shared_ptr<Invoker> Invoker::Instance() {
-  if (!engine::Alive(m_instance)) {
+  if (!engine::Alive(g_invoker)) {
     auto host = engine::World::Current().CreateObject("Invoker");
-    m_instance = host->AddComponent<Invoker>();
+    g_invoker = host->AddComponent<Invoker>();
   }
-  return m_instance;
+  return g_invoker;
 }
 
-void Invoker::set_Instance(std::shared_ptr<Invoker> invoker) { m_instance = std::move(invoker); }
+void Invoker::set_Instance(std::shared_ptr<Invoker> invoker) { g_invoker = std::move(invoker); }
 
-void Invoker::ResetStatics() { m_instance.reset(); }
+void Invoker::ResetStatics() { g_invoker.reset(); }
 
 Invoker::Invoker() { dataList.reserve(50); }
 

@@ -12,9 +12,9 @@
 using TemplatePlugins::Log::LogManager;
 
 namespace {
-std::unique_ptr<UpdateManager> m_instance;
+std::unique_ptr<UpdateManager> g_updateManager;
 
-size_t Index(UPDATE_SPACE space) { return static_cast<size_t>(space); }
+size_t SpaceIndex(UPDATE_SPACE space) { return static_cast<size_t>(space); }
 
 // Runs `list` when `accumulator` has passed `interval`, keeping only the remainder: at most once per tick.
 template <typename Walker>
@@ -27,13 +27,13 @@ void RunInterval(float& accumulator, float interval, Walker&& walk) {
 }  // namespace
 
 UpdateManager& UpdateManager::Instance() {
-  if (!m_instance) m_instance = std::make_unique<UpdateManager>();
-  return *m_instance;
+  if (!g_updateManager) g_updateManager = std::make_unique<UpdateManager>();
+  return *g_updateManager;
 }
 
-void UpdateManager::ResetStatics() { m_instance.reset(); }
+void UpdateManager::ResetStatics() { g_updateManager.reset(); }
 
-bool UpdateManager::HasInstance() { return m_instance != nullptr; }
+bool UpdateManager::HasInstance() { return g_updateManager != nullptr; }
 
 UpdateManager::UpdateManager() {
   thread = ThreadManager::GetInstance().StartThread([this](std::stop_token token) { RunBackground(token); });
@@ -47,24 +47,24 @@ UpdateManager::~UpdateManager() {
 
 void UpdateManager::AddUpdateComponent(const std::shared_ptr<UpdateComponent>& component, UPDATE_SPACE space) {
   if (!ValidSpace(space) || !component) return;
-  lists_[Index(space)].push_back(Entry{component.get(), component});
+  lists_[SpaceIndex(space)].push_back(Entry{component.get(), component});
 }
 
 void UpdateManager::DelUpdateComponent(const UpdateComponent* component, UPDATE_SPACE space) {
   if (!ValidSpace(space)) return;
-  Remove(lists_[Index(space)], component);
+  Remove(lists_[SpaceIndex(space)], component);
 }
 
 void UpdateManager::AddUpdateComponent_Thread(const std::shared_ptr<UpdateComponent>& component, UPDATE_SPACE space) {
   if (!ValidSpace(space) || !component) return;
   std::lock_guard lock(threadMutex_);
-  threadLists_[Index(space)].push_back(Entry{component.get(), component});
+  threadLists_[SpaceIndex(space)].push_back(Entry{component.get(), component});
 }
 
 void UpdateManager::DelUpdateComponent_Thread(const UpdateComponent* component, UPDATE_SPACE space) {
   if (!ValidSpace(space)) return;
   std::lock_guard lock(threadMutex_);
-  Remove(threadLists_[Index(space)], component);
+  Remove(threadLists_[SpaceIndex(space)], component);
 }
 
 void UpdateManager::Remove(List& list, const UpdateComponent* component) {
@@ -99,9 +99,9 @@ void UpdateManager::Update(float deltaTime, float fixedDeltaTime, float realDelt
   minuteTimes += realDeltaTime;
 
   // A failing update ends the tick here; the failing list keeps its accumulator and runs again next tick.
-  Walk(lists_[Index(UPDATE_SPACE::NONE)], deltaTime, fixedDeltaTime, realDeltaTime);
+  Walk(lists_[SpaceIndex(UPDATE_SPACE::NONE)], deltaTime, fixedDeltaTime, realDeltaTime);
   auto walk = [&](UPDATE_SPACE space) {
-    return [&, space] { Walk(lists_[Index(space)], deltaTime, fixedDeltaTime, realDeltaTime); };
+    return [&, space] { Walk(lists_[SpaceIndex(space)], deltaTime, fixedDeltaTime, realDeltaTime); };
   };
   RunInterval(tenthTimes, tenthSpace, walk(UPDATE_SPACE::TENTH));
   RunInterval(halfSecondTimes, halfSecondSpace, walk(UPDATE_SPACE::HALF_SECOND));
@@ -118,7 +118,7 @@ void UpdateManager::BackgroundPass() {
   minuteTimes_thread += delta;
   try {
     auto walk = [&](UPDATE_SPACE space) {
-      return [&, space] { Walk(threadLists_[Index(space)], delta, delta, delta); };
+      return [&, space] { Walk(threadLists_[SpaceIndex(space)], delta, delta, delta); };
     };
     walk(UPDATE_SPACE::NONE)();
     RunInterval(tenthTimes_thread, tenthSpace, walk(UPDATE_SPACE::TENTH));
@@ -149,11 +149,11 @@ void UpdateManager::AdaptDeltaTime() {
   ThreadSleepDeltaTime.store(static_cast<float>(1000 / rate) / 1000.0f);
 }
 
-size_t UpdateManager::ListSize(UPDATE_SPACE space) const { return ValidSpace(space) ? lists_[Index(space)].size() : 0; }
+size_t UpdateManager::ListSize(UPDATE_SPACE space) const { return ValidSpace(space) ? lists_[SpaceIndex(space)].size() : 0; }
 
 size_t UpdateManager::ThreadListSize(UPDATE_SPACE space) const {
   std::lock_guard lock(threadMutex_);
-  return ValidSpace(space) ? threadLists_[Index(space)].size() : 0;
+  return ValidSpace(space) ? threadLists_[SpaceIndex(space)].size() : 0;
 }
 
 std::optional<std::string> UpdateManager::errorMSGFromThread() const {

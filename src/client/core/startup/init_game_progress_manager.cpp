@@ -5,19 +5,19 @@
 
 namespace {
 std::mutex g_instanceMutex;
-std::unique_ptr<InitGameProgressManager> g_instance;
+std::unique_ptr<InitGameProgressManager> g_initGameProgressManager;
 }  // namespace
 
 InitGameProgressManager& InitGameProgressManager::Instance() {
   // Posted from worker threads too, so even the first use is locked.
   std::lock_guard lock(g_instanceMutex);
-  if (!g_instance) g_instance = std::make_unique<InitGameProgressManager>();
-  return *g_instance;
+  if (!g_initGameProgressManager) g_initGameProgressManager = std::make_unique<InitGameProgressManager>();
+  return *g_initGameProgressManager;
 }
 
 void InitGameProgressManager::ResetStatics() {
   std::lock_guard lock(g_instanceMutex);
-  g_instance.reset();
+  g_initGameProgressManager.reset();
 }
 
 void InitGameProgressManager::AddProgress(E_INITGAME_ACTION action, uint32_t progress) {

@@ -13,7 +13,7 @@ bool IsWordAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-[[noreturn]] void Fail(std::string_view text, std::string_view why) {
+[[noreturn]] void ThrowUnescapeError(std::string_view text, std::string_view why) {
   throw UnescapeError("parsing \"" + std::string(text) + "\" - " + std::string(why));
 }
 
@@ -37,7 +37,7 @@ std::string RegexUnescape::Apply(std::string_view text) {
       continue;
     }
     flushPlain();
-    if (++i >= text.size()) Fail(text, "Illegal \\ at end of pattern.");
+    if (++i >= text.size()) ThrowUnescapeError(text, "Illegal \\ at end of pattern.");
     char e = text[i];
     char16_t unit = 0;
     switch (e) {
@@ -52,11 +52,11 @@ std::string RegexUnescape::Apply(std::string_view text) {
       case 'x':
       case 'u': {
         const size_t digits = e == 'x' ? 2 : 4;
-        if (i + digits >= text.size()) Fail(text, "Insufficient hexadecimal digits.");
+        if (i + digits >= text.size()) ThrowUnescapeError(text, "Insufficient hexadecimal digits.");
         uint32_t v = 0;
         for (size_t k = 1; k <= digits; ++k) {
           int h = engine::hex::DigitValue(text[i + k]);
-          if (h < 0) Fail(text, "Insufficient hexadecimal digits.");
+          if (h < 0) ThrowUnescapeError(text, "Insufficient hexadecimal digits.");
           v = v * 16 + static_cast<uint32_t>(h);
         }
         i += digits;
@@ -64,10 +64,10 @@ std::string RegexUnescape::Apply(std::string_view text) {
         break;
       }
       case 'c': {
-        if (i + 1 >= text.size()) Fail(text, "Missing control character.");
+        if (i + 1 >= text.size()) ThrowUnescapeError(text, "Missing control character.");
         char l = text[++i];
         if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 'a' + 'A');
-        if (l < '@' || l > '_') Fail(text, "Unrecognized control character.");
+        if (l < '@' || l > '_') ThrowUnescapeError(text, "Unrecognized control character.");
         unit = static_cast<char16_t>(l - '@');
         break;
       }
@@ -82,7 +82,7 @@ std::string RegexUnescape::Apply(std::string_view text) {
           --i;
           unit = static_cast<char16_t>(v & 0xFF);
         } else if (IsWordAscii(static_cast<unsigned char>(e))) {
-          Fail(text, std::string("Unrecognized escape sequence \\") + e + ".");
+          ThrowUnescapeError(text, std::string("Unrecognized escape sequence \\") + e + ".");
         } else {
           // The escaped character itself (may be the first byte of a multi-byte character).
           plain += e;

@@ -16,7 +16,7 @@
 namespace {
 
 std::shared_ptr<ChannelInterface> g_channel;
-std::unique_ptr<ChannelBridge> g_instance;
+std::unique_ptr<ChannelBridge> g_channelBridge;
 
 class ConversionError : public std::invalid_argument {
  public:
@@ -58,17 +58,17 @@ std::shared_ptr<ChannelInterface> ChannelBridge::channel() {
 }
 
 ChannelBridge& ChannelBridge::Instance() {
-  if (!g_instance) {
-    g_instance = std::make_unique<ChannelBridge>();
-    const std::string text = g_instance->GetDataFromNative();
+  if (!g_channelBridge) {
+    g_channelBridge = std::make_unique<ChannelBridge>();
+    const std::string text = g_channelBridge->GetDataFromNative();
     if (BaseConfig::debugOutPut) engine::EngineLog::Log("渠道初始化信息：\n" + text);
-    g_instance->ReadConfiguration(text);
+    g_channelBridge->ReadConfiguration(text);
   }
-  return *g_instance;
+  return *g_channelBridge;
 }
 
 void ChannelBridge::ResetStatics() {
-  g_instance.reset();
+  g_channelBridge.reset();
   g_channel.reset();
 }
 

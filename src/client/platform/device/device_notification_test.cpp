@@ -9,7 +9,17 @@ namespace {
 
 using CS::DeviceInterface;
 using engine::java::JavaValue;
-using namespace std::chrono;
+using std::chrono::duration_cast;
+using std::chrono::hours;
+using std::chrono::last;
+using std::chrono::March;
+using std::chrono::milliseconds;
+using std::chrono::minutes;
+using std::chrono::seconds;
+using std::chrono::sys_days;
+using std::chrono::system_clock;
+using std::chrono::year;
+using namespace std::chrono_literals;
 
 class DeviceNotificationTest : public DeviceTest {
  protected:

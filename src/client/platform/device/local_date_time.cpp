@@ -10,9 +10,9 @@
 namespace hx {
 
 namespace {
-using namespace std::chrono;
-
-year_month_day CheckedDate(int32_t y, int32_t m, int32_t d) {
+// std::chrono is opened inside each function: opened here it would reach the sources compiled after this one.
+std::chrono::year_month_day CheckedDate(int32_t y, int32_t m, int32_t d) {
+  using namespace std::chrono;
   const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
   if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || !date.ok()) {
     throw std::out_of_range("year, month and day do not name a calendar date");
@@ -33,7 +33,8 @@ LocalDateTime::LocalDateTime(int32_t year, int32_t month, int32_t day, int32_t h
 
 LocalDateTime LocalDateTime::Now() { return FromTimePoint(engine::World::Current().UtcNow()); }
 
-LocalDateTime LocalDateTime::FromTimePoint(system_clock::time_point when) {
+LocalDateTime LocalDateTime::FromTimePoint(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
   const auto whole = floor<seconds>(when);
   const std::time_t t = system_clock::to_time_t(whole);
   std::tm local{};
@@ -43,7 +44,8 @@ LocalDateTime LocalDateTime::FromTimePoint(system_clock::time_point when) {
                        local.tm_sec, static_cast<int32_t>(ms));
 }
 
-system_clock::time_point LocalDateTime::ToTimePoint() const {
+std::chrono::system_clock::time_point LocalDateTime::ToTimePoint() const {
+  using namespace std::chrono;
   std::tm local{};
   local.tm_year = year_ - 1900;
   local.tm_mon = month_ - 1;
@@ -57,6 +59,7 @@ system_clock::time_point LocalDateTime::ToTimePoint() const {
 }
 
 LocalDateTime LocalDateTime::AddDays(int32_t days) const {
+  using namespace std::chrono;
   const year_month_day moved{sys_days{CheckedDate(year_, month_, day_)} + std::chrono::days{days}};
   return LocalDateTime(static_cast<int32_t>(moved.year()), static_cast<int32_t>(static_cast<unsigned>(moved.month())),
                        static_cast<int32_t>(static_cast<unsigned>(moved.day())), hour_, minute_, second_,
@@ -69,7 +72,7 @@ std::string LocalDateTime::ToLongDateString() const {
   static constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
                                                           "May",     "June",     "July",      "August",
                                                           "September", "October", "November", "December"};
-  const weekday wd{sys_days{CheckedDate(year_, month_, day_)}};
+  const std::chrono::weekday wd{std::chrono::sys_days{CheckedDate(year_, month_, day_)}};
   return std::string(kDays[wd.c_encoding()]) + ", " + kMonths[month_ - 1] + " " + std::to_string(day_) + ", " +
          std::to_string(year_);
 }

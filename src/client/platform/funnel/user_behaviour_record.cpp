@@ -3,15 +3,15 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<UserBehaviourRecord> g_instance;
+std::unique_ptr<UserBehaviourRecord> g_userBehaviourRecord;
 }
 
 UserBehaviourRecord& UserBehaviourRecord::Instance() {
-  if (!g_instance) g_instance = std::make_unique<UserBehaviourRecord>();
-  return *g_instance;
+  if (!g_userBehaviourRecord) g_userBehaviourRecord = std::make_unique<UserBehaviourRecord>();
+  return *g_userBehaviourRecord;
 }
 
-void UserBehaviourRecord::ResetStatics() { g_instance.reset(); }
+void UserBehaviourRecord::ResetStatics() { g_userBehaviourRecord.reset(); }
 
 void UserBehaviourRecord::Add(std::deque<std::string>& list, const std::string& name) {
   if (list.size() >= kLimit) list.pop_front();

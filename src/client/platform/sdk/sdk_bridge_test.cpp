@@ -19,7 +19,12 @@
 
 namespace {
 
-using namespace Varlin::Utils::Sdk::Ostav;
+using Varlin::Utils::Sdk::Ostav::NotImplementedError;
+using Varlin::Utils::Sdk::Ostav::RedactSdkSecrets;
+using Varlin::Utils::Sdk::Ostav::ResponseState;
+using Varlin::Utils::Sdk::Ostav::ResultData;
+using Varlin::Utils::Sdk::Ostav::SDKUtilActionAndroid;
+using Varlin::Utils::Sdk::Ostav::ShareContentType;
 using engine::java::JavaValue;
 using hx::testing::Logged;
 

@@ -4,11 +4,18 @@
 #include "client/platform/funnel/user_lost_analysis.h"
 #include "engine/tasks/task.h"
 
-using namespace Varlin::Utils::Sdk::Ostav;
+// The platform types by name, each one: a using-directive would reach the sources compiled after this one.
+using Varlin::Utils::Sdk::Ostav::NotImplementedError;
+using Varlin::Utils::Sdk::Ostav::PlatformAction;
+using Varlin::Utils::Sdk::Ostav::ResponseState;
+using Varlin::Utils::Sdk::Ostav::ResultData;
+using Varlin::Utils::Sdk::Ostav::SDKUtilCenter;
+using Varlin::Utils::Sdk::Ostav::SDKUtilRequestResults;
+using Varlin::Utils::Sdk::Ostav::ShareContentType;
 
 namespace {
 
-std::unique_ptr<SDKUtilHandler> m_instance;
+std::unique_ptr<SDKUtilHandler> g_sdkUtilHandler;
 
 // An authorisation result that found nobody listening gets one more chance half a second later.
 engine::Task RetryAuthorisation(ResponseState state, int32_t type, ResultData data) {
@@ -20,11 +27,11 @@ engine::Task RetryAuthorisation(ResponseState state, int32_t type, ResultData da
 }  // namespace
 
 SDKUtilHandler& SDKUtilHandler::Instance() {
-  if (!m_instance) m_instance = std::make_unique<SDKUtilHandler>();
-  return *m_instance;
+  if (!g_sdkUtilHandler) g_sdkUtilHandler = std::make_unique<SDKUtilHandler>();
+  return *g_sdkUtilHandler;
 }
 
-void SDKUtilHandler::ResetStatics() { m_instance.reset(); }
+void SDKUtilHandler::ResetStatics() { g_sdkUtilHandler.reset(); }
 
 void SDKUtilHandler::Start(const std::shared_ptr<engine::SceneObject>& go) {
   if (center) return;

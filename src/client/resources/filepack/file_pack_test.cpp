@@ -17,9 +17,9 @@ using H = TemplatePlugins::Utility::OstavEngineHelperFunc;
 using hx::testing::ReadText;
 using hx::testing::WriteText;
 
-ByteBuffer Bytes(const std::string& text) { return std::make_shared<std::vector<uint8_t>>(text.begin(), text.end()); }
+ByteBuffer BufferOf(const std::string& text) { return std::make_shared<std::vector<uint8_t>>(text.begin(), text.end()); }
 
-ByteBuffer FileBytes(const fs::path& file) { return Bytes(ReadText(file)); }
+ByteBuffer FileBytes(const fs::path& file) { return BufferOf(ReadText(file)); }
 
 std::string Int32(int32_t v) {
   std::string out(4, '\0');
@@ -96,10 +96,10 @@ TEST_F(FilePackTest, PartsCloseOncePastTheSize) {
 TEST_F(FilePackTest, ProgressCountsAcrossTheSet) {
   std::vector<float> seen;
   auto record = [&](float f) { seen.push_back(f); };
-  EXPECT_TRUE(H::ExtractStreamWithZip(Bytes(Part(8, 10, "i=1\nj=1\n", "ab")), record));
+  EXPECT_TRUE(H::ExtractStreamWithZip(BufferOf(Part(8, 10, "i=1\nj=1\n", "ab")), record));
   EXPECT_EQ(seen, (std::vector<float>{0.9f, 1.0f}));
   seen.clear();
-  EXPECT_TRUE(H::ExtractStreamWithZip(Bytes(Part(8, 0, "k=1\n", "c")), record));
+  EXPECT_TRUE(H::ExtractStreamWithZip(BufferOf(Part(8, 0, "k=1\n", "c")), record));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ReadText(Data() / "j"), "b");
 }
@@ -117,7 +117,7 @@ TEST_F(FilePackTest, ListingRules) {
 
 TEST_F(FilePackTest, BadKeysAndShortDataAreReportedAndTheRestStillExtracts) {
   const std::string listing = "good1=2\n../escape=2\n/abs=2\ngood2=2\ncut=9\n";
-  EXPECT_FALSE(H::ExtractStreamWithZip(Bytes(Part(0, 5, listing, "g1xxyyg2zz")), nullptr));
+  EXPECT_FALSE(H::ExtractStreamWithZip(BufferOf(Part(0, 5, listing, "g1xxyyg2zz")), nullptr));
   EXPECT_EQ(ReadText(Data() / "good1"), "g1");
   EXPECT_EQ(ReadText(Data() / "good2"), "g2");
   EXPECT_FALSE(fs::exists(Data().parent_path() / "escape"));
@@ -137,30 +137,30 @@ TEST_F(FilePackTest, BrokenPacksAreLoggedNotCrashes) {
   };
   for (const auto& [bytes, fragment] : cases) {
     engine::EngineLog::Reset();
-    EXPECT_FALSE(H::ExtractStreamWithZip(Bytes(bytes), nullptr)) << fragment;
+    EXPECT_FALSE(H::ExtractStreamWithZip(BufferOf(bytes), nullptr)) << fragment;
     EXPECT_TRUE(hx::testing::Logged("extract exception message [")) << fragment;
     EXPECT_TRUE(hx::testing::Logged(fragment)) << fragment;
   }
   EXPECT_FALSE(H::ExtractStreamWithZip(nullptr, nullptr));
   // A CSV pack is not a pack part: misread, logged.
-  EXPECT_FALSE(H::ExtractStreamWithZip(Bytes(Int32(0) + Int32(4) + "a=1\nx"), nullptr));
+  EXPECT_FALSE(H::ExtractStreamWithZip(BufferOf(Int32(0) + Int32(4) + "a=1\nx"), nullptr));
 }
 
 TEST_F(FilePackTest, CsvPackLandsBesideOrInsideItsFolder) {
   const std::string listing = "/in.csv=2\nbeside.csv=2\n/../../out.csv=2\n";
   const std::string pack = Int32(12345) + Int32(static_cast<int32_t>(listing.size())) + listing + "inbbzz";
   const std::string packName = (Data() / "table" / "Allcsv.dat").string();
-  EXPECT_FALSE(H::DeCompressCSV(packName, Bytes(pack)));  // one refused key
+  EXPECT_FALSE(H::DeCompressCSV(packName, BufferOf(pack)));  // one refused key
   EXPECT_EQ(ReadText(Data() / "table" / "in.csv"), "in");
   EXPECT_EQ(ReadText(Data() / "tablebeside.csv"), "bb");
   EXPECT_FALSE(fs::exists(Data().parent_path() / "out.csv"));
   EXPECT_TRUE(hx::testing::Logged("extract file failed [/../../out.csv]"));
 
-  EXPECT_FALSE(H::DeCompressCSV("", Bytes(pack)));
+  EXPECT_FALSE(H::DeCompressCSV("", BufferOf(pack)));
   EXPECT_FALSE(H::DeCompressCSV(packName, nullptr));
   EXPECT_TRUE(hx::testing::Logged("DeCompressCSV exception message ["));
   // Outside the data folder nothing is written.
-  EXPECT_FALSE(H::DeCompressCSV("/tmp/elsewhere/Allcsv.dat", Bytes(pack)));
+  EXPECT_FALSE(H::DeCompressCSV("/tmp/elsewhere/Allcsv.dat", BufferOf(pack)));
 }
 
 TEST_F(FilePackTest, ZipArchivePassesThePythonCheck) {

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 
 namespace {
-const bool kRegistered = [] {
+const bool kPrefabObjRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<PrefabOBJ>(
       "PrefabOBJ",
       {engine::ValueField("res", &PrefabOBJ::res), engine::ValueField("res_child_name", &PrefabOBJ::res_child_name)}));

@@ -4,7 +4,7 @@
 
 namespace {
 // Instantiate copies the component with its path; this unit is linked wherever the component is used.
-const bool kRegistered = [] {
+const bool kReferenceCountRegistered = [] {
   engine::TypeRegistry::Instance().Register(
       engine::TypeRegistry::Describe<ReferenceCount>("ReferenceCount",
                                                      {engine::ValueField("resPath", &ReferenceCount::resPath)}));

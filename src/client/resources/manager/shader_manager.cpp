@@ -22,7 +22,7 @@ engine::FieldInfo ShaderNames() {
       [](ShaderListObject& to, const ShaderListObject& from, const engine::ObjectRemap&) { to.shaderList = from.shaderList; });
 }
 
-const bool kRegistered = [] {
+const bool kShaderManagerRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<ShaderListObject>(
       "ShaderListObject",
       {ShaderNames(), engine::ValueField("MorvelResourcesNotIncluded", &ShaderListObject::MorvelResourcesNotIncluded)}));

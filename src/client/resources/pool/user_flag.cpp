@@ -12,7 +12,7 @@
 using TemplatePlugins::Utility::SceneHelperFunc;
 
 namespace {
-const bool kRegistered = [] {
+const bool kUserFlagRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<UserFlag>(
       "UserFlag",
       {engine::ValueField("user", &UserFlag::user), engine::ValueField("NotSetActive", &UserFlag::NotSetActive)}));

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string UnclosedQuote(size_t row) {
   return "a quoted cell opened in row " + std::to_string(row) + " is never closed";
 }
@@ -20,7 +16,7 @@ std::string UnclosedQuote(size_t row) {
 
 bool CsvTableFile::Read(const std::string& path, const RowHandler& handler, const std::function<void(size_t)>& expectRows) {
   try {
-    ByteBuffer bytes = TableFileSource::Fetch(path, EndsWith(path, ".et"));
+    ByteBuffer bytes = TableFileSource::Fetch(path, path.ends_with(".et"));
     if (!bytes) throw CsvParseError("the file is missing or cannot be read");
     // The fetched bytes are ours alone: every step edits them in place.
     std::string decoded;

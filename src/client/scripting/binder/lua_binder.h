@@ -98,6 +98,9 @@ void RegisterSimpleScrollViewFactories(luabind::Registrar& r);
 void RegisterEventDelegateFactories(luabind::Registrar& r);
 void RegisterToggleFactories(luabind::Registrar& r);
 
+// The script namespace of the game's own types ("CS.FlyObject"), a parent for LuaOpen.
+inline constexpr char kCS[] = "CS";
+
 // The opener of a lazily bound type: binds it into `Parent` with its registration routine.
 template <const char* Parent, const char* Name, void (*Registration)(luabind::Registrar&)>
 int LuaOpen(lua_State* L) {

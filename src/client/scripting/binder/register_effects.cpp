@@ -19,7 +19,6 @@ namespace binder {
 
 namespace {
 
-constexpr char kCS[] = "CS";
 constexpr char kGlivTrackSceneObj[] = "GlivTrackSceneObj";
 constexpr char kFlyObject[] = "FlyObject";
 constexpr char kFrameLerpAlpha[] = "FrameLerpAlpha";

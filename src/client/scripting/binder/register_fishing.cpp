@@ -19,7 +19,6 @@
 namespace binder {
 
 namespace {
-constexpr char kCS[] = "CS";
 constexpr char kFish[] = "Fish";
 constexpr char kLuaPhysicsBehaviour[] = "LuaPhysicsBehaviour";
 }  // namespace

@@ -10,7 +10,6 @@
 namespace binder {
 
 namespace {
-constexpr char kCS[] = "CS";
 constexpr char kSpriteRendererAnima[] = "SpriteRendererAnima";
 }  // namespace
 

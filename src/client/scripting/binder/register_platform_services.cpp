@@ -24,7 +24,15 @@ namespace binder {
 
 namespace {
 
-using namespace Varlin::Utils::Sdk::Ostav;
+// The platform types by name, each one: a using-directive would reach the sources compiled after this one.
+using Varlin::Utils::Sdk::Ostav::PlatformAction;
+using Varlin::Utils::Sdk::Ostav::PlatformType;
+using Varlin::Utils::Sdk::Ostav::ResponseState;
+using Varlin::Utils::Sdk::Ostav::ResultData;
+using Varlin::Utils::Sdk::Ostav::SDKUtilCenter;
+using Varlin::Utils::Sdk::Ostav::SDKUtilRequestResults;
+using Varlin::Utils::Sdk::Ostav::ShareContentType;
+using Varlin::Utils::Sdk::Ostav::TalkingAd_CustomeEvent;
 
 // The singletons, held by the scripts without owning them; they live until the process state is reset.
 std::shared_ptr<SDKUtilHandler> HandlerInstance() {

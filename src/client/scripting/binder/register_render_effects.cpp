@@ -16,7 +16,6 @@
 namespace binder {
 
 namespace {
-constexpr char kCS[] = "CS";
 constexpr char kBGCamera[] = "BGCamera";
 constexpr char kSyncRendererQueue[] = "SyncRendererQueue";
 constexpr char kBackGroundColorChange[] = "BackGroundColorChange";

@@ -9,7 +9,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kLuaPhysicsBehaviourRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<LuaPhysicsBehaviour>(
       "LuaPhysicsBehaviour",

@@ -19,7 +19,7 @@ engine::FieldInfo ListField(std::string name, std::shared_ptr<std::vector<V>> Lu
 
 using Objects = std::vector<std::shared_ptr<engine::Object>>;
 
-const bool kRegistered = [] {
+const bool kLuaSerializeFieldRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<LuaSerializeField>(
       "LuaSerializeField",
       {ListField("SerializeFiled_Double", &LuaSerializeField::SerializeFiled_Double),

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kLuaWenkBehaviourRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<LuaWenkBehaviour>(
       "LuaWenkBehaviour", {ValueField("luaFile", &LuaWenkBehaviour::luaFile),

@@ -4,7 +4,7 @@ namespace {
 
 // A later record with the same key replaces an earlier one.
 template <typename V, typename M>
-void Index(const std::vector<SerializedData<V>>& records, M& map) {
+void IndexByKey(const std::vector<SerializedData<V>>& records, M& map) {
   map.clear();
   for (const auto& record : records) map[record.dataKey] = record.value;
 }
@@ -25,12 +25,12 @@ std::shared_ptr<List> LookupList(const M& map, const std::string& key) {
 }  // namespace
 
 void SerializedDataForLua::Awake() {
-  Index(data_double, dataSets_double);
-  Index(data_string, dataSets_string);
-  Index(data_object, dataSets_object);
-  Index(data_double_list, dataSets_double_list);
-  Index(data_string_list, dataSets_string_list);
-  Index(data_object_list, dataSets_object_list);
+  IndexByKey(data_double, dataSets_double);
+  IndexByKey(data_string, dataSets_string);
+  IndexByKey(data_object, dataSets_object);
+  IndexByKey(data_double_list, dataSets_double_list);
+  IndexByKey(data_string_list, dataSets_string_list);
+  IndexByKey(data_object_list, dataSets_object_list);
 }
 
 double SerializedDataForLua::GetNumber(const std::string& key) const { return Lookup(dataSets_double, key).value_or(0.0); }

@@ -7,7 +7,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kFishRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<Fish>(
       "Fish", {ValueField("pathID", &Fish::pathID), ValueField("length", &Fish::length),

@@ -27,7 +27,7 @@ using TemplatePlugins::Log::LogManager;
 
 namespace {
 
-std::shared_ptr<LuaManager> m_instance;
+std::shared_ptr<LuaManager> g_luaManager;
 
 void PostProgress(uint32_t percent) { InitGameProgressManager::Instance().AddProgress(E_INITGAME_ACTION::INITLUA, percent); }
 
@@ -38,15 +38,15 @@ void LogError(const std::exception& e) {
 }  // namespace
 
 LuaManager& LuaManager::Instance() {
-  if (!engine::Alive(m_instance)) m_instance = engine::World::Current().CreateObject("LuaMgr")->AddComponent<LuaManager>();
-  return *m_instance;
+  if (!engine::Alive(g_luaManager)) g_luaManager = engine::World::Current().CreateObject("LuaMgr")->AddComponent<LuaManager>();
+  return *g_luaManager;
 }
 
-bool LuaManager::HasInstance() { return engine::Alive(m_instance); }
+bool LuaManager::HasInstance() { return engine::Alive(g_luaManager); }
 
 void LuaManager::ResetStatics() {
-  if (m_instance && m_instance->luaState) m_instance->luaState->Dispose();
-  m_instance.reset();
+  if (g_luaManager && g_luaManager->luaState) g_luaManager->luaState->Dispose();
+  g_luaManager.reset();
   LuaFunctionCache::ClearAll();
   inited = false;
   bindScripts = nullptr;

@@ -4,15 +4,15 @@
 #include "luabind/stack.h"
 
 namespace {
-std::unique_ptr<LuaSDKUtilHandler> m_instance;
+std::unique_ptr<LuaSDKUtilHandler> g_luaSdkUtilHandler;
 }
 
 LuaSDKUtilHandler& LuaSDKUtilHandler::Instance() {
-  if (!m_instance) m_instance = std::make_unique<LuaSDKUtilHandler>();
-  return *m_instance;
+  if (!g_luaSdkUtilHandler) g_luaSdkUtilHandler = std::make_unique<LuaSDKUtilHandler>();
+  return *g_luaSdkUtilHandler;
 }
 
-void LuaSDKUtilHandler::ResetStatics() { m_instance.reset(); }
+void LuaSDKUtilHandler::ResetStatics() { g_luaSdkUtilHandler.reset(); }
 
 void LuaSDKUtilHandler::Init(luabind::LuaState& state) {
   state.Require("SDKUtilHandler/SDKUtilHandlerLua");

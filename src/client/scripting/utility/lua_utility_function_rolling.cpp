@@ -16,7 +16,7 @@ namespace {
 
 using hx::script_helpers::IsOn;
 
-std::shared_ptr<engine::SceneObject> Required(int32_t goID, const char* helper) {
+std::shared_ptr<engine::SceneObject> RequireSceneObject(int32_t goID, const char* helper) {
   return hx::script_helpers::Require<engine::SceneObject>(goID, helper);
 }
 
@@ -25,14 +25,14 @@ std::shared_ptr<engine::SceneObject> Required(int32_t goID, const char* helper) 
 void LuaUtilityFunction::StartNumberTick1(int32_t goID, int64_t _from, int64_t _to, float _duration,
                                           Action _onComplete, std::optional<std::string> _containWenzi,
                                           int32_t _containX) {
-  NumberTick::StartTick(Required(goID, "StartNumberTick1"), _from, _to, _duration, std::move(_onComplete),
+  NumberTick::StartTick(RequireSceneObject(goID, "StartNumberTick1"), _from, _to, _duration, std::move(_onComplete),
                         std::move(_containWenzi), IsOn(_containX));
 }
 
 void LuaUtilityFunction::StartTickWithSuffWenZi(int32_t goID, int64_t _from, int64_t _to, float _duration,
                                                 Action _onComplete, std::optional<std::string> _containWenzi,
                                                 std::optional<std::string> suffWenzi, int32_t _containX) {
-  NumberTick::StartTickWithSuffWenZi(Required(goID, "StartTickWithSuffWenZi"), _from, _to, _duration,
+  NumberTick::StartTickWithSuffWenZi(RequireSceneObject(goID, "StartTickWithSuffWenZi"), _from, _to, _duration,
                                      std::move(_onComplete), std::move(_containWenzi), std::move(suffWenzi),
                                      IsOn(_containX));
 }
@@ -40,23 +40,23 @@ void LuaUtilityFunction::StartTickWithSuffWenZi(int32_t goID, int64_t _from, int
 void LuaUtilityFunction::StartNumberTick1RandomNumber(int32_t goID, int64_t _to, int64_t _randomMin,
                                                       int64_t _randomMax, float _duration, Action _onComplete,
                                                       std::optional<std::string> _containWenzi, int32_t _containX) {
-  NumberTick::StartTickRandomNumber(Required(goID, "StartNumberTick1RandomNumber"), _to, _randomMin, _randomMax,
+  NumberTick::StartTickRandomNumber(RequireSceneObject(goID, "StartNumberTick1RandomNumber"), _to, _randomMin, _randomMax,
                                     _duration, std::move(_onComplete), std::move(_containWenzi), IsOn(_containX));
 }
 
 void LuaUtilityFunction::StartNumberTick2(int32_t goID, int64_t _from, int64_t _to, float _duration,
                                           Action _onComplete) {
-  NumberTick2::StartTick(Required(goID, "StartNumberTick2"), _from, _to, _duration, std::move(_onComplete));
+  NumberTick2::StartTick(RequireSceneObject(goID, "StartNumberTick2"), _from, _to, _duration, std::move(_onComplete));
 }
 
 void LuaUtilityFunction::StartNumberTick2RandomNumber(int32_t goID, int64_t _to, int64_t _randomMin,
                                                       int64_t _randomMax, float _duration, Action _onComplete) {
-  NumberTick2::StartTickRandomNumber(Required(goID, "StartNumberTick2RandomNumber"), _to, _randomMin, _randomMax,
+  NumberTick2::StartTickRandomNumber(RequireSceneObject(goID, "StartNumberTick2RandomNumber"), _to, _randomMin, _randomMax,
                                      _duration, std::move(_onComplete));
 }
 
 void LuaUtilityFunction::StartNumberTick3(int32_t goID, int64_t targetValue, float delayTime, float totalTime,
                                           Action _onComplete) {
-  NumberTick3::StartTick(Required(goID, "StartNumberTick3"), targetValue, delayTime, totalTime,
+  NumberTick3::StartTick(RequireSceneObject(goID, "StartNumberTick3"), targetValue, delayTime, totalTime,
                          std::move(_onComplete));
 }

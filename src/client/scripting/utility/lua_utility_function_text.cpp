@@ -15,7 +15,7 @@ namespace {
 
 using TemplatePlugins::Utility::Crypto::UtfText;
 
-std::span<const uint8_t> View(std::string_view text) {
+std::span<const uint8_t> TextBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
@@ -55,7 +55,7 @@ size_t Utf8SequenceAt(std::span<const uint8_t> bytes) {
 }  // namespace
 
 LuaUtilityFunction::Bytes LuaUtilityFunction::StringToUTF8Bytes(const std::string& _string) {
-  return BytesOf(UtfText::FromUtf8Lossy(View(_string)));
+  return BytesOf(UtfText::FromUtf8Lossy(TextBytes(_string)));
 }
 
 std::string LuaUtilityFunction::UTF8BytesToString(const Bytes& bytes) {
@@ -101,7 +101,7 @@ std::string LuaUtilityFunction::UnEscapeURL(const std::string& url) {
   for (char& c : spaced) {
     if (c == '+') c = ' ';
   }
-  return UtfText::FromUtf8Lossy(View(engine::PercentDecode(spaced)));
+  return UtfText::FromUtf8Lossy(TextBytes(engine::PercentDecode(spaced)));
 }
 
 std::string LuaUtilityFunction::UnescapeDataString(const std::string& param) {

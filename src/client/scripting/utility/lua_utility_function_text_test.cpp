@@ -8,18 +8,18 @@
 
 namespace {
 
-struct Case {
+struct ExpressionCase {
   const char* expression;  // a script expression
   std::string expected;    // tostring of its value
 };
 
 class TextAndNumberHelpersTest : public hx::testing::LuaUtilityTest {
  protected:
-  void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+  void Check(const std::vector<ExpressionCase>& cases) {
+    for (const ExpressionCase& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
   }
-  void CheckErrors(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void CheckErrors(const std::vector<ExpressionCase>& cases) {
+    for (const ExpressionCase& c : cases) {
       const std::string error = ErrorOf(std::string("local _ = ") + c.expression);
       EXPECT_NE(error.find(c.expected), std::string::npos) << c.expression << " raised: " << error;
       EXPECT_FALSE(c.expected.empty());

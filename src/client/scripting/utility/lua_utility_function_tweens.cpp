@@ -35,7 +35,7 @@ void SetEnds(int32_t tweenerID, engine::Vector3 from, engine::Vector3 to, float 
   SetTiming(*tween, delay, duration);
 }
 
-std::shared_ptr<engine::SceneObject> SceneObjectOf(int32_t id) { return Resolve<engine::SceneObject>(id); }
+std::shared_ptr<engine::SceneObject> SceneObjectById(int32_t id) { return Resolve<engine::SceneObject>(id); }
 
 }  // namespace
 
@@ -83,26 +83,26 @@ void LuaUtilityFunction::UITweenerAddOnFinished(int32_t tweenerID, int32_t actio
 std::shared_ptr<widgets::TweenPosition> LuaUtilityFunction::TweenPositionBegin(int32_t gameObjectID, float duration,
                                                                                float posX, float posY, float posZ,
                                                                                bool worldSpace) {
-  return widgets::TweenPosition::Begin(SceneObjectOf(gameObjectID), duration, {posX, posY, posZ}, worldSpace);
+  return widgets::TweenPosition::Begin(SceneObjectById(gameObjectID), duration, {posX, posY, posZ}, worldSpace);
 }
 
 std::shared_ptr<widgets::TweenAlpha> LuaUtilityFunction::TweenAlphaBegin(int32_t gameObjectID, float duration,
                                                                          float alpha, float delay) {
-  return widgets::TweenAlpha::Begin(SceneObjectOf(gameObjectID), duration, alpha, delay);
+  return widgets::TweenAlpha::Begin(SceneObjectById(gameObjectID), duration, alpha, delay);
 }
 
 std::shared_ptr<widgets::TweenScale> LuaUtilityFunction::TweenScaleBegin(int32_t gameObjectID, float duration,
                                                                          float posX, float posY, float posZ) {
-  return widgets::TweenScale::Begin(SceneObjectOf(gameObjectID), duration, {posX, posY, posZ});
+  return widgets::TweenScale::Begin(SceneObjectById(gameObjectID), duration, {posX, posY, posZ});
 }
 
 std::shared_ptr<widgets::TweenRotation> LuaUtilityFunction::TweenRotationBegin(int32_t gameObjectID, float duration,
                                                                                float x, float y, float z) {
-  return widgets::TweenRotation::Begin(SceneObjectOf(gameObjectID), duration, engine::Quaternion::Euler(x, y, z));
+  return widgets::TweenRotation::Begin(SceneObjectById(gameObjectID), duration, engine::Quaternion::Euler(x, y, z));
 }
 
 std::shared_ptr<TweenValue> LuaUtilityFunction::TweenValueBegin(int32_t gameObjectID, float duration, float to) {
-  return TweenValue::Begin(SceneObjectOf(gameObjectID), duration, to);
+  return TweenValue::Begin(SceneObjectById(gameObjectID), duration, to);
 }
 
 void LuaUtilityFunction::SpringPanel_Begin(int32_t goID, float x, float y, float z, float strength) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string* Entry(const LoginServerList::Entries& list, int32_t index) {
+const std::string* EntryAt(const LoginServerList::Entries& list, int32_t index) {
   if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
   return &(*list)[static_cast<size_t>(index)];
 }
@@ -21,13 +21,13 @@ int64_t CountOf(const std::string& version) {
 }  // namespace
 
 std::string LoginServerList::Host(const Entries& list, int32_t index, const std::string& fallback) {
-  const std::string* entry = Entry(list, index);
+  const std::string* entry = EntryAt(list, index);
   if (entry == nullptr) return fallback;
   return entry->substr(0, entry->find(':'));
 }
 
 int32_t LoginServerList::Port(const Entries& list, int32_t index) {
-  const std::string* entry = Entry(list, index);
+  const std::string* entry = EntryAt(list, index);
   if (entry == nullptr) return kNoPort;
   const size_t first = entry->find(':');
   if (first == std::string::npos) throw std::runtime_error("login server \"" + *entry + "\" has no port");

@@ -45,7 +45,7 @@ namespace {
 
 void TriggerStep(E_USERLOST_STEP step) { UserLostAnalysis::JavaTriggerStep(step); }
 
-engine::RuntimePlatform Platform() { return engine::World::Current().application().platform(); }
+engine::RuntimePlatform RunningPlatform() { return engine::World::Current().application().platform(); }
 
 void LogErrorWithTrace(const std::exception& e) {
   LogManager::GetInstance().error("{0}\n{1}", std::string(e.what()), hx::CurrentStackTrace());
@@ -94,7 +94,7 @@ void HxGameEntry::Awake_IEnumerator() {
   // Outside the silent block, so the token exists whatever failed above: every request needs it.
   RequestChannelToken();
 
-  if (Platform() == engine::RuntimePlatform::IPhonePlayer) TriggerStep(E_USERLOST_STEP::Startup);
+  if (RunningPlatform() == engine::RuntimePlatform::IPhonePlayer) TriggerStep(E_USERLOST_STEP::Startup);
   TriggerStep(E_USERLOST_STEP::Awake);
   OInitLog();
   try {

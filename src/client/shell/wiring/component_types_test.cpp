@@ -105,7 +105,7 @@ TEST_F(ComponentTypesTest, EveryScriptVisibleComponentClassIsMadeByItsNameFromAS
 // values, and the template written back from the build, from each of two copies and from a second build is
 // the same one (so the copies' references point into each copy).
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> BytesOfText(const std::string& text) { return {text.begin(), text.end()}; }
 
 // One asset of each kind that a field may hold.
 std::vector<uint8_t> WalkAssets() {
@@ -113,7 +113,7 @@ std::vector<uint8_t> WalkAssets() {
   engine::Texture2D texture("pixels", engine::PixelImage(4, 4, engine::Color32{200, 100, 50, 255}));
   writer.Add("tex", engine::AssetType::Texture, "tex.png", texture.EncodeToPNG());
   writer.Add("atlas", engine::AssetType::Atlas, "atlas.json",
-             Bytes(R"({"texture": "tex", "sprites": [{"name": "dot", "x": 0, "y": 0, "width": 1, "height": 1}]})"));
+             BytesOfText(R"({"texture": "tex", "sprites": [{"name": "dot", "x": 0, "y": 0, "width": 1, "height": 1}]})"));
   writer.Add("clip", engine::AssetType::AudioClip, "", {}, {{"frequency", 22050}, {"channels", 1}, {"samples", 22050}});
   writer.Add("quake", engine::AssetType::AnimationClip, "", {}, {{"length", 1}});
   writer.Add("shader", engine::AssetType::Shader, "", {}, {{"shader", "Unlit/Transparent Colored"}});

@@ -13,7 +13,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kBackgroundColorChangeRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<BackGroundColorChange>(
       "BackGroundColorChange",

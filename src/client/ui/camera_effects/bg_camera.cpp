@@ -24,7 +24,7 @@ namespace {
 
 using TemplatePlugins::Utility::SceneHelperFunc;
 
-const bool kRegistered = [] {
+const bool kBgCameraRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<BGCamera>("BGCamera"));
   return true;
 }();

@@ -13,7 +13,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kCameraAnimationRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<CameraAnimation>(
       "CameraAnimation",

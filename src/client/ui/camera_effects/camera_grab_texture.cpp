@@ -13,7 +13,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kCameraGrabTextureRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<CameraGrabTexture>(
       "CameraGrabTexture", {engine::LiveReferenceListField("cameras", &CameraGrabTexture::cameras),
                             engine::LiveReferenceListField("renderers", &CameraGrabTexture::renderers),

@@ -28,7 +28,7 @@ engine::FieldInfo CurveField(std::string name, engine::AnimationCurve CurveTools
       [member](CurveTools& to, const CurveTools& from, const engine::ObjectRemap&) { to.*member = from.*member; });
 }
 
-const bool kRegistered = [] {
+const bool kCurveToolsRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<CurveTools>(
       "CurveTools",

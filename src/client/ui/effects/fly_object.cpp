@@ -12,7 +12,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kFlyObjectRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<FlyObject>(
       "FlyObject",

@@ -25,7 +25,7 @@ std::vector<engine::FieldInfo> Ends() {
   return {engine::ValueField("from", &T::from), engine::ValueField("to", &T::to)};
 }
 
-const bool kRegistered = [] {
+const bool kFrameLerpTweenerRegistered = [] {
   Register<FrameLerpTweener>("FrameLerpTweener", {});
   Register<FrameLerpAlpha>("FrameLerpAlpha", Ends<FrameLerpAlpha>());
   auto position = Ends<FrameLerpPosition>();

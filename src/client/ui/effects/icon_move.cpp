@@ -14,7 +14,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kIconMoveRegistered = [] {
   using engine::PropertyField;
   using engine::ValueField;
   auto& registry = engine::TypeRegistry::Instance();

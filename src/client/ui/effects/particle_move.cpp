@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kParticleMoveRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<ParticleMove>("ParticleMove"));
   return true;
 }();

@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kTweenValueRegistered = [] {
   auto fields = widgets::TweenerFields();
   fields.push_back(engine::ValueField("from", &TweenValue::from));
   fields.push_back(engine::ValueField("to", &TweenValue::to));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kFollowObjectRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<FollowObject>(
       "FollowObject", {engine::ReferenceField("target", &FollowObject::target),
                        engine::ValueField("boatFishFollowRot", &FollowObject::boatFishFollowRot),

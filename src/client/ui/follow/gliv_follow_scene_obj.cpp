@@ -11,7 +11,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kGlivFollowSceneObjRegistered = [] {
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<GlivFollowSceneObj>(
       "GlivFollowSceneObj", {engine::ReferenceField("followOBJ", &GlivFollowSceneObj::followOBJ),
                              engine::ValueField("offset", &GlivFollowSceneObj::offset),

@@ -10,7 +10,7 @@ namespace CS {
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kGlivTrackSceneObjRegistered = [] {
   using engine::ValueField;
   engine::TypeRegistry::Instance().Register(engine::TypeRegistry::Describe<GlivTrackSceneObj>(
       "GlivTrackSceneObj",

@@ -28,7 +28,7 @@ void Erase(std::vector<T>& list, const T& item) {
 }
 
 template <typename T>
-bool Contains(const std::vector<T>& list, const T& item) {
+bool IsListed(const std::vector<T>& list, const T& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -161,7 +161,7 @@ void FloatMessageManager::clearFloatMessage(const ObjectPtr& fmObj) {
   const bool type2 = fmObj->name() == kType2CloneName;
   const ObjectList& pool = type2 ? FloatMessageObjFactory_Type_2 : FloatMessageObjFactory;
   const ObjectList& shown = type2 ? currentShowObj_type2 : currentShowObj;
-  if (pool && !Contains(*pool, fmObj)) {
+  if (pool && !IsListed(*pool, fmObj)) {
     pool->push_back(fmObj);
     fmObj->transform()->set_localPosition(engine::Vector3::zero());
     fmObj->SetActive(false);

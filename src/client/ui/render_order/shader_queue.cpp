@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kShaderQueueRegistered = [] {
   engine::TypeRegistry::Instance().Register(
       engine::TypeRegistry::Describe<ShaderQueue>("ShaderQueue", {engine::ReferenceField("target", &ShaderQueue::target)}));
   return true;

@@ -46,7 +46,7 @@ engine::FieldInfo OffsetRecordsField() {
       });
 }
 
-const bool kRegistered = [] {
+const bool kSyncRendererQueueRegistered = [] {
   using engine::ValueField;
   auto& registry = engine::TypeRegistry::Instance();
   registry.Register(engine::TypeRegistry::Describe<CS::SyncRendererQueue>(

@@ -16,7 +16,9 @@
 
 namespace {
 
-using namespace scroll_list_testing;
+using scroll_list_testing::Movement;
+using scroll_list_testing::Vector3;
+using scroll_list_testing::ScrollListTest;
 
 // --- The spring.
 
@@ -140,7 +142,7 @@ TEST_F(ScrollListTest, AListSetInTheTemplateThatIsNotTheNearestIsKept) {
 
 // A screen with the list, its content node, the cell template with a forwarder, a resting spring on the
 // content and a vertical bar; every field set to something other than its default.
-const char* kScreen = R"({"name": "Screen", "components": [
+const char* kScrollScreen = R"({"name": "Screen", "components": [
     {"type": "GlivPanel", "fields": {"clipping": 3, "clipRegion": [0, 0, 300, 500]}},
     {"type": "UISimpleScrollView", "fields": {
       "movement": 1, "showScrollBars": 0, "scrollWheelFactor": 3, "Cell_Size": [200, 100], "UpdateNextNum": 2,
@@ -156,7 +158,7 @@ const char* kScreen = R"({"name": "Screen", "components": [
     {"name": "Bar", "components": [{"type": "GlivSlider"}]}]})";
 
 TEST_F(ScrollListTest, TheComponentsKeepTheirFieldsThroughATemplateAndEachCopyScrollsOnItsOwn) {
-  const auto prefab = engine::BuildTemplate(world(), engine::ParseTemplateNode(nlohmann::json::parse(kScreen)));
+  const auto prefab = engine::BuildTemplate(world(), engine::ParseTemplateNode(nlohmann::json::parse(kScrollScreen)));
   const auto a = world().Instantiate(*prefab);
   const auto b = world().Instantiate(*prefab);
   for (const auto& copy : {a, b}) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace scroll_list_testing;
+using scroll_list_testing::ScrollListTest;
 
 constexpr int32_t kItems = 10'000;
 

@@ -16,7 +16,10 @@
 
 namespace {
 
-using namespace scroll_list_testing;
+using scroll_list_testing::Movement;
+using scroll_list_testing::Vector3;
+using scroll_list_testing::Seq;
+using scroll_list_testing::ScrollListTest;
 using engine::Vector2;
 
 // --- Set-up.

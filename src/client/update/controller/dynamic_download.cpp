@@ -28,11 +28,11 @@ using STATE = DynamicDownload::STATE;
 
 namespace {
 
-engine::RuntimePlatform Platform() { return engine::World::Current().application().platform(); }
-bool OnAndroid() { return Platform() == engine::RuntimePlatform::Android; }
-bool OnIPhone() { return Platform() == engine::RuntimePlatform::IPhonePlayer; }
+engine::RuntimePlatform HostPlatform() { return engine::World::Current().application().platform(); }
+bool HostIsAndroid() { return HostPlatform() == engine::RuntimePlatform::Android; }
+bool HostIsIPhone() { return HostPlatform() == engine::RuntimePlatform::IPhonePlayer; }
 
-void Progress(E_INITGAME_ACTION action, uint32_t percent) { InitGameProgressManager::Instance().AddProgress(action, percent); }
+void ReportProgress(E_INITGAME_ACTION action, uint32_t percent) { InitGameProgressManager::Instance().AddProgress(action, percent); }
 
 }  // namespace
 
@@ -161,7 +161,7 @@ bool DynamicDownload::CheckNeedUpdate() {
   if (!ReadVersions()) return false;
   if (dui->TrasStatus == 1 || dui->TrasStatus == 2) return true;
   const std::string& install = dui->updateinstall().value_or("");
-  if (OnAndroid() && !install.empty() && install != Commons::Revision.value_or("")) return true;
+  if (HostIsAndroid() && !install.empty() && install != Commons::Revision.value_or("")) return true;
   if (dui->TrasStatus != 0) return false;
   if (oldCodes_.app < newCodes_.app) return dui->UpgradeDisabled != 1;
   if (BaseConfig::dynamicLoad && oldCodes_.resource < newCodes_.resource) return true;
@@ -188,7 +188,7 @@ void DynamicDownload::updateVersionCheck() {
   }
   UpdateInstall = false;
   const std::string& install = dui->updateinstall().value_or("");
-  if (OnAndroid()) {
+  if (HostIsAndroid()) {
     if ((!install.empty() && install != Commons::Revision.value_or("")) || dui->TrasStatus == 1) {
       UpdateInstall = true;
       engine::EngineLog::Log("updateVersionCheck22222222222222222222");
@@ -202,7 +202,7 @@ void DynamicDownload::updateVersionCheck() {
       return;
     }
   }
-  if (OnIPhone() && BaseConfig::dynamicLoad && (dui->TrasStatus == 1 || dui->TrasStatus == 2)) {
+  if (HostIsIPhone() && BaseConfig::dynamicLoad && (dui->TrasStatus == 1 || dui->TrasStatus == 2)) {
     const std::string appUrl = dui->appurl.value_or("");
     hx::UpdateHooks::ShowMessage1(hx::UpdateText(dui->TrasStatus == 1 ? 525 : 526),
                                   [appUrl] {
@@ -219,7 +219,7 @@ void DynamicDownload::updateVersionCheck() {
         _state.store(STATE::VERSION_CHECK_END, std::memory_order_release);
         return;
       }
-      appCodeRaised = OnAndroid() || OnIPhone();
+      appCodeRaised = HostIsAndroid() || HostIsIPhone();
     }
     if (BaseConfig::dynamicLoad && (appCodeRaised || oldCodes_.resource < newCodes_.resource)) {
       // What the resource road downloads must come over https; a plain address fails the update.
@@ -279,9 +279,9 @@ void DynamicDownload::SaveUpdateInfo() {
 }
 
 void DynamicDownload::Finshed(bool) {
-  Progress(E_INITGAME_ACTION::CHECKUPDATE, 100);
-  Progress(E_INITGAME_ACTION::UPDATE, 100);
-  Progress(E_INITGAME_ACTION::UPDATEAPK, 100);
+  ReportProgress(E_INITGAME_ACTION::CHECKUPDATE, 100);
+  ReportProgress(E_INITGAME_ACTION::UPDATE, 100);
+  ReportProgress(E_INITGAME_ACTION::UPDATEAPK, 100);
   if (BaseConfig::dynamicLoad) {
     mIndex = 0;
     set_sliderValue(0);
@@ -298,7 +298,7 @@ void DynamicDownload::Finshed(bool) {
 }
 
 void DynamicDownload::LoadPrepareFileList_1() {
-  Progress(E_INITGAME_ACTION::LOADRES, 0);
+  ReportProgress(E_INITGAME_ACTION::LOADRES, 0);
   try {
     LocalTextTable::Instance().ResetLoadTable();
   } catch (const std::exception& e) {
@@ -381,7 +381,7 @@ void DynamicDownload::ProgressStep() {
     const int64_t speed = mDownloadPool->GetSpeed();
     const int64_t total = mDownloadPool->TotalLength();
     downLoadAppInfo(static_cast<float>(speed), static_cast<float>(current), static_cast<float>(total));
-    Progress(E_INITGAME_ACTION::UPDATE, hx::PercentOf(static_cast<double>(current), static_cast<double>(total)));
+    ReportProgress(E_INITGAME_ACTION::UPDATE, hx::PercentOf(static_cast<double>(current), static_cast<double>(total)));
     if (mDownloadPool->IsComplete()) {
       if (BaseConfig::debugOutPut) {
         LogManager::GetInstance().info("OnDownloadOstavFileFinshed 下载完成, 是否有更新失败文件:{0}",
@@ -393,7 +393,7 @@ void DynamicDownload::ProgressStep() {
     const auto current = static_cast<float>(appDownload->Current());
     const auto length = static_cast<float>(appDownload->Length());
     downLoadAppInfo(static_cast<float>(appDownload->Speed()), current, length);
-    Progress(E_INITGAME_ACTION::UPDATEAPK, hx::PercentOf(current, length));
+    ReportProgress(E_INITGAME_ACTION::UPDATEAPK, hx::PercentOf(current, length));
   }
 }
 
@@ -403,7 +403,7 @@ bool DynamicDownload::TakeCopierSignal() {
   hx::UpdateHooks::JavaTrigger(E_USERLOST_STEP::StartCheck);
   DebugPrint("CheckNeedUpdate  ------!");
   if (dui && !dui->getHttpF() && CheckNeedUpdate()) {
-    Progress(E_INITGAME_ACTION::CHECKUPDATE, 50);
+    ReportProgress(E_INITGAME_ACTION::CHECKUPDATE, 50);
     OpenLoginView(false);
     _state.store(STATE::VERSION_WAITCHECK, std::memory_order_release);
   } else {
@@ -444,7 +444,7 @@ void DynamicDownload::ActionStep() {
     case STATE::LOAD_RESOURCE_1_OVER:
       if (engine::Alive(eventReceiver) && !functionNameOnLoadR1.empty()) eventReceiver->SendMessage(functionNameOnLoadR1);
       _state.store(STATE::NONE, std::memory_order_release);
-      Progress(E_INITGAME_ACTION::LOADRES, 100);
+      ReportProgress(E_INITGAME_ACTION::LOADRES, 100);
       break;
     case STATE::LOAD_RESOURCE_2_OVER:
       if (functionOnLoadR2) functionOnLoadR2();
@@ -455,7 +455,7 @@ void DynamicDownload::ActionStep() {
       break;
     case STATE::DOWNLOAD_ASK:
       _state.store(STATE::NONE, std::memory_order_release);
-      if (OnIPhone()) {
+      if (HostIsIPhone()) {
         const float megabytes = static_cast<float>(totalDownloadSize) * (1.0f / 1048576.0f);
         std::string text;
         try {
