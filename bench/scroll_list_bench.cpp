@@ -6,8 +6,8 @@
 // whole engine frame. Figures: the time per frame (the benchmark's own) and cells_filled_per_frame, 1 for
 // both when they do the same work. The target is a time per frame that does not depend on the item count;
 // compare the medians of interleaved repetitions:
-//   scroll_list_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
-//                     --benchmark_report_aggregates_only=true
+//   scroll_list_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//                     --benchmark_report_aggregates_only=true   (one command line)
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
