@@ -200,13 +200,22 @@ SafePathResult Refuse(std::string reason) { return SafePathResult{std::nullopt, 
 SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
   if (relativeName.empty()) return Refuse("empty name");
   if (IsSeparator(relativeName.front())) return Refuse("absolute name");
-  fs::path result = root;
-  for (std::string_view segment : SplitSegments(relativeName)) {
+  // Joined as text, one segment after another: a path of its own per segment costs allocations on every
+  // fetch of a resource.
+  std::string joined = root.native();
+  joined.reserve(joined.size() + relativeName.size() + 1);
+  size_t start = 0;
+  for (size_t i = 0; i <= relativeName.size(); ++i) {
+    if (i < relativeName.size() && !IsSeparator(relativeName[i])) continue;
+    const std::string_view segment = relativeName.substr(start, i - start);
+    start = i + 1;
     if (segment.empty()) return Refuse("empty segment");
     if (segment == "." || segment == "..") return Refuse("'" + std::string(segment) + "' segment");
     if (HasControlCharacter(segment)) return Refuse("control character in the name");
-    result /= fs::path(std::string(segment));
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += segment;
   }
+  fs::path result(std::move(joined));
   if (std::string why = EscapesThroughLinks(root, result); !why.empty()) return Refuse(std::move(why));
   return SafePathResult{std::move(result), {}};
 }
