@@ -5,11 +5,15 @@
 // 2. A cold load of 1,000 resources whose ".dp" files list two dependency groups over 35 shared bundles,
 //    through the manager at its start-up limit of 100 loads, against the baseline: the same 1,035 bundle
 //    files loaded directly through the engine (asynchronous loads, all assets extracted) on the same
-//    frame loop. Compare the two times: the ratio is the manager's overhead.
+//    frame loop. Compare the two times: the ratio is the manager's overhead. Both count frames twice:
+//    unpaced (frames as fast as they go: the wall times to compare, but a frame there is far shorter than
+//    a read, so its count says little) and paced at the player's 60 fps ("At60Fps": the frames the player
+//    sees, each at least 1/60 s long).
 // 3. One idle release pass over N cached entries that all stay (the walk), and one that releases 10,000.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,17 +118,25 @@ const BenchData& Data() {
   return data;
 }
 
-// Frames as fast as they go, yielding between them so the readers get the cores.
+// Frames as fast as they go, yielding between them so the readers get the cores; or, given a frame time,
+// each frame lasting at least that long, as the player's frame loop paces them.
 template <typename Done>
-int64_t Pump(engine::World& world, Done done) {
+int64_t Pump(engine::World& world, Done done, std::chrono::nanoseconds frameTime = {}) {
   int64_t frames = 0;
   while (!done()) {
+    const auto frameEnd = std::chrono::steady_clock::now() + frameTime;
     world.Step();
     ++frames;
-    std::this_thread::yield();
+    if (frameTime.count() > 0) {
+      std::this_thread::sleep_until(frameEnd);
+    } else {
+      std::this_thread::yield();
+    }
   }
   return frames;
 }
+
+constexpr std::chrono::nanoseconds kPlayerFrame{1'000'000'000 / 60};
 
 void BM_CacheHitLoadResource(benchmark::State& state) {
   auto world = FreshWorld(Data().root);
@@ -155,7 +167,7 @@ void BM_CacheHitLoadResource(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheHitLoadResource);
 
-void BM_ColdLoad_ResourceManager(benchmark::State& state) {
+void ColdLoadThroughTheManager(benchmark::State& state, std::chrono::nanoseconds frameTime) {
   for (auto _ : state) {
     state.PauseTiming();
     auto world = FreshWorld(Data().root);
@@ -170,10 +182,13 @@ void BM_ColdLoad_ResourceManager(benchmark::State& state) {
       tasks.push_back(CommonsTaskHosts::StartCoroutine(rm.LoadResource(MainName(i), params.back())));
     }
     size_t done = 0;
-    state.counters["frames"] = static_cast<double>(Pump(*world, [&] {
-      while (done < tasks.size() && tasks[done]->isDone()) ++done;
-      return done == tasks.size();
-    }));
+    state.counters["frames"] = static_cast<double>(Pump(
+        *world,
+        [&] {
+          while (done < tasks.size() && tasks[done]->isDone()) ++done;
+          return done == tasks.size();
+        },
+        frameTime));
     state.PauseTiming();
     if (rm.mDictLoaded.size() != static_cast<size_t>(kResources) + DependencyPaths().size()) {
       state.SkipWithError("not every bundle loaded");
@@ -184,9 +199,12 @@ void BM_ColdLoad_ResourceManager(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kResources);
   hx::ResetProcessState();
 }
+void BM_ColdLoad_ResourceManager(benchmark::State& state) { ColdLoadThroughTheManager(state, {}); }
+void BM_ColdLoad_ResourceManager_At60Fps(benchmark::State& state) { ColdLoadThroughTheManager(state, kPlayerFrame); }
 BENCHMARK(BM_ColdLoad_ResourceManager)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdLoad_ResourceManager_At60Fps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ColdLoad_EngineBaseline(benchmark::State& state) {
+void ColdLoadThroughTheEngine(benchmark::State& state, std::chrono::nanoseconds frameTime) {
   const auto& files = Data().bundleFiles;
   for (auto _ : state) {
     state.PauseTiming();
@@ -196,13 +214,16 @@ void BM_ColdLoad_EngineBaseline(benchmark::State& state) {
     state.ResumeTiming();
     for (const auto& file : files) requests.push_back(engine::AssetBundle::LoadFromFileAsync(file));
     size_t done = 0;
-    state.counters["frames"] = static_cast<double>(Pump(*world, [&] {
-      while (done < requests.size() && requests[done]->isDone()) {
-        if (auto bundle = requests[done]->assetBundle()) benchmark::DoNotOptimize(bundle->LoadAllAssets());
-        ++done;
-      }
-      return done == requests.size();
-    }));
+    state.counters["frames"] = static_cast<double>(Pump(
+        *world,
+        [&] {
+          while (done < requests.size() && requests[done]->isDone()) {
+            if (auto bundle = requests[done]->assetBundle()) benchmark::DoNotOptimize(bundle->LoadAllAssets());
+            ++done;
+          }
+          return done == requests.size();
+        },
+        frameTime));
     state.PauseTiming();
     for (auto& request : requests) {
       if (!request->assetBundle()) state.SkipWithError("load failed");
@@ -214,7 +235,10 @@ void BM_ColdLoad_EngineBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));
   hx::ResetProcessState();
 }
+void BM_ColdLoad_EngineBaseline(benchmark::State& state) { ColdLoadThroughTheEngine(state, {}); }
+void BM_ColdLoad_EngineBaseline_At60Fps(benchmark::State& state) { ColdLoadThroughTheEngine(state, kPlayerFrame); }
 BENCHMARK(BM_ColdLoad_EngineBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdLoad_EngineBaseline_At60Fps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // N entries of the counted and never-released types, idle long since: the pass walks and keeps them all.
 void FillCache(ResourceManager& rm, int64_t entries, CS::LOCAL_RES_TYPE only = CS::LOCAL_RES_TYPE::UNKNOWN) {

@@ -1,7 +1,8 @@
 #pragma once
-// Native lists and maps as live handles: a std::shared_ptr<std::vector<T>>, std::shared_ptr<std::map<K, V>> or
-// std::shared_ptr<std::unordered_map<K, V>> crosses as a userdata on the same container, so a change made on
-// either side is seen by the other. Elements convert as their own types do.
+// Native lists and maps as live handles: a std::shared_ptr<std::vector<T>>, std::shared_ptr<std::deque<T>> (for
+// a list taken mostly from the front), std::shared_ptr<std::map<K, V>> or std::shared_ptr<std::unordered_map<K, V>>
+// crosses as a userdata on the same container, so a change made on either side is seen by the other. Elements
+// convert as their own types do; a deque is the same list to the scripts as a vector.
 //
 // Script view of a list `l` (0-based, as the native side counts):
 //   l.Count, #l            number of elements
@@ -22,6 +23,7 @@
 #include <lua.hpp>
 
 #include <concepts>
+#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -37,6 +39,8 @@ template <typename T>
 struct IsLiveList : std::false_type {};
 template <typename T, typename A>
 struct IsLiveList<std::vector<T, A>> : std::true_type {};
+template <typename T, typename A>
+struct IsLiveList<std::deque<T, A>> : std::true_type {};
 template <typename T>
 struct IsLiveMap : std::false_type {};
 template <typename K, typename V, typename C, typename A>

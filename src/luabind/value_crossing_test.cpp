@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <deque>
+#include <string>
+
 #include "luabind/json_value.h"
 #include "luabind/lua_state_test_util.h"
 #include "luabind/registrar.h"
@@ -16,16 +19,19 @@ struct Item : engine::Object {
 };
 
 using IntList = std::vector<int32_t>;
+using NameQueue = std::deque<std::string>;
 using ItemList = std::vector<std::shared_ptr<Item>>;
 using PriceMap = std::map<std::string, int32_t>;
 using LabelMap = std::unordered_map<int32_t, std::string>;
 
 struct Shop {
   static inline std::shared_ptr<IntList> counts;
+  static inline std::shared_ptr<NameQueue> names;
   static inline std::shared_ptr<ItemList> items;
   static inline std::shared_ptr<PriceMap> prices;
   static inline std::shared_ptr<LabelMap> labels;
   static std::shared_ptr<IntList> Counts() { return counts; }
+  static std::shared_ptr<NameQueue> Names() { return names; }
   static std::shared_ptr<ItemList> Items() { return items; }
   static std::shared_ptr<PriceMap> Prices() { return prices; }
   static std::shared_ptr<LabelMap> Labels() { return labels; }
@@ -54,6 +60,7 @@ class ValueCrossingTest : public ::testing::Test {
     r.BeginClass<Item>("Item").ReadOnly<&Item::Label>("name").EndClass();
     r.BeginStaticClass("Shop")
         .Function<&Shop::Counts>("Counts")
+        .Function<&Shop::Names>("Names")
         .Function<&Shop::Items>("Items")
         .Function<&Shop::Prices>("Prices")
         .Function<&Shop::Labels>("Labels")
@@ -75,12 +82,14 @@ class ValueCrossingTest : public ::testing::Test {
       end
     )");
     Shop::counts = std::make_shared<IntList>(IntList{1, 2, 3});
+    Shop::names = std::make_shared<NameQueue>(NameQueue{"a", "b", "a"});
     Shop::items = std::make_shared<ItemList>(ItemList{std::make_shared<Item>("rod"), std::make_shared<Item>("net")});
     Shop::prices = std::make_shared<PriceMap>(PriceMap{{"bait", 3}, {"hook", 5}});
     Shop::labels = std::make_shared<LabelMap>(LabelMap{{7, "seven"}});
   }
   void TearDown() override {
     Shop::counts = nullptr;
+    Shop::names = nullptr;
     Shop::items = nullptr;
     Shop::prices = nullptr;
     Shop::labels = nullptr;
@@ -108,6 +117,14 @@ TEST_F(ValueCrossingTest, ListIsALiveHandleBothWays) {
   state.DoString("l:Clear()");
   EXPECT_TRUE(Shop::counts->empty());
   EXPECT_EQ(Eval("Shop.Items()[1].name .. Shop.Items().Count"), "net2");
+}
+
+TEST_F(ValueCrossingTest, ADequeIsTheSameLiveListToTheScriptsAndNoOtherListType) {
+  state.DoString("q = Shop.Names() q[1] = 'B' q:Add('c') q:Insert(0, 'z') q:RemoveAt(1) removed = q:Remove('a')");
+  EXPECT_EQ(*Shop::names, (NameQueue{"z", "B", "c"}));
+  Shop::names->push_front("y");
+  EXPECT_EQ(Eval("q.Count .. q[0] .. tostring(removed) .. q:IndexOf('c') .. table.concat(q:ToTable())"), "4ytrue3yzBc");
+  EXPECT_EQ(ErrorOf("Shop.SameCounts(q)"), "invalid arguments to method: Shop.SameCounts");
 }
 
 TEST_F(ValueCrossingTest, ListRejectsBadIndexesAndValues) {

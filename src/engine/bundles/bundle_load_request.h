@@ -3,6 +3,7 @@
 // adopted and the request marked done on the main thread, on a later frame. A failed load completes with
 // a null bundle.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,10 @@ class AssetBundleCreateRequest final : public AsyncOperation {
   };
   explicit AssetBundleCreateRequest(Token) {}
 
-  static std::shared_ptr<AssetBundleCreateRequest> Start(Opener opener, std::string pathKey, std::string description,
+  // keyPath: the file whose canonical form claims the bundle's path (empty for a load from memory); it is
+  // resolved on the background thread with the opening, so the main thread makes no path look-ups for it.
+  static std::shared_ptr<AssetBundleCreateRequest> Start(Opener opener, std::filesystem::path keyPath,
+                                                         std::string description,
                                                          AsyncLoadContext context);
 
   // Null until done, and after a failed load.

@@ -26,10 +26,11 @@ class Descriptor {
   int fd_;
 };
 
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 [[noreturn]] void ThrowReadError(const std::filesystem::path& file, const std::string& what, int error) {
   throw FileReadError(what + " '" + file.string() + "': " + std::strerror(error),
-                      error == ENOENT || error == ENOTDIR ? FileReadError::Problem::Missing
-                                                          : FileReadError::Problem::Unreadable);
+                      IsMissing(error) ? FileReadError::Problem::Missing : FileReadError::Problem::Unreadable);
 }
 
 [[noreturn]] void TooLarge(const std::filesystem::path& file, uint64_t maxBytes) {
@@ -37,12 +38,14 @@ class Descriptor {
                       FileReadError::Problem::TooLarge);
 }
 
+// O_NONBLOCK: opening a planted FIFO must not hang; it is refused when read as no regular file.
+int OpenForReading(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
 template <typename Bytes>
-Bytes ReadBounded(const std::filesystem::path& file, uint64_t maxBytes) {
+Bytes ReadBounded(const std::filesystem::path& file, const Descriptor& fd, uint64_t maxBytes) {
   maxBytes = std::min<uint64_t>(maxBytes, SIZE_MAX / 2);
-  // O_NONBLOCK: opening a planted FIFO must not hang; it is refused below as no regular file.
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) ThrowReadError(file, "cannot open", errno);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) ThrowReadError(file, "cannot read the size of", errno);
   if (!S_ISREG(status.st_mode)) {
@@ -70,12 +73,30 @@ Bytes ReadBounded(const std::filesystem::path& file, uint64_t maxBytes) {
   return bytes;
 }
 
+template <typename Bytes>
+Bytes ReadBounded(const std::filesystem::path& file, uint64_t maxBytes) {
+  const Descriptor fd(OpenForReading(file));
+  if (fd.get() < 0) ThrowReadError(file, "cannot open", errno);
+  return ReadBounded<Bytes>(file, fd, maxBytes);
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes) {
   return ReadBounded<std::vector<uint8_t>>(file, maxBytes);
 }
 
-std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) { return ReadBounded<std::string>(file, maxBytes); }
+std::optional<std::vector<uint8_t>> ReadWholeFileIfPresent(const std::filesystem::path& file, uint64_t maxBytes) {
+  const Descriptor fd(OpenForReading(file));
+  if (fd.get() < 0) {
+    if (IsMissing(errno)) return std::nullopt;
+    ThrowReadError(file, "cannot open", errno);
+  }
+  return ReadBounded<std::vector<uint8_t>>(file, fd, maxBytes);
+}
+
+std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) {
+  return ReadBounded<std::string>(file, maxBytes);
+}
 
 }  // namespace engine

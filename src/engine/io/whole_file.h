@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class FileReadError : public std::runtime_error {
 // The bytes of a regular file of at most maxBytes. Throws FileReadError when the file is missing, is no
 // regular file, cannot be read, or holds more than maxBytes (also when it grows past them while read).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes);
+// The same, but a file that does not exist (nor a folder on its way) gives no bytes instead of an error: for
+// callers that try a place and go on to the next, without a look-up of their own first.
+std::optional<std::vector<uint8_t>> ReadWholeFileIfPresent(const std::filesystem::path& file, uint64_t maxBytes);
 std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes);
 
 }  // namespace engine

@@ -23,6 +23,8 @@ TEST(WholeFileTest, ReadsUpToTheLimitAndRefusesOneByteMore) {
   Write(dir / "ten", "0123456789");
   EXPECT_EQ(ReadWholeText(dir / "ten", 10), "0123456789");
   EXPECT_EQ(ReadWholeFile(dir / "ten", 1000).size(), 10u);
+  EXPECT_EQ(ReadWholeFileIfPresent(dir / "ten", 1000).value().size(), 10u);
+  EXPECT_THROW(ReadWholeFileIfPresent(dir / "ten", 9), FileReadError) << "only a missing file is no error";
   try {
     ReadWholeText(dir / "ten", 9);
     FAIL() << "a file over its limit was read";
@@ -42,7 +44,7 @@ TEST(WholeFileTest, AHugeSparseFileIsRefusedBeforeAnythingIsAllocated) {
   EXPECT_THROW(ReadWholeFile(file, uint64_t{1} << 20), FileReadError);
 }
 
-TEST(WholeFileTest, FilesThatAreNotPlainFilesAreRefused) {
+TEST(WholeFileTest, FilesThatAreNotPlainFilesAreRefusedAndOnlyMissingOnesAreNoErrorIfPresent) {
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // would block a reader that waits for a writer
   fs::create_directory(dir / "folder");
@@ -61,6 +63,11 @@ TEST(WholeFileTest, FilesThatAreNotPlainFilesAreRefused) {
       ADD_FAILURE() << "read";
     } catch (const FileReadError& e) {
       EXPECT_EQ(e.problem(), c.problem) << e.what();
+    }
+    if (c.problem == Problem::Missing) {
+      EXPECT_FALSE(ReadWholeFileIfPresent(c.file, 1 << 20).has_value());
+    } else {
+      EXPECT_THROW(ReadWholeFileIfPresent(c.file, 1 << 20), FileReadError);
     }
   }
 }

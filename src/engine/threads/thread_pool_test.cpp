@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
 #include <stdexcept>
@@ -52,6 +53,23 @@ TEST(ThreadPoolTest, DestructionRunsEverythingQueuedIncludingWhatItemsQueueWhile
     release.count_down();
   }
   EXPECT_EQ(ran.load(), 1000);
+}
+
+TEST(ThreadPoolTest, ItemsQueuedOneAtATimeRunWhetherTheWorkersWatchOrSleep) {
+  // Gaps within a worker's spin, within its naps, and past its watch: each item finds the workers spinning,
+  // napping, falling asleep or asleep, and must be run either way.
+  const std::chrono::microseconds gaps[] = {std::chrono::microseconds(0), std::chrono::microseconds(10),
+                                            std::chrono::microseconds(300), std::chrono::milliseconds(3)};
+  ThreadPool pool(2);
+  for (const auto gap : gaps) {
+    constexpr int kItems = 40;
+    std::latch done(kItems);
+    for (int i = 0; i < kItems; ++i) {
+      pool.QueueUserWorkItem([&done] { done.count_down(); });
+      std::this_thread::sleep_for(gap);
+    }
+    done.wait();
+  }
 }
 
 TEST(ThreadPoolTest, RunsItemsOnItsOwnThreads) {

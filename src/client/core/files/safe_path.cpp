@@ -1,6 +1,13 @@
 #include "client/core/files/safe_path.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <deque>
 #include <optional>
@@ -48,11 +55,8 @@ bool LexicallyUnder(const fs::path& root, const fs::path& candidate) {
   return true;
 }
 
-// Whether a part of candidate below root is a link on disk. Only such a link can lead the result out of
-// root, so without one the full resolution below is not needed (it costs a system call per component of
-// the whole path, twice, on every join). A part that does not exist ends the walk: what follows it is
-// read as written, as the resolution reads it.
-bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
+// Whether a part of candidate below root is a link on disk, one look-up per part.
+bool LinkBelowRootPartByPart(const fs::path& root, const fs::path& candidate) {
   auto c = candidate.begin();
   for (const auto& part : root) {
     if (part.empty()) continue;
@@ -69,6 +73,47 @@ bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
     if (S_ISLNK(status.st_mode)) return true;
   }
   return false;
+}
+
+enum class LinkScan { NoLink, Unknown };
+
+// The kernel's walk of the whole path with links refused: one system call where the part-by-part walk makes
+// one per part. No link anywhere on the path means none below root; a link (or anything else it cannot
+// tell, such as a kernel without the call) leaves the answer to the part-by-part walk. A part that does
+// not exist ends the walk with no link seen, as it ends the part-by-part one.
+LinkScan ScanForLinks(const fs::path& candidate) {
+  static std::atomic<bool> unsupported{false};
+  if (unsupported.load(std::memory_order_relaxed)) return LinkScan::Unknown;
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, candidate.c_str(), &how, sizeof how);
+  if (fd >= 0) {
+    ::close(static_cast<int>(fd));
+    return LinkScan::NoLink;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return LinkScan::NoLink;
+  if (errno == ENOSYS || errno == EPERM) unsupported.store(true, std::memory_order_relaxed);
+  return LinkScan::Unknown;
+}
+
+// Whether a part of candidate below root is a link on disk. Only such a link can lead the result out of
+// root, so without one the full resolution below is not needed (it costs a system call per component of
+// the whole path, twice, on every join). A part that does not exist ends the walk: what follows it is
+// read as written, as the resolution reads it. A link in root itself is root's own business.
+bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
+  // Most paths have no link at all: one call settles them. A root that holds a link makes every such call
+  // a miss, so after one the walk goes part by part for that root.
+  static thread_local std::string rootWithLink;
+  if (rootWithLink != root.native()) {
+    if (ScanForLinks(candidate) == LinkScan::NoLink) return false;
+    if (!LinkBelowRootPartByPart(root, candidate)) {
+      rootWithLink = root.native();
+      return false;
+    }
+    return true;
+  }
+  return LinkBelowRootPartByPart(root, candidate);
 }
 
 // Where an absolute path really leads: every link on the way is followed, a dangling one too (a file made
@@ -155,13 +200,22 @@ SafePathResult Refuse(std::string reason) { return SafePathResult{std::nullopt, 
 SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
   if (relativeName.empty()) return Refuse("empty name");
   if (IsSeparator(relativeName.front())) return Refuse("absolute name");
-  fs::path result = root;
-  for (std::string_view segment : SplitSegments(relativeName)) {
+  // Joined as text, one segment after another: a path of its own per segment costs allocations on every
+  // fetch of a resource.
+  std::string joined = root.native();
+  joined.reserve(joined.size() + relativeName.size() + 1);
+  size_t start = 0;
+  for (size_t i = 0; i <= relativeName.size(); ++i) {
+    if (i < relativeName.size() && !IsSeparator(relativeName[i])) continue;
+    const std::string_view segment = relativeName.substr(start, i - start);
+    start = i + 1;
     if (segment.empty()) return Refuse("empty segment");
     if (segment == "." || segment == "..") return Refuse("'" + std::string(segment) + "' segment");
     if (HasControlCharacter(segment)) return Refuse("control character in the name");
-    result /= fs::path(std::string(segment));
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += segment;
   }
+  fs::path result(std::move(joined));
   if (std::string why = EscapesThroughLinks(root, result); !why.empty()) return Refuse(std::move(why));
   return SafePathResult{std::move(result), {}};
 }

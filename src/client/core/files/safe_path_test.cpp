@@ -101,6 +101,11 @@ TEST_F(SafePathTest, LinksAreFollowedToWhereTheyLeadDanglingOrNot) {
   fs::create_directory_symlink(root_, base_ / "root-link");
   EXPECT_TRUE(SafeJoin(base_ / "root-link", "inner/x.txt"));
   EXPECT_FALSE(SafeJoin(base_ / "root-link", "dangling"));
+  // The root's own link is no link below it; once the join has seen it, links below are still checked.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_TRUE(SafeJoin(base_ / "root-link", "sub/plain.txt"));
+    EXPECT_FALSE(SafeJoin(base_ / "root-link", "out/x.txt"));
+  }
 }
 
 TEST_F(SafePathTest, ConfineAcceptsFullPathsUnderRootOnly) {

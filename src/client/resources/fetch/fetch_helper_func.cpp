@@ -46,24 +46,44 @@ std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, uint6
   }
 }
 
-// Bytes of an engine file request, or none when it failed. A local file's bytes are at hand: they are read
-// in the frame they are asked for (nothing a script sees depends on the frame the I/O thread would take).
-engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<ByteBuffer>> out) {
-  if (const auto local = engine::LocalPathOf(url)) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*local, ec)) co_return;
-    try {
-      *out = std::make_shared<std::vector<uint8_t>>(engine::ReadWholeFile(*local, engine::Web::Settings().memoryBodyLimit));
-    } catch (const engine::FileReadError&) {
-      // Unreadable or too large: no bytes, as a failed request gives (this fetch logs nothing).
+// The bytes of a local file, or none when it is missing, unreadable or too large (this fetch logs nothing).
+// Local files are read in the frame they are asked for: nothing a script sees depends on the frame the I/O
+// thread would take.
+std::optional<ByteBuffer> ReadLocalBytes(const std::string& path) {
+  try {
+    if (auto bytes = engine::ReadWholeFileIfPresent(path, engine::Web::Settings().memoryBodyLimit)) {
+      return std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
     }
-    co_return;
+  } catch (const engine::FileReadError&) {
   }
+  return std::nullopt;
+}
+
+// Bytes of an engine file request, or none when it failed.
+engine::Task ReadThroughEngine(std::string url, std::shared_ptr<std::optional<ByteBuffer>> out) {
   auto request = engine::WebRequest::Get(url);
   request->SendWebRequest();
   co_await request;
   if (request->error().empty()) *out = std::make_shared<std::vector<uint8_t>>(request->data());
   request->Dispose();
+}
+
+// The file fetch up to its first wait: the data-folder copy, then the package copy when that is a local file.
+struct FileFetchNow {
+  bool done = true;
+  ByteBuffer buffer;
+  std::string packageUrl;  // when not done: what is left to request
+};
+
+FileFetchNow FetchFileNow(const std::string& file) {
+  const std::string name = hx::LowerName(file);
+  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
+  if (!dataPath) return {};
+  if (auto bytes = ReadLocalBytes(*dataPath)) return {true, std::move(*bytes), {}};
+  std::optional<std::string> packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
+  if (!packagePath) return {};
+  if (const auto local = engine::LocalPathOf(*packagePath)) return {true, ReadLocalBytes(*local).value_or(nullptr), {}};
+  return {false, nullptr, std::move(*packagePath)};
 }
 
 }  // namespace
@@ -124,22 +144,20 @@ std::shared_ptr<engine::AssetBundle> FetchHelperFunc::GetAssetBundle(const std::
 }
 
 engine::Task FetchHelperFunc::GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param) {
-  std::string name = hx::LowerName(file);
-  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
-  if (!dataPath) co_return;
-  if (hx::DataFolderSource::Has(*dataPath)) {
-    auto read = std::make_shared<std::optional<ByteBuffer>>();
-    co_await ReadThroughEngine(CommonVariable::FileHeader + *dataPath, read);
-    if (*read) {
-      param->buffer = std::move(**read);
-      co_return;
-    }
+  FileFetchNow now = FetchFileNow(file);
+  if (now.done) {
+    if (now.buffer) param->buffer = std::move(now.buffer);
+    co_return;
   }
-  const std::optional<std::string> packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
-  if (!packagePath) co_return;
   auto read = std::make_shared<std::optional<ByteBuffer>>();
-  co_await ReadThroughEngine(*packagePath, read);
+  co_await ReadThroughEngine(std::move(now.packageUrl), read);
   if (*read) param->buffer = std::move(**read);
+}
+
+bool FetchHelperFunc::TryGetFileNow(const std::string& file, ByteBuffer& buffer) {
+  FileFetchNow now = FetchFileNow(file);
+  if (now.done) buffer = std::move(now.buffer);
+  return now.done;
 }
 
 ByteBuffer FetchHelperFunc::GetFile(const std::string& file, bool bEncrypt, bool makeAssets) {

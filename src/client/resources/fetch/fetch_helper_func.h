@@ -24,6 +24,10 @@ class FetchHelperFunc {
   // No download in this form.
   static std::shared_ptr<engine::AssetBundle> GetAssetBundle(const std::string& file);
   static engine::Task GetFile(std::string file, std::shared_ptr<CoroutineParamBytes> param);
+  // The frame-stepped file fetch done as a plain call where it can end now: true, with the bytes (or none)
+  // in `buffer`, when the copy it reads is a local file; false, with nothing read, when it must wait for a
+  // request (the package copy behind a URL), which only GetFile above can.
+  static bool TryGetFileNow(const std::string& file, ByteBuffer& buffer);
   // Local files only; none when neither copy can be read, or the one found holds more than maxBytes
   // (logged). Without a limit of its own a file may hold what a web request takes into memory
   // (TlsSettings::memoryBodyLimit).

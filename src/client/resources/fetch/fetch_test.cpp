@@ -400,23 +400,31 @@ TEST_F(FetchTest, FilesComeFromTheDataFolderThenTheStreamingAssets) {
   WriteText(Data() / "both.txt", "data");
   WriteText(Streaming() / "both.txt", "package");
   WriteText(Streaming() / "only.txt", "package");
+  // A name that reads as a percent escape is still the file of that name.
+  WriteText(Data() / "per%41cent.txt", "data");
   struct Case {
     std::string name;
     std::optional<std::string> expected;
   };
-  const std::vector<Case> cases = {{"Both.txt", "data"}, {"only.txt", "package"}, {"none.txt", std::nullopt}};
+  const std::vector<Case> cases = {
+      {"Both.txt", "data"}, {"only.txt", "package"}, {"none.txt", std::nullopt}, {"per%41cent.txt", "data"}};
   for (const auto& c : cases) {
     auto param = std::make_shared<CoroutineParamBytes>();
     RunToEnd(CommonsTaskHosts::CoroutineBehaviour1()->StartCoroutine(Helper::GetFile(c.name, param)));
     ByteBuffer now = Helper::GetFile(c.name, false, false);
+    // Both copies are local files: the frame-stepped fetch can be a plain call.
+    ByteBuffer plain = std::make_shared<std::vector<uint8_t>>();
+    EXPECT_TRUE(Helper::TryGetFileNow(c.name, plain)) << c.name;
     if (!c.expected) {
       EXPECT_EQ(param->buffer, nullptr) << c.name;
       EXPECT_EQ(now, nullptr) << c.name;
+      EXPECT_EQ(plain, nullptr) << c.name;
       continue;
     }
-    ASSERT_TRUE(param->buffer && now) << c.name;
-    EXPECT_EQ(std::string(param->buffer->begin(), param->buffer->end()), *c.expected);
-    EXPECT_EQ(std::string(now->begin(), now->end()), *c.expected);
+    ASSERT_TRUE(param->buffer && now && plain) << c.name;
+    for (const ByteBuffer& read : {param->buffer, now, plain}) {
+      EXPECT_EQ(std::string(read->begin(), read->end()), *c.expected) << c.name;
+    }
   }
 
   // Unscrambled over the whole length (on the desktop only for asset making).

@@ -2,6 +2,7 @@
 // The records of the resource loader: one cache entry per loaded bundle, and the marker of one request task
 // in flight.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,4 +35,7 @@ class LoadingInfo {
  public:
   // Set by a full clear: a task waiting on a dependency group stops waiting and skips its own load.
   bool bDeleted = false;
+  // Where the loader keeps this marker in its list of requests in flight, so the end of a request takes it
+  // out without a search.
+  size_t listIndex = 0;
 };

@@ -1,6 +1,5 @@
 #include "client/resources/manager/resource_manager.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -82,10 +81,13 @@ class RequestEnd {
     if (done_) return;
     done_ = true;
     // Only the list's emptiness and its members count, not their order: the last one fills the gap, so
-    // ending one of thousands of requests in flight moves no others.
+    // ending one of thousands of requests in flight moves no others. A full clear has emptied the list.
     auto& loading = owner_.mListLoading;
-    if (auto it = std::find(loading.begin(), loading.end(), info_); it != loading.end()) {
-      if (it != loading.end() - 1) *it = std::move(loading.back());
+    if (const size_t at = info_->listIndex; at < loading.size() && loading[at] == info_) {
+      if (at + 1 != loading.size()) {
+        loading[at] = std::move(loading.back());
+        loading[at]->listIndex = at;
+      }
       loading.pop_back();
     }
     struct RemoveName {
@@ -231,6 +233,7 @@ engine::Task ResourceManager::LoadResourceBrige(std::string resourceName, std::s
 
   GameLoading::AddLoadingFiles(resourceName);
   auto info = std::make_shared<LoadingInfo>();
+  info->listIndex = mListLoading.size();
   mListLoading.push_back(info);
   RequestEnd end(*this, info, std::move(action), resourceName);
 
@@ -238,9 +241,15 @@ engine::Task ResourceManager::LoadResourceBrige(std::string resourceName, std::s
     const std::string path = GetResourcePath(resourceName, true);
     // Read once per process; another request may read the same file meanwhile, and the first entry stays.
     if (!DependenciesConfig::dependenciesFile.contains(path)) {
-      auto read = std::make_shared<CoroutineParamBytes>();
-      co_await FetchHelperFunc::GetFile(path + DependenciesConfig::ext, read);
-      DependenciesConfig::dependenciesFile.emplace(path, ReadDependencies(path, read->buffer));
+      // A local ".dp" file is read by a plain call; only one behind a URL takes a task.
+      const std::string dpFile = path + DependenciesConfig::ext;
+      ByteBuffer bytes;
+      if (!FetchHelperFunc::TryGetFileNow(dpFile, bytes)) {
+        auto read = std::make_shared<CoroutineParamBytes>();
+        co_await FetchHelperFunc::GetFile(dpFile, read);
+        bytes = std::move(read->buffer);
+      }
+      DependenciesConfig::dependenciesFile.emplace(path, ReadDependencies(path, bytes));
     }
     if (auto groups = DependenciesConfig::dependenciesFile.at(path)) {
       for (const auto& names : *groups) {

@@ -3,6 +3,7 @@
 // Main thread only; nothing here is locked.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +35,9 @@ class DataForLua {
       ViewVisibilityManager::hideCannonVisible;
   static inline int32_t GiftOpenTotalCount = 0;
   static inline std::optional<std::string> NewAccountFromHttp;
-  static inline std::shared_ptr<std::vector<std::string>> loadingFiles = std::make_shared<std::vector<std::string>>();
+  // The names of the resource loads in flight, oldest first. A deque: a load that ends takes its name from
+  // near the front, which then costs no move of the thousands behind it.
+  static inline std::shared_ptr<std::deque<std::string>> loadingFiles = std::make_shared<std::deque<std::string>>();
   // The in-app web page panel on screen, if any.
   static inline std::shared_ptr<engine::Object> currentWebView;
   static inline int32_t checkNullObject = 0;
