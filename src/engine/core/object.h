@@ -23,6 +23,7 @@ class Object : public std::enable_shared_from_this<Object> {
   void set_name(std::string name) { name_ = std::move(name); }
 
   // Unique per process, never reused; negative like the engine's ids so scripts never mistake one for a count.
+  // Each thread takes them in blocks, so they fall one by one within a thread.
   int32_t GetInstanceID() const { return instanceId_; }
 
   bool destroyed() const { return destroyed_.load(std::memory_order_acquire); }
