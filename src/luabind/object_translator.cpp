@@ -61,6 +61,7 @@ ObjectTranslator::Existing ObjectTranslator::PushExisting(lua_State* L, const vo
 int32_t ObjectTranslator::TakeSlot() {
   if (const int32_t slot = freeSlots_.TakeLowest(); slot != FreeSlotSet::kNone) return slot;
   slots_.emplace_back();
+  boxes_.push_back(0);
   // The allocator's report of a freed userdata lists its slot without allocating.
   if (pending_.capacity() < slots_.capacity()) pending_.reserve(slots_.capacity());
   return static_cast<int32_t>(slots_.size());  // Lua array slots start at 1
@@ -77,12 +78,14 @@ void ObjectTranslator::PushNew(lua_State* L, int32_t slot, std::shared_ptr<void>
     if (entry.claimed) object->SetBindingSlot(slot);
     else index_.Insert(entry.key, slot);
     ++liveCount_;
-  } else if (slots_[static_cast<size_t>(slot - 1)].box == nullptr) {
+  } else if ((boxes_[static_cast<size_t>(slot - 1)] & ~kListed) == 0) {
     --pendingCount_;  // its userdata was freed and the release has not come yet: the new userdata keeps it
   }
   auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
   *box = ObjectBox{kObjectBoxMagic, slot, ptr, &cls, object};
-  slots_[static_cast<size_t>(slot - 1)].box = box;
+  static_assert(alignof(ObjectBox) > kListed);
+  uintptr_t& entry = boxes_[static_cast<size_t>(slot - 1)];
+  entry = (entry & kListed) | reinterpret_cast<uintptr_t>(box);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
@@ -103,10 +106,10 @@ size_t ObjectTranslator::Release(size_t maxCount) {
     }
     const int32_t slot = pending_.back();
     pending_.pop_back();
+    uintptr_t& box = boxes_[static_cast<size_t>(slot - 1)];
+    box &= ~kListed;
+    if (box != 0) continue;  // pushed again since its userdata was freed: kept
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
-    entry.listed = false;
-    // Pushed again since its userdata was freed: kept.
-    if (entry.box != nullptr) continue;
     --pendingCount_;
     Unlink(entry);
     // Last: the object's destructor may push other objects, which may take this slot only once it is free.
@@ -136,6 +139,7 @@ void ObjectTranslator::ReleaseAll() {
   pendingCount_ = 0;
   liveCount_ = 0;
   freeSlots_.Clear();
+  boxes_.clear();
   std::vector<Slot> slots = std::move(slots_);
   slots_.clear();
   slots.clear();

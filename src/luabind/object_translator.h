@@ -80,15 +80,14 @@ class ObjectTranslator {
   // the block is the userdata of a slot, that slot's object becomes pending. Allocates nothing, calls nothing.
   void BoxBlockFreed(const void* block) {
     const auto* box = reinterpret_cast<const ObjectBox*>(static_cast<const char*>(block) + boxHeader_);
-    if (box->magic != kObjectBoxMagic || box->slot < 1 || static_cast<size_t>(box->slot) > slots_.size()) return;
-    Slot& entry = slots_[static_cast<size_t>(box->slot - 1)];
-    if (entry.box != box) return;  // some other block of that size, or a userdata the slot replaced
-    entry.box = nullptr;
+    if (box->magic != kObjectBoxMagic || box->slot < 1 || static_cast<size_t>(box->slot) > boxes_.size()) return;
+    uintptr_t& entry = boxes_[static_cast<size_t>(box->slot - 1)];
+    // Some other block of that size, or a userdata the slot replaced: not this slot's.
+    if ((entry & ~kListed) != reinterpret_cast<uintptr_t>(box)) return;
+    const bool listed = (entry & kListed) != 0;
+    entry = kListed;
     ++pendingCount_;
-    if (!entry.listed) {
-      entry.listed = true;
-      pending_.push_back(box->slot);  // capacity kept at the slot count: never reallocates here
-    }
+    if (!listed) pending_.push_back(box->slot);  // capacity kept at the slot count: never reallocates here
   }
 
   // Releases up to maxCount of the pending objects (main thread); returns how many it released.
@@ -108,10 +107,11 @@ class ObjectTranslator {
   struct Slot {
     std::shared_ptr<void> holder;
     const void* key = nullptr;
-    const ObjectBox* box = nullptr;  // the slot's live userdata; null while pending (or free)
-    bool listed = false;             // in pending_
-    bool claimed = false;            // the engine object keeps this slot itself, not in index_
+    bool claimed = false;  // the engine object keeps this slot itself, not in index_
   };
+  // Per slot in boxes_: the address of its live userdata (0 while pending or free), with kListed set while
+  // the slot is in pending_. Apart from the slots, so the collector's reports read a small array.
+  static constexpr uintptr_t kListed = 1;  // userdata are aligned: the low bit is free
 
   int32_t Find(const void* key, const engine::Object* object) const;
   int32_t TakeSlot();
@@ -119,6 +119,7 @@ class ObjectTranslator {
 
   int weakRef_;  // slot number -> userdata, weak values
   std::vector<Slot> slots_;
+  std::vector<uintptr_t> boxes_;
   FreeSlotSet freeSlots_;
   PointerIndex index_;
   std::vector<int32_t> pending_;
