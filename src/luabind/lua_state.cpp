@@ -174,6 +174,7 @@ LuaState::LuaState() : generation_(gGeneration.fetch_add(1) + 1) {
   lua_setallocf(L_, HookedAlloc, &hook_);
   link_ = std::make_shared<StateLink>(L_, generation_);
   translator_ = std::make_unique<ObjectTranslator>(L_);
+  LearnBoxBlock();
   lua_pushcfunction(L_, ErrorHandler);
   tracebackRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
 }
@@ -181,8 +182,27 @@ LuaState::LuaState() : generation_(gGeneration.fetch_add(1) + 1) {
 LuaState::~LuaState() { Dispose(); }
 
 void* LuaState::HookedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
-  const auto* hook = static_cast<const AllocatorHook*>(ud);
-  return hook->alloc(hook->data, ptr, oldSize, newSize);
+  auto* hook = static_cast<AllocatorHook*>(ud);
+  if (newSize == 0 && oldSize == hook->boxBlockSize && ptr != nullptr) hook->state->translator_->BoxBlockFreed(ptr);
+  void* block = hook->alloc(hook->data, ptr, oldSize, newSize);
+  if (hook->recordBlock && ptr == nullptr) {
+    hook->lastBlock = block;
+    hook->lastBlockSize = newSize;
+  }
+  return block;
+}
+
+void LuaState::LearnBoxBlock() {
+  // A userdata of an object box's size, made with the allocator watching: the block it got shows the
+  // VM's header before the payload (the stack is grown first, so the userdata's block is the last new one).
+  lua_checkstack(L_, 4);
+  hook_.recordBlock = true;
+  void* payload = lua_newuserdata(L_, sizeof(ObjectBox));
+  hook_.recordBlock = false;
+  *static_cast<ObjectBox*>(payload) = ObjectBox{};
+  lua_pop(L_, 1);
+  translator_->LearnBoxBlock(hook_.lastBlock, hook_.lastBlockSize, payload);
+  hook_.boxBlockSize = translator_->BoxBlockSize();
 }
 
 LuaState* LuaState::From(lua_State* L) {
@@ -404,7 +424,7 @@ void LuaState::ReleaseQueued() {
 
 void LuaState::StepCollect() {
   if (L_ == nullptr) return;
-  const size_t released = translator_->Step(std::max(kScanStep, translator_->SlotCount() / 4), SIZE_MAX);
+  const size_t released = translator_->Release(SIZE_MAX);
   if (collectLogEnabled_ && released > 0) {
     engine::EngineLog::Log("released " + std::to_string(released) + " native objects");
   }
@@ -413,7 +433,6 @@ void LuaState::StepCollect() {
 void LuaState::CollectAll() {
   if (L_ == nullptr) return;
   lua_gc(L_, LUA_GCCOLLECT, 0);
-  translator_->ScanAll();
 }
 
 void LuaState::CollectStep(int stepSize) {

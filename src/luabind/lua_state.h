@@ -102,13 +102,10 @@ class LuaState {
 
   // Releases the handles dropped since the last call (main thread).
   void ReleaseQueued();
-  // Translator slots looked at per step of StepCollect, at the least.
-  static constexpr size_t kScanStep = 1024;
-  // One step of releasing native objects the scripts no longer reference: after each completed collection
-  // cycle the translator looks for the objects whose userdata went, kScanStep slots or a quarter of them per
-  // step, and releases what the step found (and what a full collection left pending). The scan's bound
-  // spreads the work over frames; releasing at once what it found keeps few dropped objects alive, which
-  // keeps the translator's table small and its memory in cache.
+  // Releases the native objects the scripts no longer reference: those whose userdata the collector freed
+  // since the last call (its own incremental steps free them a few at a time, so the work spreads over the
+  // frames). Releasing at once what was found keeps few dropped objects alive, which keeps the
+  // translator's table small and its memory in cache.
   void StepCollect();
   // A full collection; every object whose userdata went is then pending for StepCollect.
   void CollectAll();
@@ -137,13 +134,19 @@ class LuaState {
 
  private:
   void CacheHandles();
+  void LearnBoxBlock();
   int RunEvent(int ref, int nargs);
 
-  // The VM's allocator with this state riding on its user data: how From finds the state.
+  // The VM's allocator with this state riding on its user data: how From finds the state, and how the
+  // translator hears of freed object userdata (blocks of boxBlockSize bytes).
   struct AllocatorHook {
     void* (*alloc)(void*, void*, size_t, size_t);
     void* data;
     LuaState* state;
+    size_t boxBlockSize = 0;
+    bool recordBlock = false;  // keep each new block the VM allocates in lastBlock
+    void* lastBlock = nullptr;
+    size_t lastBlockSize = 0;
   };
   static void* HookedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
 

@@ -2,24 +2,53 @@
 
 #include <lua.hpp>
 
-#include <algorithm>
+#include <atomic>
+#include <stdexcept>
 
+#include "engine/core/object.h"
 #include "luabind/class_registry.h"
 
 namespace luabind {
+namespace {
+// The translator that writes engine objects' binding slots. One at a time (the first state made while no
+// other writes them), so no two states race for an object's slot; the others keep objects in their index.
+std::atomic<const ObjectTranslator*> gSlotWriter{nullptr};
+}  // namespace
 
-ObjectTranslator::ObjectTranslator(lua_State* L) : L_(L) {
+ObjectTranslator::ObjectTranslator(lua_State* L) {
+  const ObjectTranslator* none = nullptr;
+  writesObjectSlots_ = gSlotWriter.compare_exchange_strong(none, this);
   lua_newtable(L);
   lua_newtable(L);
   lua_pushliteral(L, "v");
   lua_setfield(L, -2, "__mode");
   lua_setmetatable(L, -2);
   weakRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
-  ArmCycleMark();
 }
 
-ObjectTranslator::Existing ObjectTranslator::PushExisting(lua_State* L, const void* key) {
-  const int32_t found = index_.Find(key);
+void ObjectTranslator::LearnBoxBlock(const void* block, size_t blockSize, const void* payload) {
+  const auto* start = static_cast<const char*>(block);
+  const auto* at = static_cast<const char*>(payload);
+  if (block == nullptr || at < start || at + sizeof(ObjectBox) != start + blockSize) {
+    throw std::runtime_error("the Lua VM's userdata layout is not the one the object translator expects");
+  }
+  boxHeader_ = static_cast<size_t>(at - start);
+  boxBlockSize_ = blockSize;
+}
+
+int32_t ObjectTranslator::Find(const void* key, const engine::Object* object) const {
+  if (object != nullptr) {
+    // The slot the object keeps is ours only when our slot holds it: another state may have claimed it.
+    const int32_t slot = object->bindingSlot();
+    if (slot > 0 && static_cast<size_t>(slot) <= slots_.size() && slots_[static_cast<size_t>(slot - 1)].key == key) {
+      return slot;
+    }
+  }
+  return index_.Find(key);
+}
+
+ObjectTranslator::Existing ObjectTranslator::PushExisting(lua_State* L, const void* key, const engine::Object* object) {
+  const int32_t found = Find(key, object);
   if (found == PointerIndex::kNone) return {};
   lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
   lua_rawgeti(L, -1, found);
@@ -29,67 +58,40 @@ ObjectTranslator::Existing ObjectTranslator::PushExisting(lua_State* L, const vo
   return {false, found};
 }
 
+int32_t ObjectTranslator::TakeSlot() {
+  if (const int32_t slot = freeSlots_.TakeLowest(); slot != FreeSlotSet::kNone) return slot;
+  slots_.emplace_back();
+  boxes_.push_back(0);
+  // The allocator's report of a freed userdata lists its slot without allocating.
+  if (pending_.capacity() < slots_.capacity()) pending_.reserve(slots_.capacity());
+  return static_cast<int32_t>(slots_.size());  // Lua array slots start at 1
+}
+
 void ObjectTranslator::PushNew(lua_State* L, int32_t slot, std::shared_ptr<void> holder, void* ptr,
                                const engine::Object* object, ClassInfo& cls) {
   if (slot == PointerIndex::kNone) {
-    if (!freeSlots_.empty()) {
-      slot = freeSlots_.back();
-      freeSlots_.pop_back();
-    } else {
-      slot = static_cast<int32_t>(slots_.size()) + 1;  // Lua array slots start at 1
-      slots_.emplace_back();
-    }
+    slot = TakeSlot();
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
     entry.holder = std::move(holder);
     entry.key = object != nullptr ? static_cast<const void*>(object) : ptr;
-    index_.Insert(entry.key, slot);
-  } else {
-    // Found without userdata by a scan and not yet released: the new userdata keeps it.
-    slots_[static_cast<size_t>(slot - 1)].pending = false;
+    entry.claimed = writesObjectSlots_ && object != nullptr && object->bindingSlot() == 0;
+    if (entry.claimed) object->SetBindingSlot(slot);
+    else index_.Insert(entry.key, slot);
+    ++liveCount_;
+  } else if ((boxes_[static_cast<size_t>(slot - 1)] & ~kListed) == 0) {
+    --pendingCount_;  // its userdata was freed and the release has not come yet: the new userdata keeps it
   }
   auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
   *box = ObjectBox{kObjectBoxMagic, slot, ptr, &cls, object};
+  static_assert(alignof(ObjectBox) > kListed);
+  uintptr_t& entry = boxes_[static_cast<size_t>(slot - 1)];
+  entry = (entry & kListed) | reinterpret_cast<uintptr_t>(box);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls.tableRef);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, weakRef_);
   lua_pushvalue(L, -2);
   lua_rawseti(L, -2, slot);
   lua_pop(L, 1);
-}
-
-void ObjectTranslator::ArmCycleMark() {
-  // A table only the weak table holds: the collector clears it in the first cycle that completes.
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, weakRef_);
-  lua_newtable(L_);
-  lua_rawseti(L_, -2, 0);
-  lua_pop(L_, 1);
-}
-
-bool ObjectTranslator::CycleCompleted() {
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, weakRef_);
-  lua_rawgeti(L_, -1, 0);
-  const bool cleared = lua_isnil(L_, -1);
-  lua_pop(L_, 2);
-  if (cleared) ArmCycleMark();
-  return cleared;
-}
-
-bool ObjectTranslator::Scan(size_t maxScan) {
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, weakRef_);
-  const int weak = lua_gettop(L_);
-  const size_t end = std::min(slots_.size(), scanCursor_ + maxScan);
-  for (; scanCursor_ < end; ++scanCursor_) {
-    Slot& entry = slots_[scanCursor_];
-    if (!entry.holder || entry.pending) continue;
-    lua_rawgeti(L_, weak, static_cast<int>(scanCursor_) + 1);
-    if (lua_isnil(L_, -1)) {
-      entry.pending = true;
-      pending_.push_back(static_cast<int32_t>(scanCursor_) + 1);
-    }
-    lua_pop(L_, 1);
-  }
-  lua_pop(L_, 1);
-  return scanCursor_ < slots_.size();
 }
 
 size_t ObjectTranslator::Release(size_t maxCount) {
@@ -99,47 +101,52 @@ size_t ObjectTranslator::Release(size_t maxCount) {
   while (released < maxCount && !pending_.empty()) {
     if (pending_.size() > kAhead) {
       const Slot& ahead = slots_[static_cast<size_t>(pending_[pending_.size() - 1 - kAhead] - 1)];
-      index_.Prefetch(ahead.key);
+      if (!ahead.claimed) index_.Prefetch(ahead.key);
       __builtin_prefetch(ahead.key);
     }
     const int32_t slot = pending_.back();
     pending_.pop_back();
+    uintptr_t& box = boxes_[static_cast<size_t>(slot - 1)];
+    box &= ~kListed;
+    if (box != 0) continue;  // pushed again since its userdata was freed: kept
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
-    // Pushed again since the scan found it (or listed twice, by scans of two cycles): kept.
-    if (!entry.pending) continue;
-    entry.pending = false;
-    index_.Erase(entry.key);
-    entry.key = nullptr;
+    --pendingCount_;
+    Unlink(entry);
     // Last: the object's destructor may push other objects, which may take this slot only once it is free.
     std::shared_ptr<void> holder = std::move(entry.holder);
-    freeSlots_.push_back(slot);
+    freeSlots_.Add(slot);
     holder.reset();
     ++released;
   }
   return released;
 }
 
-size_t ObjectTranslator::Step(size_t maxScan, size_t maxRelease) {
-  if (!scanning_ && CycleCompleted()) {
-    scanning_ = true;
-    scanCursor_ = 0;
-  }
-  if (scanning_) scanning_ = Scan(maxScan);
-  return Release(maxRelease);
-}
-
-void ObjectTranslator::ScanAll() {
-  scanCursor_ = 0;
-  scanning_ = Scan(slots_.size());
+void ObjectTranslator::Unlink(Slot& entry) {
+  // The object is still held here, so its binding slot may be handed back.
+  if (entry.claimed) static_cast<const engine::Object*>(entry.key)->SetBindingSlot(0);
+  else index_.Erase(entry.key);
+  entry.claimed = false;
+  entry.key = nullptr;
+  --liveCount_;
 }
 
 void ObjectTranslator::ReleaseAll() {
+  for (Slot& entry : slots_) {
+    if (entry.key != nullptr) Unlink(entry);
+  }
   index_ = PointerIndex();
   pending_.clear();
-  freeSlots_.clear();
+  pendingCount_ = 0;
+  liveCount_ = 0;
+  freeSlots_.Clear();
+  boxes_.clear();
   std::vector<Slot> slots = std::move(slots_);
   slots_.clear();
   slots.clear();
+  if (writesObjectSlots_) {
+    writesObjectSlots_ = false;
+    gSlotWriter.store(nullptr);
+  }
 }
 
 }  // namespace luabind

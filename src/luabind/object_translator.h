@@ -1,13 +1,17 @@
 #pragma once
 // The one object translator of a state: native objects cross into Lua as full userdata, one userdata per
 // object (same object -> same userdata while the script holds it). The translator keeps each pushed object
-// alive until the script drops its userdata. Object userdata carry no finaliser: the translator's weak
-// table loses a userdata when the collector takes it, and after each completed collection cycle the
-// translator walks its slots step by step, notes the ones whose userdata went and releases them a step at
-// a time, so a late frame never pays for a whole collection at once and the collector never calls back
-// into native code once per object. A new object costs its userdata and one slot of the weak table; the
-// slots and index entries of released objects are reused, so pushing objects in a steady state allocates
-// nothing on the native side.
+// alive until the collector frees its userdata.
+//
+// Identity: a weak table maps each slot to its userdata. One state at a time keeps an engine object's
+// slot in the object itself (no lookup to push it again); other states, and objects that are no engine
+// objects, are found through an index from identity to slot.
+// Lifetime: object userdata carry no finaliser. The state's allocator tells the translator when the
+// collector frees the block of an object userdata, which makes that slot pending; Release then drops the
+// pending objects on the main thread, outside the collector. So the collector never calls back into
+// native code once per object, and nothing walks the slots to find the dropped ones.
+// A new object costs its userdata and one slot of the weak table; released slots (lowest first) and
+// index entries are reused, so pushing objects in a steady state allocates nothing on the native side.
 
 #include <lua.hpp>
 
@@ -15,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "luabind/free_slot_set.h"
 #include "luabind/pointer_index.h"
 
 namespace engine {
@@ -39,6 +44,9 @@ struct ObjectBox {
 class ObjectTranslator {
  public:
   explicit ObjectTranslator(lua_State* L);
+  ~ObjectTranslator() { ReleaseAll(); }
+  ObjectTranslator(const ObjectTranslator&) = delete;
+  ObjectTranslator& operator=(const ObjectTranslator&) = delete;
 
   // What PushExisting found: the userdata was pushed, or the slot the object still has (its userdata was
   // collected and the slot not yet released; PointerIndex::kNone for an object the translator lacks).
@@ -46,10 +54,11 @@ class ObjectTranslator {
     bool pushed = false;
     int32_t slot = PointerIndex::kNone;
   };
-  // Pushes the userdata the object already has in the script; nothing is pushed when it has none.
-  Existing PushExisting(lua_State* L, const void* key);
+  // Pushes the userdata the object already has in the script; nothing is pushed when it has none. key is
+  // the object's identity: the engine object (object, whose binding slot is tried first), else its pointer.
+  Existing PushExisting(lua_State* L, const void* key, const engine::Object* object);
   // Pushes a new userdata for an object PushExisting did not push, with the slot it gave. cls must have
-  // its class table. key is the object's identity: the engine object, else ptr.
+  // its class table. The object's identity is the engine object, else ptr.
   void PushNew(lua_State* L, int32_t slot, std::shared_ptr<void> holder, void* ptr, const engine::Object* object,
                ClassInfo& cls);
 
@@ -61,44 +70,64 @@ class ObjectTranslator {
     return box->magic == kObjectBoxMagic ? box : nullptr;
   }
 
-  // One step: once a collection cycle has completed, walks up to maxScan slots for userdata the collector
-  // took, then releases up to maxRelease of the objects found so; returns how many it released.
-  size_t Step(size_t maxScan, size_t maxRelease);
-  // Walks every slot at once (after a full collection): every object whose userdata went is pending.
-  void ScanAll();
-  // Drops every object (the state is closing).
+  // Learns where the VM puts an object userdata's payload in its block: block and blockSize are what the
+  // allocator gave for a userdata of sizeof(ObjectBox) bytes at payload. Throws when they do not fit.
+  void LearnBoxBlock(const void* block, size_t blockSize, const void* payload);
+  // The size of an object userdata's block (0 before LearnBoxBlock): the allocator reports frees of blocks
+  // of this size to BoxBlockFreed.
+  size_t BoxBlockSize() const { return boxBlockSize_; }
+  // Called by the allocator, inside the collector, before it frees a block of BoxBlockSize() bytes: when
+  // the block is the userdata of a slot, that slot's object becomes pending. Allocates nothing, calls nothing.
+  void BoxBlockFreed(const void* block) {
+    const auto* box = reinterpret_cast<const ObjectBox*>(static_cast<const char*>(block) + boxHeader_);
+    if (box->magic != kObjectBoxMagic || box->slot < 1 || static_cast<size_t>(box->slot) > boxes_.size()) return;
+    uintptr_t& entry = boxes_[static_cast<size_t>(box->slot - 1)];
+    // Some other block of that size, or a userdata the slot replaced: not this slot's.
+    if ((entry & ~kListed) != reinterpret_cast<uintptr_t>(box)) return;
+    const bool listed = (entry & kListed) != 0;
+    entry = kListed;
+    ++pendingCount_;
+    if (!listed) pending_.push_back(box->slot);  // capacity kept at the slot count: never reallocates here
+  }
+
+  // Releases up to maxCount of the pending objects (main thread); returns how many it released.
+  size_t Release(size_t maxCount);
+  // Drops every object (the state is closing); another state may then write engine objects' slots.
   void ReleaseAll();
 
   const std::shared_ptr<void>& Holder(int32_t slot) const { return slots_[static_cast<size_t>(slot - 1)].holder; }
 
-  size_t LiveCount() const { return index_.size(); }
+  size_t LiveCount() const { return liveCount_; }
   // Slots ever made; released ones are reused first.
   size_t SlotCount() const { return slots_.size(); }
-  // Objects found without userdata and not yet released.
-  size_t PendingCount() const { return pending_.size(); }
+  // Objects whose userdata the collector freed, not yet released nor pushed again.
+  size_t PendingCount() const { return pendingCount_; }
 
  private:
   struct Slot {
     std::shared_ptr<void> holder;
     const void* key = nullptr;
-    bool pending = false;  // a scan found no userdata, and none was made since
+    bool claimed = false;  // the engine object keeps this slot itself, not in index_
   };
+  // Per slot in boxes_: the address of its live userdata (0 while pending or free), with kListed set while
+  // the slot is in pending_. Apart from the slots, so the collector's reports read a small array.
+  static constexpr uintptr_t kListed = 1;  // userdata are aligned: the low bit is free
 
-  // True (and watching the next cycle) when the collector completed a cycle since the last call.
-  bool CycleCompleted();
-  void ArmCycleMark();
-  // Walks slots from the cursor; returns false when it reached the end.
-  bool Scan(size_t maxScan);
-  size_t Release(size_t maxCount);
+  int32_t Find(const void* key, const engine::Object* object) const;
+  int32_t TakeSlot();
+  void Unlink(Slot& entry);
 
-  lua_State* L_;
-  int weakRef_;  // slot number -> userdata, weak values; at 0 the cycle mark
+  int weakRef_;  // slot number -> userdata, weak values
   std::vector<Slot> slots_;
-  std::vector<int32_t> freeSlots_;
+  std::vector<uintptr_t> boxes_;
+  FreeSlotSet freeSlots_;
   PointerIndex index_;
   std::vector<int32_t> pending_;
-  size_t scanCursor_ = 0;
-  bool scanning_ = false;
+  size_t liveCount_ = 0;
+  size_t pendingCount_ = 0;
+  size_t boxHeader_ = 0;
+  size_t boxBlockSize_ = 0;
+  bool writesObjectSlots_ = false;  // this translator keeps engine objects' slots in the objects
 };
 
 }  // namespace luabind

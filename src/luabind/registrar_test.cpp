@@ -552,6 +552,77 @@ TEST_F(RegistrarTest, APushBeforeTheReleaseKeepsTheObjectAndClosingDropsEveryLin
   EXPECT_EQ(widget.use_count(), 1);
 }
 
+// The collector frees many blocks of an object userdata's size; one whose bytes read like an object box
+// (its tag and a live slot) is not the userdata of that slot, so the object stays.
+TEST_F(RegistrarTest, AFreedBlockThatReadsLikeAnObjectUserdataReleasesNothing) {
+  auto widget = std::make_shared<Widget>("kept");
+  SetGlobal("w", widget);
+  const size_t live = state.Translator().LiveCount();
+  // Texts of every length around the userdata's block, each the box's first bytes over and over: the
+  // tag, then slot 1 to 8 (the live ones among them).
+  state.DoString(R"(
+    local tag = string.char(0x58, 0x4A, 0x42, 0x4F)
+    for slot = 1, 8 do
+      local unit = tag .. string.char(slot, 0, 0, 0)
+      for n = 1, 120 do local text = string.rep(unit, 16):sub(1, n) .. slot end
+    end)");
+  state.CollectAll();
+  state.StepCollect();
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(state.Translator().LiveCount(), live);
+  EXPECT_EQ(widget.use_count(), 2);
+  EXPECT_EQ(Eval("w:Describe('')"), "kept");
+}
+
+// Two states at once: each has one userdata for the object and its own link, closing one leaves the
+// other's, and a state made after the first closed links the object anew; closed states leave nothing
+// in the object.
+TEST_F(RegistrarTest, AnObjectInTwoStatesIsOneUserdataInEachUntilEachDropsIt) {
+  auto MakeState = [] {
+    auto made = std::make_unique<luabind::LuaState>();
+    made->FinishOnMainThread();
+    made->Start();
+    luabind::Registrar r(*made);
+    r.BeginModule("").BeginModule("CS").BeginClass<Widget>("Widget").Function<&Widget::Describe>("Describe").EndClass();
+    r.EndModule().EndModule();
+    return made;
+  };
+  auto PushTwice = [](luabind::LuaState& into, const std::shared_ptr<Widget>& widget) {
+    luabind::Stack<std::shared_ptr<Widget>>::Push(into.L(), widget);
+    lua_setglobal(into.L(), "a");
+    luabind::Stack<std::shared_ptr<Widget>>::Push(into.L(), widget);
+    lua_setglobal(into.L(), "b");
+    return luabind::testing::Eval(into, "tostring(rawequal(a, b)) .. a:Describe(',')");
+  };
+  auto widget = std::make_shared<Widget>("both");
+  auto other = MakeState();
+  // Objects of its own in the other state's first slots, which the first state's slot numbers name too.
+  std::vector<std::shared_ptr<Widget>> others;
+  for (int i = 0; i < 4; ++i) {
+    others.push_back(std::make_shared<Widget>("other"));
+    luabind::Stack<std::shared_ptr<Widget>>::Push(other->L(), others.back());
+    lua_setglobal(other->L(), ("o" + std::to_string(i)).c_str());
+  }
+  EXPECT_EQ(PushTwice(state, widget), "true,both");
+  EXPECT_EQ(PushTwice(*other, widget), "true,both");
+  EXPECT_EQ(widget.use_count(), 3);
+  state.DoString("a = nil b = nil");
+  state.CollectAll();
+  state.StepCollect();
+  EXPECT_EQ(widget.use_count(), 2);
+  EXPECT_EQ(PushTwice(state, widget), "true,both");
+  state.Dispose();
+  EXPECT_EQ(widget.use_count(), 2);
+  auto third = MakeState();
+  EXPECT_EQ(PushTwice(*third, widget), "true,both");
+  EXPECT_EQ(PushTwice(*other, widget), "true,both");
+  EXPECT_EQ(luabind::testing::Eval(*other, "tostring(rawequal(a, b))"), "true");
+  other->Dispose();
+  third->Dispose();
+  EXPECT_EQ(widget.use_count(), 1);
+  EXPECT_EQ(widget->bindingSlot(), 0);
+}
+
 TEST_F(RegistrarTest, MembersAddedAfterTheFirstLookupAreSeen) {
   state.DoString("b = CS.Button.New('late') first = b.width");
   // A script method on the base's class table, an object stored there, and a native member added later.

@@ -203,7 +203,7 @@ struct ObjectStack {
     if constexpr (std::is_base_of_v<engine::Object, T>) object = value.get();
     void* ptr = const_cast<void*>(static_cast<const void*>(value.get()));
     const ObjectTranslator::Existing existing =
-        state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr);
+        state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr, object);
     if (existing.pushed) return;
     ClassInfo* cls = state->Classes().Find(TypeSlot<T>());
     bool exact = true;

@@ -298,7 +298,7 @@ int Release(lua_State* L) {
   luabind::LuaState* state = luabind::LuaState::From(L);
   state->CollectAll();  // also finds every object whose userdata went
   state->ReleaseQueued();
-  state->Translator().Step(0, state->Translator().PendingCount());
+  state->Translator().Release(state->Translator().PendingCount());
   engine::EngineLog::ClearRecent();
   return 0;
 }

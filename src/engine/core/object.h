@@ -23,12 +23,19 @@ class Object : public std::enable_shared_from_this<Object> {
   void set_name(std::string name) { name_ = std::move(name); }
 
   // Unique per process, never reused; negative like the engine's ids so scripts never mistake one for a count.
+  // Each thread takes them in blocks, so they fall one by one within a thread.
   int32_t GetInstanceID() const { return instanceId_; }
 
   bool destroyed() const { return destroyed_.load(std::memory_order_acquire); }
 
   // The registered type name ("Transform", "UIWidget", ...), used by reflection and the scripts.
   virtual const char* TypeName() const { return "Object"; }
+
+  // A slot number the script binding keeps here while the object is in its script state (0: none), so
+  // pushing the object again takes no lookup. Only one state at a time writes it; others read it and
+  // check it against their own slots (states may live on other threads, hence the atomic).
+  int32_t bindingSlot() const { return bindingSlot_.load(std::memory_order_relaxed); }
+  void SetBindingSlot(int32_t slot) const { bindingSlot_.store(slot, std::memory_order_relaxed); }
 
   // This object as a shared pointer of its own type (it must be held by a shared_ptr).
   template <typename T>
@@ -50,6 +57,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
   std::string name_;
   int32_t instanceId_;
+  mutable std::atomic<int32_t> bindingSlot_{0};
   std::atomic<bool> destroyed_{false};
 };
 
