@@ -241,13 +241,14 @@ void GTCPConnectionClient::ReadComplete(const std::shared_ptr<TcpSession>& s, co
     if (error) throw std::system_error(error);
     s->readBatch.clear();
     ReadSink sink(s->readBatch, s->receivePool);
-    // The read's messages go onto the queue under one lock; the header is recorded once they are queued.
+    // The read's messages go onto the queue under one lock, and the header's lock is held across the queueing
+    // and the header's write: the header never names a frame not yet queued, and whoever took these messages
+    // and then reads the header sees theirs (or a later one).
     auto queue = [&] {
       if (!sink.any()) return;
-      const _TCP_HEAD last = sink.last();
-      messageBuffer().onReceiveMessages(s->readBatch);
       std::lock_guard lock(headMutex_);
-      __tcpHead = last;
+      messageBuffer().onReceiveMessages(s->readBatch);
+      __tcpHead = sink.last();
     };
     try {
       s->reassembler.Feed(s->receiveBuffer.data(), n, sink);
