@@ -31,19 +31,10 @@
 #include "startup_report.h"
 #include "startup_watch.h"
 #include "widgets/render/screen_capture.h"
-#include "widgets/text/label.h"
 
 namespace {
 
 constexpr int kStalled = 3;
-
-// The text the login-background screen shows for an action. Read only once the screen shows texts
-// itself, so the report never loads a table or makes a singleton before the system would.
-std::string ShownText(E_INITGAME_ACTION action, uint32_t percent) {
-  const auto screen = LoginBGView::Instance();
-  if (!screen || !screen->label_progress) return {};
-  return LoginBGView::GetDescText(action, percent);
-}
 
 // The version the configuration reply announced, and whether the client's reached it.
 void ReadVersions(player::RunEnd& end) {
@@ -79,7 +70,7 @@ int Run(const player::PlayerOptions& options) {
   player::PlayerSetup::ChoosePlatform(world, options.platform, profile);
   if (!options.package.empty()) player::PlayerSetup::UsePackage(world, options.package);
   const native::HostClasses host = native::RegisterHostClasses(engine::java::Registry::Current(), profile);
-  player::StartupReport report(options.report, &ShownText);
+  player::StartupReport report(options.report, &LoginBGView::ShownDescText);
   player::StartupWatch watch(report, std::chrono::duration<double>(options.stallSeconds));
 
   // The engine's start hook, then the first scene, whose root object carries the entry.

@@ -38,6 +38,8 @@ class CSVTableBase {
     return *m_instance;
   }
   static void ResetStatics() { m_instance.reset(); }
+  // Whether the table was read (or its read failed), without making the instance or reading anything.
+  static bool IsLoaded() { return m_instance && m_instance->mLoaded; }
 
   virtual std::string TableName() const { return {}; }
   virtual bool ParseLine(const std::vector<std::string>& /*titles*/, const std::vector<std::string>& /*datas*/) {

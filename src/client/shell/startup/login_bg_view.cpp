@@ -150,6 +150,12 @@ std::string LoginBGView::GetDescText(E_INITGAME_ACTION action, uint32_t progress
   return text;
 }
 
+std::string LoginBGView::ShownDescText(E_INITGAME_ACTION action, uint32_t progress) {
+  const auto screen = Instance();
+  if (!screen || !screen->label_progress || !LocalTextTable::IsLoaded()) return {};
+  return GetDescText(action, progress);
+}
+
 void LoginBGView::OnDestroy() {
   if (instance.lock().get() == this) instance.reset();
 }

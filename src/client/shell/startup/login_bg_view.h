@@ -31,6 +31,9 @@ class LoginBGView final : public CachedWenkBehaviour {
   static void OpenLoginView();
   // The text shown for an action at a percent (the local texts with their built-in defaults).
   static std::string GetDescText(E_INITGAME_ACTION action, uint32_t progress);
+  // The same text for a watcher of the start-up: empty until the screen exists and has read the local
+  // texts itself, so a watcher never reads the table first (nor meets its read error in the screen's place).
+  static std::string ShownDescText(E_INITGAME_ACTION action, uint32_t progress);
 
   static std::shared_ptr<LoginBGView> Instance() { return instance.lock(); }
   static void ResetStatics();

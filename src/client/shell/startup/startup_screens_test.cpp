@@ -130,6 +130,22 @@ TEST_F(StartupScreensTest, DescriptionsOfTheActions) {
   }
 }
 
+// A watcher of the start-up (the player's report) reads the screen's text only once the screen has read
+// the local texts itself: were it first, the missing table's read error would be raised in the watcher, outside
+// every guarded call, and the screen would never name it.
+TEST_F(StartupScreensTest, AWatcherNeverReadsTheTextTableBeforeTheScreen) {
+  LocalTextTable::ResetStatics();  // unread, and no table file here
+  Post(Action::CHECKUPDATE, 25);
+  EXPECT_EQ(LoginBGView::ShownDescText(Action::CHECKUPDATE, 25), "");  // no screen yet
+  auto screen = OpenScreen();  // awake, not yet started
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(LoginBGView::ShownDescText(Action::CHECKUPDATE, 25), "");
+  EXPECT_FALSE(LocalTextTable::IsLoaded());
+  world().Step();  // the screen starts and reads the table, whose error the engine logs
+  ASSERT_TRUE(LocalTextTable::IsLoaded());
+  EXPECT_EQ(LoginBGView::ShownDescText(Action::CHECKUPDATE, 25), "正在检查更新（不消耗流量），请稍候 25%");
+}
+
 TEST_F(StartupScreensTest, OpenLoginViewIsCalledOnceThroughTheScriptHost) {
   auto screen = OpenScreen();
   ASSERT_TRUE(screen);
