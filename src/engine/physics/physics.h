@@ -12,7 +12,7 @@
 namespace engine {
 
 class BoxCollider;
-class Matrix4x4;
+struct Matrix4x4;
 
 struct RaycastHit {
   std::shared_ptr<BoxCollider> collider;
