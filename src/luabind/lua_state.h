@@ -52,7 +52,8 @@ class LuaState {
   uint64_t generation() const { return generation_; }
 
   // Main thread: base libraries, package.path and cpath emptied, the loader hook after the preload
-  // searcher, dofile and loadfile through the hook.
+  // searcher, dofile and loadfile through the hook. Bound functions' object results release dropped
+  // objects on this thread only (see ObjectTranslator).
   void FinishOnMainThread();
   // Runs the layer's own base script (vectors, colours, events, typeof, ...).
   void Start();
