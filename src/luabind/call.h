@@ -126,9 +126,12 @@ C* CheckSelf(lua_State* L) {
   return self;
 }
 
+// A bound function's result: objects go through their PushResult, which may release dropped objects.
 template <typename T>
 void PushResult(lua_State* L, T&& value) {
-  Stack<std::remove_cv_t<std::remove_reference_t<T>>>::Push(L, std::forward<T>(value));
+  using S = Stack<std::remove_cv_t<std::remove_reference_t<T>>>;
+  if constexpr (requires { S::PushResult(L, std::forward<T>(value)); }) S::PushResult(L, std::forward<T>(value));
+  else S::Push(L, std::forward<T>(value));
 }
 
 // The bits of a NilAt mask that name object parameters of A...; a mask with other bits is a mistake.
@@ -237,8 +240,7 @@ bool FunctionMatches(lua_State* L, bool strict) {
 template <typename T, typename... A, size_t... I>
 int ConstructWith(lua_State* L, std::index_sequence<I...>) {
   std::tuple<typename Arg<A>::Store...> args{Arg<A>::template Read<>(L, 1 + static_cast<int>(I), static_cast<int>(I) + 1)...};
-  auto object = std::make_shared<T>(Arg<A>::Pass(std::get<I>(args))...);
-  Stack<std::shared_ptr<T>>::Push(L, object);
+  PushResult(L, std::make_shared<T>(Arg<A>::Pass(std::get<I>(args))...));
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 
 #include "engine/log/engine_log.h"
 #include "luabind/base_script.h"
@@ -212,6 +213,7 @@ LuaState* LuaState::From(lua_State* L) {
 }
 
 void LuaState::FinishOnMainThread() {
+  translator_->SetResultReleaseThread(std::this_thread::get_id());
   luaL_openlibs(L_);
   lua_getglobal(L_, "package");
   lua_pushliteral(L_, "");

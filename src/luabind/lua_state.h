@@ -52,7 +52,8 @@ class LuaState {
   uint64_t generation() const { return generation_; }
 
   // Main thread: base libraries, package.path and cpath emptied, the loader hook after the preload
-  // searcher, dofile and loadfile through the hook.
+  // searcher, dofile and loadfile through the hook. Bound functions' object results release dropped
+  // objects on this thread only (see ObjectTranslator).
   void FinishOnMainThread();
   // Runs the layer's own base script (vectors, colours, events, typeof, ...).
   void Start();
@@ -104,8 +105,8 @@ class LuaState {
   void ReleaseQueued();
   // Releases the native objects the scripts no longer reference: those whose userdata the collector freed
   // since the last call (its own incremental steps free them a few at a time, so the work spreads over the
-  // frames). Releasing at once what was found keeps few dropped objects alive, which keeps the
-  // translator's table small and its memory in cache.
+  // frames) and that no bound function's object result released since. Releasing at once what was found
+  // keeps few dropped objects alive, which keeps the translator's table small and its memory in cache.
   void StepCollect();
   // A full collection; every object whose userdata went is then pending for StepCollect.
   void CollectAll();

@@ -97,6 +97,8 @@ void ObjectTranslator::PushNew(lua_State* L, int32_t slot, std::shared_ptr<void>
 size_t ObjectTranslator::Release(size_t maxCount) {
   // The objects and their index entries lie anywhere in memory: ask for those a few releases ahead.
   constexpr size_t kAhead = 8;
+  const bool outer = !releasing_;
+  releasing_ = true;
   size_t released = 0;
   while (released < maxCount && !pending_.empty()) {
     if (pending_.size() > kAhead) {
@@ -118,6 +120,7 @@ size_t ObjectTranslator::Release(size_t maxCount) {
     holder.reset();
     ++released;
   }
+  if (outer) releasing_ = false;
   return released;
 }
 

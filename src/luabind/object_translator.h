@@ -9,7 +9,10 @@
 // Lifetime: object userdata carry no finaliser. The state's allocator tells the translator when the
 // collector frees the block of an object userdata, which makes that slot pending; Release then drops the
 // pending objects on the main thread, outside the collector. So the collector never calls back into
-// native code once per object, and nothing walks the slots to find the dropped ones.
+// native code once per object, and nothing walks the slots to find the dropped ones. Besides the host's
+// release step, a bound function's object result releases a few pending objects after it is pushed, so
+// a script making objects in a loop frees old ones as it goes and the native heap hands their memory
+// straight back to the next ones while it is still in cache.
 // A new object costs its userdata and one slot of the weak table; released slots (lowest first) and
 // index entries are reused, so pushing objects in a steady state allocates nothing on the native side.
 
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "luabind/free_slot_set.h"
@@ -92,6 +96,15 @@ class ObjectTranslator {
 
   // Releases up to maxCount of the pending objects (main thread); returns how many it released.
   size_t Release(size_t maxCount);
+  // The thread on which a bound function's object result may release pending objects (the state's main
+  // thread); none before it is set. Elsewhere only the host's release step releases them.
+  void SetResultReleaseThread(std::thread::id thread) { resultReleaseThread_ = thread; }
+  // After a bound function pushed its object result: releases a few pending objects, when on that thread
+  // and not inside a release (an object's destructor may call back into the scripts).
+  void ReleaseAfterResult() {
+    if (pending_.empty() || releasing_ || std::this_thread::get_id() != resultReleaseThread_) return;
+    Release(pending_.size() > kResultBacklog ? 2 : 1);
+  }
   // Drops every object (the state is closing); another state may then write engine objects' slots.
   void ReleaseAll();
 
@@ -112,6 +125,10 @@ class ObjectTranslator {
   // Per slot in boxes_: the address of its live userdata (0 while pending or free), with kListed set while
   // the slot is in pending_. Apart from the slots, so the collector's reports read a small array.
   static constexpr uintptr_t kListed = 1;  // userdata are aligned: the low bit is free
+  // One release per result keeps the native heap's frees level with a loop's allocations, so each new
+  // object takes the memory the last release gave back, still in cache; past this many pending objects
+  // (the collector frees userdata in bursts) a result releases two, so the list drains between steps.
+  static constexpr size_t kResultBacklog = 64;
 
   int32_t Find(const void* key, const engine::Object* object) const;
   int32_t TakeSlot();
@@ -128,6 +145,8 @@ class ObjectTranslator {
   size_t boxHeader_ = 0;
   size_t boxBlockSize_ = 0;
   bool writesObjectSlots_ = false;  // this translator keeps engine objects' slots in the objects
+  bool releasing_ = false;
+  std::thread::id resultReleaseThread_;
 };
 
 }  // namespace luabind

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "luabind/lua_state_test_util.h"
 #include "luabind/stack.h"
@@ -484,12 +485,14 @@ TEST_F(RegistrarTest, UnreferencedObjectsAreReleasedStepByStep) {
   EXPECT_EQ(state.Translator().LiveCount(), 0u);
 }
 
-// What a step finds it releases in that step: dropped objects do not wait in a backlog.
+// What a step finds it releases in that step: dropped objects do not wait in a backlog. (The loop's own
+// results release some of them before the step.)
 TEST_F(RegistrarTest, AStepReleasesEveryDroppedObjectItFinds) {
   const size_t liveBefore = state.Translator().LiveCount();
   state.DoString("for i = 1, 1000 do local o = CS.Widget.New('gone') end");
   state.CollectAll();
-  ASSERT_EQ(state.Translator().PendingCount(), 1000u);
+  ASSERT_GT(state.Translator().PendingCount(), 0u);
+  ASSERT_EQ(state.Translator().LiveCount(), liveBefore + state.Translator().PendingCount());
   state.StepCollect();
   EXPECT_EQ(state.Translator().PendingCount(), 0u);
   EXPECT_EQ(state.Translator().LiveCount(), liveBefore);
@@ -502,15 +505,13 @@ TEST_F(RegistrarTest, ReleasedSlotsAreReusedAndHeldObjectsKeepTheirUserdata) {
   for (int i = 0; i < 50; ++i) held.push_back(std::make_shared<Widget>("held"));
   for (size_t i = 0; i < held.size(); ++i) SetGlobal(("h" + std::to_string(i)).c_str(), held[i]);
   state.DoString("first = h7");
-  size_t slotsAfterFirstWave = 0;
   for (int wave = 0; wave < 5; ++wave) {
     state.DoString("for i = 1, 300 do local o = CS.Widget.New('gone') end");
     state.CollectAll();
     while (state.Translator().PendingCount() > 0) state.StepCollect();
     EXPECT_EQ(state.Translator().LiveCount(), held.size());
-    if (wave == 0) slotsAfterFirstWave = state.Translator().SlotCount();
+    EXPECT_LE(state.Translator().SlotCount(), held.size() + 300) << wave;
   }
-  EXPECT_EQ(state.Translator().SlotCount(), slotsAfterFirstWave);
   SetGlobal("again", held[7]);
   EXPECT_EQ(Eval("tostring(rawequal(again, first))"), "true");
   for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].use_count(), 2) << i;
@@ -550,6 +551,34 @@ TEST_F(RegistrarTest, APushBeforeTheReleaseKeepsTheObjectAndClosingDropsEveryLin
   EXPECT_EQ(Eval("tostring(rawequal(w, again)) .. w:Describe('')"), "trueback");
   state.Dispose();
   EXPECT_EQ(widget.use_count(), 1);
+}
+
+// Between the host's release steps, a bound function's object result releases dropped objects once it is
+// pushed, on the thread that finished the state; a native push, and a result on another thread (a worker
+// holding the state's lock), leave them to the step.
+TEST_F(RegistrarTest, AnObjectResultOnTheMainThreadReleasesDroppedObjects) {
+  auto dropped = std::make_shared<Widget>("dropped");
+  SetGlobal("d", dropped);
+  state.DoString("d = nil");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 1u);
+  SetGlobal("pushed", std::make_shared<Widget>("native"));
+  std::thread([this] {
+    auto lock = state.Lock();
+    state.DoString("fromWorker = CS.Tools.Make('worker')");
+  }).join();
+  EXPECT_EQ(state.Translator().PendingCount(), 1u);
+  EXPECT_EQ(dropped.use_count(), 2);
+  state.DoString("kept = CS.Tools.current");
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(dropped.use_count(), 1);
+  // A loop's results drain a large backlog before the next step.
+  state.DoString("held = {} for i = 1, 200 do held[i] = CS.Widget.New('gone') end held = nil");
+  state.CollectAll();
+  ASSERT_EQ(state.Translator().PendingCount(), 200u);
+  state.DoString("for i = 1, 200 do local c = CS.Tools.current end");
+  EXPECT_EQ(state.Translator().PendingCount(), 0u);
+  EXPECT_EQ(Eval("fromWorker:Describe('') .. pushed:Describe('') .. kept:Describe('')"), "workernativecurrent");
 }
 
 // The collector frees many blocks of an object userdata's size; one whose bytes read like an object box

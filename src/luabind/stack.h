@@ -192,7 +192,9 @@ struct ObjectStack {
   // Cheapest first: an object the script holds already is one hash lookup; a new object whose dynamic
   // type is its static type finds its class by slot; only other dynamic types look the type up.
   // A result handed over as a temporary moves into the translator's link (no second count on the object).
-  template <typename Shared>
+  // kResult: a bound function's result, after which the translator may release a few dropped objects
+  // (the value is linked by then, and no native code of the call is still running).
+  template <bool kResult = false, typename Shared>
   static void Push(lua_State* L, Shared&& value) {
     if (!value) {
       lua_pushnil(L);
@@ -204,7 +206,10 @@ struct ObjectStack {
     void* ptr = const_cast<void*>(static_cast<const void*>(value.get()));
     const ObjectTranslator::Existing existing =
         state->Translator().PushExisting(L, object != nullptr ? static_cast<const void*>(object) : ptr, object);
-    if (existing.pushed) return;
+    if (existing.pushed) {
+      if constexpr (kResult) state->Translator().ReleaseAfterResult();
+      return;
+    }
     ClassInfo* cls = state->Classes().Find(TypeSlot<T>());
     bool exact = true;
     if constexpr (std::is_polymorphic_v<T>) {
@@ -218,6 +223,7 @@ struct ObjectStack {
         L, existing.slot,
         std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(std::forward<Shared>(value))), ptr,
         object, *cls);
+    if constexpr (kResult) state->Translator().ReleaseAfterResult();
   }
 };
 
@@ -225,6 +231,11 @@ template <typename T>
 struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLiveContainer<T>>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& value) { ObjectStack<T>::Push(L, value); }
   static void Push(lua_State* L, std::shared_ptr<T>&& value) { ObjectStack<T>::Push(L, std::move(value)); }
+  // A bound function's result (see ObjectStack::Push).
+  static void PushResult(lua_State* L, const std::shared_ptr<T>& value) { ObjectStack<T>::template Push<true>(L, value); }
+  static void PushResult(lua_State* L, std::shared_ptr<T>&& value) {
+    ObjectStack<T>::template Push<true>(L, std::move(value));
+  }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<T>::Is(L, idx, strict); }
   static std::shared_ptr<T> Check(lua_State* L, int idx, int argNo) {
     ObjectBox* box = ObjectTranslator::ToBox(L, idx);
@@ -245,23 +256,28 @@ struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsLive
 template <typename T>
 struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
   using Object = std::remove_const_t<T>;
-  static void Push(lua_State* L, T* value) {
-    if constexpr (std::is_base_of_v<engine::Object, Object>) {
-      if (value == nullptr) {
-        lua_pushnil(L);
-        return;
-      }
-      ObjectStack<Object>::Push(
-          L, std::static_pointer_cast<Object>(const_cast<Object*>(value)->shared_from_this()));
-    } else {
-      static_assert(std::is_base_of_v<engine::Object, Object>, "push objects as std::shared_ptr");
-    }
-  }
+  static void Push(lua_State* L, T* value) { PushAs<false>(L, value); }
+  static void PushResult(lua_State* L, T* value) { PushAs<true>(L, value); }
   static bool Is(lua_State* L, int idx, bool strict) { return ObjectStack<Object>::Is(L, idx, strict); }
   static T* Check(lua_State* L, int idx, int argNo) {
     T* ptr = ObjectStack<Object>::ToPointer(L, idx);
     if (ptr == nullptr) ThrowInvalidObject(L, idx, argNo, ObjectStack<Object>::Expected(L));
     return ptr;
+  }
+
+ private:
+  template <bool kResult>
+  static void PushAs(lua_State* L, T* value) {
+    if constexpr (std::is_base_of_v<engine::Object, Object>) {
+      if (value == nullptr) {
+        lua_pushnil(L);
+        return;
+      }
+      ObjectStack<Object>::template Push<kResult>(
+          L, std::static_pointer_cast<Object>(const_cast<Object*>(value)->shared_from_this()));
+    } else {
+      static_assert(std::is_base_of_v<engine::Object, Object>, "push objects as std::shared_ptr");
+    }
   }
 };
 
