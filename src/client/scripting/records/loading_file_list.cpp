@@ -115,19 +115,41 @@ void LoadingFileList::EraseSlot(size_t slot) {
   --live_;
   const size_t gaps = slots_.size() - live_;
   if (live_ == 0) clear();
-  else if (gaps >= kMinGapsToRebuild && gaps > live_) Rebuild(Names());
+  else if (gaps >= kMinGapsToRebuild && gaps > live_) DropGaps();
+}
+
+void LoadingFileList::DropGaps() {
+  // The live names move to the front in order; each name's positions follow them, still ascending.
+  std::vector<uint32_t> moved(slots_.size());
+  size_t next = 0;
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    if (!slots_[slot].live) continue;
+    moved[slot] = static_cast<uint32_t>(next);
+    if (next != slot) slots_[next] = std::move(slots_[slot]);
+    ++next;
+  }
+  slots_.resize(next);
+  for (auto& [name, positions] : where_) {
+    for (uint32_t& position : positions) position = moved[position];
+  }
+  BuildTree();
 }
 
 void LoadingFileList::Rebuild(std::vector<std::string> names) {
   clear();
   const size_t n = names.size();
   slots_.reserve(n);
-  tree_.assign(n + 1, 0);
   for (size_t i = 0; i < n; ++i) {
     where_[names[i]].push_back(static_cast<uint32_t>(i));
     slots_.push_back({std::move(names[i]), true});
   }
-  // Each node counts itself and hands its count to its parent.
+  BuildTree();
+}
+
+void LoadingFileList::BuildTree() {
+  // Every slot is live: each node counts itself and hands its count to its parent.
+  const size_t n = slots_.size();
+  tree_.assign(n + 1, 0);
   for (size_t i = 1; i <= n; ++i) {
     tree_[i] += 1;
     if (const size_t parent = i + LowBit(i); parent <= n) tree_[parent] += tree_[i];

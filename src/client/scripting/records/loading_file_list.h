@@ -45,6 +45,8 @@ class LoadingFileList {
   void AddToTree(size_t slot, int32_t delta);
   void EraseSlot(size_t slot);
   void Rebuild(std::vector<std::string> names);
+  void DropGaps();
+  void BuildTree();
 
   std::vector<Slot> slots_;      // every name added since the last rebuild, gaps included
   std::vector<uint32_t> tree_;   // counting tree of the live slots, 1-based: tree_[i] counts (i - lowbit(i), i]

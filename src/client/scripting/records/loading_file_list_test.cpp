@@ -79,12 +79,12 @@ TEST(LoadingFileListTest, AgreesWithAPlainListThroughLongMixedEdits) {
       list.EraseAt(at);
       model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
       what = "erase at";
-    } else if (kind < 18) {
+    } else if (kind < 18 && step % 10 == 0) {  // an insert rebuilds the list: seldom, so gaps pile up between
       const size_t at = pick(model.size() + 1);
       list.InsertAt(at, name);
       model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), name);
       what = "insert";
-    } else if (kind < 19) {
+    } else if (kind == 18) {
       const size_t at = pick(model.size());
       list.Set(at, name);
       model[at] = name;
