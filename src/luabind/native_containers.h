@@ -1,8 +1,9 @@
 #pragma once
 // Native lists and maps as live handles: a std::shared_ptr<std::vector<T>>, std::shared_ptr<std::deque<T>> (for
-// a list taken mostly from the front), std::shared_ptr<std::map<K, V>> or std::shared_ptr<std::unordered_map<K, V>>
-// crosses as a userdata on the same container, so a change made on either side is seen by the other. Elements
-// convert as their own types do; a deque is the same list to the scripts as a vector.
+// a list taken mostly from the front), a shared list type of its own (see IsLiveList),
+// std::shared_ptr<std::map<K, V>> or std::shared_ptr<std::unordered_map<K, V>> crosses as a userdata on the same
+// container, so a change made on either side is seen by the other. Elements convert as their own types do; a
+// deque or a list type of its own is the same list to the scripts as a vector.
 //
 // Script view of a list `l` (0-based, as the native side counts):
 //   l.Count, #l            number of elements
@@ -41,6 +42,12 @@ template <typename T, typename A>
 struct IsLiveList<std::vector<T, A>> : std::true_type {};
 template <typename T, typename A>
 struct IsLiveList<std::deque<T, A>> : std::true_type {};
+// A list type of its own opts in with `using live_list_tag = void;`. Besides size(), a const operator[] and
+// push_back, it may give its own Set(i, v), InsertAt(i, v), EraseAt(i) and IndexOf(v) (first equal or -1);
+// what it lacks is done through operator[], insert, erase and a scan, as for a vector.
+template <typename T>
+  requires requires { typename T::live_list_tag; }
+struct IsLiveList<T> : std::true_type {};
 template <typename T>
 struct IsLiveMap : std::false_type {};
 template <typename K, typename V, typename C, typename A>
@@ -142,7 +149,9 @@ struct ListOps {
     return GuardedContainer(L, [](lua_State* S) {
       C& list = Base::Self(S);
       const size_t index = CheckIndex(S, 2, 1, list.size(), false);
-      list[index] = Stack<T>::Check(S, 3, 2);
+      T value = Stack<T>::Check(S, 3, 2);
+      if constexpr (requires { list.Set(index, std::move(value)); }) list.Set(index, std::move(value));
+      else list[index] = std::move(value);
       return 0;
     });
   }
@@ -158,22 +167,29 @@ struct ListOps {
       C& list = Base::Self(S);
       const size_t index = CheckIndex(S, 2, 1, list.size(), true);
       T value = Stack<T>::Check(S, 3, 2);
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+      if constexpr (requires { list.InsertAt(index, std::move(value)); }) list.InsertAt(index, std::move(value));
+      else list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
       return 0;
     });
   }
   static int RemoveAt(lua_State* L) {
     return GuardedContainer(L, [](lua_State* S) {
       C& list = Base::Self(S);
-      const size_t index = CheckIndex(S, 2, 1, list.size(), false);
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+      EraseAt(list, CheckIndex(S, 2, 1, list.size(), false));
       return 0;
     });
+  }
+  static void EraseAt(C& list, size_t index) {
+    if constexpr (requires { list.EraseAt(index); }) list.EraseAt(index);
+    else list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
   }
   // Position of the first element equal to the argument, or -1.
   static std::ptrdiff_t Find(lua_State* L) {
     C& list = Base::Self(L);
     const T value = Stack<T>::Check(L, 2, 1);
+    if constexpr (requires { { list.IndexOf(value) } -> std::convertible_to<std::ptrdiff_t>; }) {
+      return list.IndexOf(value);
+    }
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] == value) return static_cast<std::ptrdiff_t>(i);
     }
@@ -194,10 +210,7 @@ struct ListOps {
   static int Remove(lua_State* L) {
     return GuardedContainer(L, [](lua_State* S) {
       const std::ptrdiff_t index = Find(S);
-      if (index >= 0) {
-        C& list = Base::Self(S);
-        list.erase(list.begin() + index);
-      }
+      if (index >= 0) EraseAt(Base::Self(S), static_cast<size_t>(index));
       lua_pushboolean(S, index >= 0 ? 1 : 0);
       return 1;
     });

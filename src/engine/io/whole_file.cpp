@@ -1,7 +1,9 @@
 #include "engine/io/whole_file.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +99,19 @@ std::optional<std::vector<uint8_t>> ReadWholeFileIfPresent(const std::filesystem
 
 std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes) {
   return ReadBounded<std::string>(file, maxBytes);
+}
+
+LinkFreeRead ReadWholeFileWithoutLinks(const std::filesystem::path& file, uint64_t maxBytes) {
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const Descriptor fd(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how)));
+  if (fd.get() < 0) {
+    // A link on the way fails with ELOOP, a kernel without the call with ENOSYS (or EPERM under a filter).
+    if (IsMissing(errno)) return {LinkFreeRead::Outcome::Missing, {}};
+    return {LinkFreeRead::Outcome::Unsettled, {}};
+  }
+  return {LinkFreeRead::Outcome::Read, ReadBounded<std::vector<uint8_t>>(file, fd, maxBytes)};
 }
 
 }  // namespace engine

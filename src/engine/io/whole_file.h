@@ -36,4 +36,19 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, uint64_t m
 std::optional<std::vector<uint8_t>> ReadWholeFileIfPresent(const std::filesystem::path& file, uint64_t maxBytes);
 std::string ReadWholeText(const std::filesystem::path& file, uint64_t maxBytes);
 
+// How a read that refuses every symbolic link on its path ended.
+struct LinkFreeRead {
+  enum class Outcome {
+    Read,       // bytes holds the file
+    Missing,    // the file, or a folder on its way, does not exist (and no link came before it)
+    Unsettled,  // a link is on the path, or the system cannot refuse links: the caller checks the path its own way
+  };
+  Outcome outcome = Outcome::Unsettled;
+  std::vector<uint8_t> bytes;
+};
+// ReadWholeFileIfPresent in one walk of the path in which the kernel refuses every link, so the file read is the
+// one the text names, and the open is also the check. Throws FileReadError as ReadWholeFile does for a file that
+// is no regular file, holds too much or cannot be read.
+LinkFreeRead ReadWholeFileWithoutLinks(const std::filesystem::path& file, uint64_t maxBytes);
+
 }  // namespace engine

@@ -66,10 +66,41 @@ TEST(WholeFileTest, FilesThatAreNotPlainFilesAreRefusedAndOnlyMissingOnesAreNoEr
     }
     if (c.problem == Problem::Missing) {
       EXPECT_FALSE(ReadWholeFileIfPresent(c.file, 1 << 20).has_value());
+      EXPECT_EQ(ReadWholeFileWithoutLinks(c.file, 1 << 20).outcome, LinkFreeRead::Outcome::Missing);
     } else {
       EXPECT_THROW(ReadWholeFileIfPresent(c.file, 1 << 20), FileReadError);
+      EXPECT_THROW(ReadWholeFileWithoutLinks(c.file, 1 << 20), FileReadError);
     }
   }
+}
+
+// The read that refuses links reads a plain path, and leaves any path with a link on it (the file itself, a
+// folder on the way, dangling or not) to its caller.
+TEST(WholeFileTest, AReadWithoutLinksLeavesEveryPathWithALinkToItsCaller) {
+  testing::TempDir temp;
+  const fs::path dir = fs::canonical(temp.path());  // the temporary folder itself may lie behind a link
+  fs::create_directory(dir / "folder");
+  Write(dir / "folder" / "ten", "0123456789");
+  fs::create_symlink(dir / "folder" / "ten", dir / "file-link");
+  fs::create_directory_symlink(dir / "folder", dir / "folder-link");
+  fs::create_symlink(dir / "absent", dir / "dangling");
+  using Outcome = LinkFreeRead::Outcome;
+  struct Case {
+    fs::path file;
+    Outcome outcome;
+  };
+  const Case cases[] = {{dir / "folder" / "ten", Outcome::Read},
+                        {dir / "file-link", Outcome::Unsettled},
+                        {dir / "folder-link" / "ten", Outcome::Unsettled},
+                        {dir / "folder-link" / "absent", Outcome::Unsettled},
+                        {dir / "dangling", Outcome::Unsettled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const LinkFreeRead read = ReadWholeFileWithoutLinks(c.file, 1 << 20);
+    EXPECT_EQ(read.outcome, c.outcome);
+    EXPECT_EQ(read.bytes.size(), c.outcome == Outcome::Read ? 10u : 0u);
+  }
+  EXPECT_THROW(ReadWholeFileWithoutLinks(dir / "folder" / "ten", 9), FileReadError);
 }
 
 TEST(WholeFileTest, AFileWhoseSizeIsNotKnownAheadIsReadToItsEndWithinTheLimit) {

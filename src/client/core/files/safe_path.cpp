@@ -81,7 +81,8 @@ enum class LinkScan { NoLink, Unknown };
 // one per part. No link anywhere on the path means none below root; a link (or anything else it cannot
 // tell, such as a kernel without the call) leaves the answer to the part-by-part walk. A part that does
 // not exist ends the walk with no link seen, as it ends the part-by-part one.
-LinkScan ScanForLinks(const fs::path& candidate) {
+// When it settles the walk, it also tells whether the path is a regular file (links followed: there are none).
+LinkScan ScanForLinks(const fs::path& candidate, std::optional<bool>* regularFile) {
   static std::atomic<bool> unsupported{false};
   if (unsupported.load(std::memory_order_relaxed)) return LinkScan::Unknown;
   open_how how{};
@@ -89,10 +90,17 @@ LinkScan ScanForLinks(const fs::path& candidate) {
   how.resolve = RESOLVE_NO_SYMLINKS;
   const long fd = ::syscall(SYS_openat2, AT_FDCWD, candidate.c_str(), &how, sizeof how);
   if (fd >= 0) {
+    if (regularFile != nullptr) {
+      struct stat status {};
+      *regularFile = ::fstat(static_cast<int>(fd), &status) == 0 && S_ISREG(status.st_mode);
+    }
     ::close(static_cast<int>(fd));
     return LinkScan::NoLink;
   }
-  if (errno == ENOENT || errno == ENOTDIR) return LinkScan::NoLink;
+  if (errno == ENOENT || errno == ENOTDIR) {
+    if (regularFile != nullptr) *regularFile = false;
+    return LinkScan::NoLink;
+  }
   if (errno == ENOSYS || errno == EPERM) unsupported.store(true, std::memory_order_relaxed);
   return LinkScan::Unknown;
 }
@@ -101,12 +109,12 @@ LinkScan ScanForLinks(const fs::path& candidate) {
 // root, so without one the full resolution below is not needed (it costs a system call per component of
 // the whole path, twice, on every join). A part that does not exist ends the walk: what follows it is
 // read as written, as the resolution reads it. A link in root itself is root's own business.
-bool LinkBelowRoot(const fs::path& root, const fs::path& candidate) {
+bool LinkBelowRoot(const fs::path& root, const fs::path& candidate, std::optional<bool>* regularFile) {
   // Most paths have no link at all: one call settles them. A root that holds a link makes every such call
   // a miss, so after one the walk goes part by part for that root.
   static thread_local std::string rootWithLink;
   if (rootWithLink != root.native()) {
-    if (ScanForLinks(candidate) == LinkScan::NoLink) return false;
+    if (ScanForLinks(candidate, regularFile) == LinkScan::NoLink) return false;
     if (!LinkBelowRootPartByPart(root, candidate)) {
       rootWithLink = root.native();
       return false;
@@ -163,8 +171,10 @@ std::optional<fs::path> Resolve(const fs::path& path, std::string& why) {
 }
 
 // Follows the links on disk, so a link inside root cannot lead the result out of it, dangling or not.
-std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate) {
-  if (!LinkBelowRoot(root, candidate)) return {};
+// regularFile, when given, is set where the look-up for links also tells whether candidate is a regular file.
+std::string EscapesThroughLinks(const fs::path& root, const fs::path& candidate,
+                                std::optional<bool>* regularFile = nullptr) {
+  if (!LinkBelowRoot(root, candidate, regularFile)) return {};
   std::error_code ec;
   const fs::path absoluteRoot = fs::absolute(root, ec);
   if (ec) return "cannot resolve the root: " + ec.message();
@@ -197,7 +207,7 @@ SafePathResult Refuse(std::string reason) { return SafePathResult{std::nullopt, 
 
 }  // namespace
 
-SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
+SafePathResult JoinName(const fs::path& root, std::string_view relativeName) {
   if (relativeName.empty()) return Refuse("empty name");
   if (IsSeparator(relativeName.front())) return Refuse("absolute name");
   // Joined as text, one segment after another: a path of its own per segment costs allocations on every
@@ -215,9 +225,14 @@ SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
     if (!joined.empty() && joined.back() != '/') joined += '/';
     joined += segment;
   }
-  fs::path result(std::move(joined));
-  if (std::string why = EscapesThroughLinks(root, result); !why.empty()) return Refuse(std::move(why));
-  return SafePathResult{std::move(result), {}};
+  return SafePathResult{fs::path(std::move(joined)), {}};
+}
+
+SafePathResult SafeJoin(const fs::path& root, std::string_view relativeName) {
+  SafePathResult result = JoinName(root, relativeName);
+  if (!result) return result;
+  if (std::string why = EscapesThroughLinks(root, *result.path); !why.empty()) return Refuse(std::move(why));
+  return result;
 }
 
 SafePathResult ConfineToRoot(const fs::path& root, std::string_view path) {
@@ -238,6 +253,22 @@ SafePathResult ConfineToRoot(const fs::path& root, std::string_view path) {
   if (!LexicallyUnder(absoluteRoot, candidate)) return Refuse("outside the data folder");
   if (std::string why = EscapesThroughLinks(absoluteRoot, candidate); !why.empty()) return Refuse(std::move(why));
   return SafePathResult{std::move(candidate), {}};
+}
+
+SafeJoinedFile SafeJoinFile(const fs::path& root, std::string_view relativeName) {
+  SafeJoinedFile out{JoinName(root, relativeName)};
+  if (!out.joined) return out;
+  std::optional<bool> regularFile;
+  if (std::string why = EscapesThroughLinks(root, *out.joined.path, &regularFile); !why.empty()) {
+    out.joined = Refuse(std::move(why));
+    return out;
+  }
+  if (!regularFile) {
+    std::error_code ec;
+    regularFile = fs::is_regular_file(*out.joined.path, ec);
+  }
+  out.regularFile = *regularFile;
+  return out;
 }
 
 fs::path SafeJoinOrThrow(const fs::path& root, std::string_view relativeName) {

@@ -27,6 +27,15 @@ struct SafePathResult {
 // name, an absolute name, an empty, "." or ".." segment, a segment with a control character, and a
 // result that leaves root through a symbolic link.
 SafePathResult SafeJoin(const std::filesystem::path& root, std::string_view relativeName);
+// SafeJoin, and whether its result is a regular file now, found in the same walk of the disk where it can be.
+struct SafeJoinedFile {
+  SafePathResult joined;
+  bool regularFile = false;
+};
+SafeJoinedFile SafeJoinFile(const std::filesystem::path& root, std::string_view relativeName);
+// SafeJoin's checks of the name alone, without a look at the disk: only for a caller that then opens the result
+// in a way that refuses every link on the path (and takes SafeJoin where that open cannot settle it).
+SafePathResult JoinName(const std::filesystem::path& root, std::string_view relativeName);
 
 // For full paths that scripts build from the data folder ("<data>/x/y.txt", "<data>/x/"): relative
 // paths count from the working directory, repeated and trailing separators are allowed, but ".." or a

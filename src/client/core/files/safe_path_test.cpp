@@ -79,6 +79,7 @@ TEST_F(SafePathTest, LinksAreFollowedToWhereTheyLeadDanglingOrNot) {
   fs::create_directory_symlink(root_ / "sub", root_ / "inner");
   fs::create_symlink("sub/not-yet.txt", root_ / "pending");
   fs::create_symlink("sub/..", root_ / "back");
+  std::ofstream(root_ / "sub" / "plain.txt") << "plain";
   struct Case {
     std::string name;
     bool accepted;
@@ -87,12 +88,17 @@ TEST_F(SafePathTest, LinksAreFollowedToWhereTheyLeadDanglingOrNot) {
       {"out/x.txt", false},     {"dangling", false},  {"nowhere", false},       {"nowhere/x", false},
       {"relative/x", false},    {"chain/x", false},   {"loop1", false},         {"inner/x.txt", true},
       {"inner", true},          {"pending", true},    {"back/sub/x", true},     {"sub/plain.txt", true},
+      {"inner/plain.txt", true}, {"back/sub/plain.txt", true}, {"sub", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SafePathResult joined = SafeJoin(root_, c.name);
     EXPECT_EQ(static_cast<bool>(joined), c.accepted) << joined.error;
     EXPECT_EQ(static_cast<bool>(ConfineToRoot(root_, (root_ / c.name).string())), c.accepted);
+    // The join that also tells a regular file agrees, with and without links on the way.
+    const SafeJoinedFile file = SafeJoinFile(root_, c.name);
+    EXPECT_EQ(static_cast<bool>(file.joined), c.accepted) << file.joined.error;
+    EXPECT_EQ(file.regularFile, c.accepted && fs::is_regular_file(root_ / c.name));
   }
   EXPECT_NE(SafeJoin(root_, "dangling").error.find("through a link"), std::string::npos);
   EXPECT_NE(SafeJoin(root_, "loop1").error.find("too many links"), std::string::npos);
@@ -105,6 +111,8 @@ TEST_F(SafePathTest, LinksAreFollowedToWhereTheyLeadDanglingOrNot) {
   for (int pass = 0; pass < 2; ++pass) {
     EXPECT_TRUE(SafeJoin(base_ / "root-link", "sub/plain.txt"));
     EXPECT_FALSE(SafeJoin(base_ / "root-link", "out/x.txt"));
+    EXPECT_TRUE(SafeJoinFile(base_ / "root-link", "sub/plain.txt").regularFile);
+    EXPECT_FALSE(SafeJoinFile(base_ / "root-link", "sub").regularFile);
   }
 }
 

@@ -77,9 +77,9 @@ struct FileFetchNow {
 
 FileFetchNow FetchFileNow(const std::string& file) {
   const std::string name = hx::LowerName(file);
-  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
-  if (!dataPath) return {};
-  if (auto bytes = ReadLocalBytes(*dataPath)) return {true, std::move(*bytes), {}};
+  hx::DataFolderSource::FileRead data = hx::DataFolderSource::ReadFile(name, engine::Web::Settings().memoryBodyLimit);
+  if (data.refused) return {};
+  if (data.bytes) return {true, std::make_shared<std::vector<uint8_t>>(std::move(*data.bytes)), {}};
   std::optional<std::string> packagePath = hx::PackageSource::FilePathOf(BlurredName(name));
   if (!packagePath) return {};
   if (const auto local = engine::LocalPathOf(*packagePath)) return {true, ReadLocalBytes(*local).value_or(nullptr), {}};
@@ -92,10 +92,11 @@ engine::Task FetchHelperFunc::GetAssetBundle(std::string file,
                                                    std::shared_ptr<CoroutineAssetBundleRequest> param) {
   auto& log = LogManager::GetInstance();
   std::string name = hx::LowerName(file);
-  const std::optional<std::string> dataPath = hx::DataFolderSource::PathOf(name);
+  const hx::DataFolderSource::FileLookup data = hx::DataFolderSource::Find(name);
+  const std::optional<std::string>& dataPath = data.path;
   if (!dataPath) co_return;
 
-  if (hx::DataFolderSource::Has(*dataPath)) {
+  if (data.regularFile) {
     auto load = BundleLoadSteps::StartFile(*dataPath, *param);
     co_await load;
     if (auto bundle = BundleLoadSteps::Take(*param, load)) {

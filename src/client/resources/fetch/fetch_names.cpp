@@ -16,13 +16,28 @@ std::string LowerName(std::string_view name) {
   return lower;
 }
 
-std::optional<std::string> JoinUnder(const std::string& root, const std::string& name) {
-  SafePathResult joined = SafeJoin(std::filesystem::path(root), name);
+void LogRefusedName(const std::string& name, const std::string& why) {
+  TemplatePlugins::Log::LogManager::GetInstance().error("refused resource name {0}: {1}", name, why);
+}
+
+namespace {
+
+std::optional<std::string> Joined(const SafePathResult& joined, const std::string& name) {
   if (!joined) {
-    TemplatePlugins::Log::LogManager::GetInstance().error("refused resource name {0}: {1}", name, joined.error);
+    LogRefusedName(name, joined.error);
     return std::nullopt;
   }
   return joined.path->generic_string();
+}
+
+}  // namespace
+
+std::optional<std::string> JoinUnder(const std::string& root, const std::string& name) {
+  return Joined(SafeJoin(std::filesystem::path(root), name), name);
+}
+
+std::optional<std::string> JoinNameUnder(const std::string& root, const std::string& name) {
+  return Joined(JoinName(std::filesystem::path(root), name), name);
 }
 
 std::string PercentEncodePath(std::string_view path) {

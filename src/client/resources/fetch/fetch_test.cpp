@@ -402,12 +402,18 @@ TEST_F(FetchTest, FilesComeFromTheDataFolderThenTheStreamingAssets) {
   WriteText(Streaming() / "only.txt", "package");
   // A name that reads as a percent escape is still the file of that name.
   WriteText(Data() / "per%41cent.txt", "data");
+  // Links in the data folder: one to a folder inside it is followed, one that leads out is refused.
+  fs::create_directories(Data() / "sub");
+  WriteText(Data() / "sub" / "deep.txt", "deep");
+  fs::create_directory_symlink(Data() / "sub", Data() / "sublink");
+  fs::create_symlink(Streaming() / "only.txt", Data() / "out.txt");
   struct Case {
     std::string name;
     std::optional<std::string> expected;
   };
-  const std::vector<Case> cases = {
-      {"Both.txt", "data"}, {"only.txt", "package"}, {"none.txt", std::nullopt}, {"per%41cent.txt", "data"}};
+  const std::vector<Case> cases = {{"Both.txt", "data"},         {"only.txt", "package"},
+                                   {"none.txt", std::nullopt},   {"per%41cent.txt", "data"},
+                                   {"sublink/deep.txt", "deep"}, {"out.txt", std::nullopt}};
   for (const auto& c : cases) {
     auto param = std::make_shared<CoroutineParamBytes>();
     RunToEnd(CommonsTaskHosts::CoroutineBehaviour1()->StartCoroutine(Helper::GetFile(c.name, param)));

@@ -43,8 +43,7 @@ size_t LogCount(const std::string& fragment) {
 }
 
 bool Loading(const std::string& name) {
-  const auto& files = *DataForLua::loadingFiles;
-  return std::find(files.begin(), files.end(), name) != files.end();
+  return DataForLua::loadingFiles->IndexOf(name) >= 0;
 }
 
 std::shared_ptr<CoroutineParam> Param(Type type = Type::UNKNOWN) {

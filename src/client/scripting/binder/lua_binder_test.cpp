@@ -23,6 +23,7 @@
 #include "client/resources/manager/resource_manager.h"
 #include "client/scripting/records/data_for_kesp.h"
 #include "client/scripting/records/data_for_lua.h"
+#include "client/scripting/notices/game_loading.h"
 #include "client/core/common_variable.h"
 #include "client/testing/client_test_env.h"
 #include "client/core/scheduler/cached_wenk_behaviour.h"
@@ -317,6 +318,24 @@ TEST_F(LuaBinderTest, ContractEdgeCases) {
   EXPECT_EQ(*DataForLua::objectIDDelList, (std::vector<int32_t>{5, 9}));
   EXPECT_EQ(DataForLua::hideCannonVisible->at("gun"), true);
   EXPECT_EQ(Eval("DataForLua.objectIDDelList.Count"), "2");
+}
+
+// The list of loads in flight has a type of its own; the scripts see an ordinary live list of texts.
+TEST_F(LuaBinderTest, TheLoadingFileListIsALiveListOfTextsToTheScripts) {
+  for (const char* name : {"a", "b", "a"}) GameLoading::AddLoadingFiles(name);
+  state_->DoString(
+      "q = DataForLua.loadingFiles q[1] = 'B' q:Add('c') q:Insert(0, 'z') q:RemoveAt(1) removed = q:Remove('a')");
+  EXPECT_EQ(DataForLua::loadingFiles->Names(), (std::vector<std::string>{"z", "B", "c"}));
+  GameLoading::RemoveLoadingFiles("B");
+  GameLoading::AddLoadingFiles("z");
+  EXPECT_EQ(Eval("q.Count .. #q .. q[0] .. tostring(removed) .. q:IndexOf('z') .. q:IndexOf('B') .. "
+                 "tostring(q:Contains('c')) .. table.concat(q:ToTable())"),
+            "33ztrue0-1truezcz");
+  EXPECT_NE(ErrorOf("q[3] = 'x'"), "no error");
+  DataForLua::ViewVisibleValue = std::make_shared<std::vector<std::string>>();
+  EXPECT_NE(ErrorOf("DataForLua.loadingFiles = DataForLua.ViewVisibleValue"), "no error");
+  state_->DoString("q:Clear()");
+  EXPECT_TRUE(DataForLua::loadingFiles->empty());
 }
 
 TEST_F(LuaBinderTest, FactoriesAndEventsReachScriptFunctions) {

@@ -9,11 +9,7 @@
 
 void GameLoading::AddLoadingFiles(const std::string& file) { DataForLua::loadingFiles->push_back(file); }
 
-void GameLoading::RemoveLoadingFiles(const std::string& file) {
-  auto& files = *DataForLua::loadingFiles;
-  auto it = std::find(files.begin(), files.end(), file);
-  if (it != files.end()) files.erase(it);
-}
+void GameLoading::RemoveLoadingFiles(const std::string& file) { DataForLua::loadingFiles->RemoveFirst(file); }
 
 void GameLoading::UpdateCurrentDownloadSlowlyFile(const std::shared_ptr<engine::WebRequest>& request, bool remove) {
   if (!LuaManager::inited || !request) return;

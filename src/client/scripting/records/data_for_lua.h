@@ -3,7 +3,6 @@
 // Main thread only; nothing here is locked.
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "client/core/prefs/view_visibility_manager.h"
+#include "client/scripting/records/loading_file_list.h"
 #include "engine/core/object.h"
 #include "client/core/config/static_defaults.h"
 
@@ -35,9 +35,8 @@ class DataForLua {
       ViewVisibilityManager::hideCannonVisible;
   static inline int32_t GiftOpenTotalCount = 0;
   static inline std::optional<std::string> NewAccountFromHttp;
-  // The names of the resource loads in flight, oldest first. A deque: a load that ends takes its name from
-  // near the front, which then costs no move of the thousands behind it.
-  static inline std::shared_ptr<std::deque<std::string>> loadingFiles = std::make_shared<std::deque<std::string>>();
+  // The names of the resource loads in flight, oldest first.
+  static inline std::shared_ptr<LoadingFileList> loadingFiles = std::make_shared<LoadingFileList>();
   // The in-app web page panel on screen, if any.
   static inline std::shared_ptr<engine::Object> currentWebView;
   static inline int32_t checkNullObject = 0;
